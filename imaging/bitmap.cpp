@@ -1,0 +1,70 @@
+#include "bitmap.h"
+
+#include "bmp_reader.h"
+#include "bmp_writer.h"
+#include "safe_file.h"
+
+#include <algorithm>
+#include <utility>
+
+void TBitmap::SetSize(int width, int height)
+{
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == width_ && height == height_)
+        return;
+    TPixels resized(std::size_t(width) * std::size_t(height), clBlack);
+    const int keptWidth = std::min(width, width_);
+    const int keptHeight = std::min(height, height_);
+    for (int y = 0; y < keptHeight; ++y)
+        std::copy_n(ScanLine(y), keptWidth, resized.data() + std::size_t(y) * std::size_t(width));
+    width_ = width;
+    height_ = height;
+    pixels_ = std::move(resized);
+}
+
+void TBitmap::FillRect(const TRect& rect)
+{
+    const int left = std::clamp(rect.Left, 0, width_);
+    const int right = std::clamp(rect.Right, 0, width_);
+    const int top = std::clamp(rect.Top, 0, height_);
+    const int bottom = std::clamp(rect.Bottom, 0, height_);
+    if (left >= right)
+        return;
+    for (int y = top; y < bottom; ++y)
+        std::fill(ScanLine(y) + left, ScanLine(y) + right, brushColor_);
+}
+
+void TBitmap::Assign(int width, int height, TPixels&& pixels)
+{
+    width_ = width;
+    height_ = height;
+    pixels_ = std::move(pixels);
+}
+
+void TBitmap::TakePixels(TBitmap&& decoded)
+{
+    Assign(decoded.width_, decoded.height_, std::move(decoded.pixels_));
+}
+
+void TBitmap::LoadFromFile(const std::filesystem::path& fileName)
+{
+    TFileSource source(fileName);
+    TakePixels(DecodeBmp(source));
+}
+
+void TBitmap::LoadFromMemory(std::span<const std::uint8_t> bytes)
+{
+    TMemorySource source(bytes);
+    TakePixels(DecodeBmp(source));
+}
+
+void TBitmap::SaveToFile(const std::filesystem::path& fileName) const
+{
+    WriteFileSafely(fileName, EncodeBmp(*this));
+}
+
+std::vector<std::uint8_t> TBitmap::SaveToMemory() const
+{
+    return EncodeBmp(*this);
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "color.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <vector>
+
+// A rectangle from (Left, Top) inclusive to (Right, Bottom) exclusive.
+struct TRect {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+};
+
+// Leaves new elements uninitialised, so that a decoder that writes every pixel
+// does not pay for clearing the picture first.
+template <typename T>
+struct TDefaultInitAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = TDefaultInitAllocator<U>;
+    };
+    using std::allocator<T>::allocator;
+    template <typename U>
+    void construct(U* place) noexcept
+    {
+        ::new (static_cast<void*>(place)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* place, Args&&... args)
+    {
+        ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+    }
+};
+
+using TPixels = std::vector<TColor, TDefaultInitAllocator<TColor>>;
+
+// A picture: Width × Height colours, 8 bits a channel, rows top to bottom.
+class TBitmap {
+public:
+    TBitmap() = default;
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    // Resizing keeps the pixels that lie inside both sizes; new pixels are black.
+    void SetWidth(int width) { SetSize(width, height_); }
+    void SetHeight(int height) { SetSize(width_, height); }
+    void SetSize(int width, int height);
+
+    TColor Pixel(int x, int y) const { return pixels_[Index(x, y)]; }
+    void SetPixel(int x, int y, TColor color) { pixels_[Index(x, y)] = color; }
+    TColor* ScanLine(int y) { return pixels_.data() + Index(0, y); }
+    const TColor* ScanLine(int y) const { return pixels_.data() + Index(0, y); }
+
+    // The drawing surface's fill colour and its one painting operation.
+    TColor BrushColor() const { return brushColor_; }
+    void SetBrushColor(TColor color) { brushColor_ = color; }
+    void FillRect(const TRect& rect);
+
+    // A failed load raises and leaves the picture as it was.
+    void LoadFromFile(const std::filesystem::path& fileName);
+    void LoadFromMemory(std::span<const std::uint8_t> bytes);
+    // Replaces the file only once every byte is written; see safe_file.h.
+    void SaveToFile(const std::filesystem::path& fileName) const;
+    std::vector<std::uint8_t> SaveToMemory() const;
+
+    // Takes over a decoded picture; `pixels` holds exactly width × height colours.
+    void Assign(int width, int height, TPixels&& pixels);
+
+    friend bool operator==(const TBitmap& a, const TBitmap& b)
+    {
+        return a.width_ == b.width_ && a.height_ == b.height_ && a.pixels_ == b.pixels_;
+    }
+
+private:
+    // Size and pixels of a freshly decoded picture; the brush stays ours.
+    void TakePixels(TBitmap&& decoded);
+    std::size_t Index(int x, int y) const { return std::size_t(y) * std::size_t(width_) + std::size_t(x); }
+
+    int width_ = 0;
+    int height_ = 0;
+    TPixels pixels_;
+    TColor brushColor_ = clWhite;
+};

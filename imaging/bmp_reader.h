@@ -1,0 +1,48 @@
+#pragma once
+
+#include "bitmap.h"
+#include "byte_source.h"
+#include "color.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+// Compression values of the information header.
+enum TBmpCompression : std::uint32_t {
+    BI_RGB = 0,
+    BI_RLE8 = 1,
+    BI_RLE4 = 2,
+    BI_BITFIELDS = 3,
+    BI_ALPHABITFIELDS = 6,
+};
+
+// The largest picture the reader makes: 64 MiB at four bytes a pixel, room for a strip of
+// 16,384 icons or a 4096 × 4096 picture.
+constexpr std::uint64_t kMaxBmpPixels = std::uint64_t(1) << 24;
+
+// What the headers of a BMP file say, checked and with its colour table read.
+struct TBmpInfo {
+    std::uint32_t headerSize = 0;  // 12 for the core header, 40 or more otherwise
+    int width = 0;
+    int height = 0;  // always positive; see topDown
+    bool topDown = false;
+    int bitsPerPixel = 0;
+    std::uint32_t compression = BI_RGB;
+    std::array<std::uint32_t, 3> masks{};  // red, green, blue, for 16 and 32 bits per pixel
+    std::vector<TColor> palette;           // at most 2^bitsPerPixel entries
+    std::uint64_t pixelOffset = 0;         // where the pixel data starts
+    std::uint64_t pixelBytes = 0;          // how much of it the decoder may read
+
+    std::uint64_t RowBytes() const { return (std::uint64_t(width) * std::uint64_t(bitsPerPixel) + 31) / 32 * 4; }
+};
+
+// Reads and checks the file and information headers, the colour masks and the colour table.
+// Raises "Bitmap image is not valid" or "Stream read error".
+TBmpInfo ReadBmpInfo(TByteSource& source);
+
+// Reads the whole picture. Pixels the file does not hold are black.
+TBitmap DecodeBmp(TByteSource& source);
+
+// An n-bit channel value scaled to 8 bits: round(v × 255 / (2^n − 1)).
+std::uint8_t ScaleChannel(std::uint32_t value, int bits);

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "bitmap.h"
+
+#include <cstdint>
+#include <vector>
+
+// The whole BMP file of a picture: 24 bits per pixel, uncompressed, rows bottom-up, no colour table.
+std::vector<std::uint8_t> EncodeBmp(const TBitmap& bitmap);

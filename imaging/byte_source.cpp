@@ -1,0 +1,75 @@
+#include "byte_source.h"
+
+#include "errors.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
+
+std::span<const std::uint8_t> TMemorySource::Read(std::uint64_t offset, std::size_t count)
+{
+    if (offset >= bytes_.size())
+        return {};
+    return bytes_.subspan(std::size_t(offset), std::min<std::uint64_t>(count, bytes_.size() - offset));
+}
+
+std::string DisplayName(const std::filesystem::path& fileName)
+{
+    const std::u8string text = fileName.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+std::string SystemReason(int errorNumber)
+{
+    return std::generic_category().message(errorNumber);
+}
+
+namespace {
+
+bool Seek(std::FILE* file, std::uint64_t offset)
+{
+#ifdef _WIN32
+    return _fseeki64(file, static_cast<long long>(offset), SEEK_SET) == 0;
+#else
+    return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
+#endif
+}
+
+}  // namespace
+
+TFileSource::TFileSource(const std::filesystem::path& fileName)
+{
+    std::error_code error;
+    if (std::filesystem::is_directory(fileName, error))
+        throw EFOpenError(DisplayName(fileName), SystemReason(EISDIR));
+#ifdef _WIN32
+    file_ = _wfopen(fileName.c_str(), L"rb");
+#else
+    file_ = std::fopen(fileName.c_str(), "rb");
+#endif
+    if (!file_)
+        throw EFOpenError(DisplayName(fileName), SystemReason(errno));
+    const std::uintmax_t size = std::filesystem::file_size(fileName, error);
+    if (error) {
+        std::fclose(file_);
+        throw EFOpenError(DisplayName(fileName), error.message());
+    }
+    size_ = size;
+}
+
+TFileSource::~TFileSource()
+{
+    std::fclose(file_);
+}
+
+std::span<const std::uint8_t> TFileSource::Read(std::uint64_t offset, std::size_t count)
+{
+    if (offset >= size_)
+        return {};
+    count = std::size_t(std::min<std::uint64_t>(count, size_ - offset));
+    buffer_.resize(count);
+    if (!Seek(file_, offset))
+        throw EReadError();
+    const std::size_t got = std::fread(buffer_.data(), 1, count, file_);
+    return std::span<const std::uint8_t>(buffer_.data(), got);
+}

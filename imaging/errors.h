@@ -1,0 +1,51 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+// Every failure of the imaging core is one of these; the message is the text the user sees.
+class EImageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class EFOpenError : public EImageError {
+public:
+    EFOpenError(const std::string& fileName, const std::string& reason)
+        : EImageError("Cannot open file \"" + fileName + "\". " + reason)
+    {
+    }
+};
+
+class EFCreateError : public EImageError {
+public:
+    EFCreateError(const std::string& fileName, const std::string& reason)
+        : EImageError("Cannot create file \"" + fileName + "\". " + reason)
+    {
+    }
+};
+
+class EReadError : public EImageError {
+public:
+    EReadError() : EImageError("Stream read error") {}
+};
+
+class EWriteError : public EImageError {
+public:
+    EWriteError() : EImageError("Stream write error") {}
+};
+
+class EInvalidGraphic : public EImageError {
+public:
+    EInvalidGraphic() : EImageError("Bitmap image is not valid") {}
+};
+
+class EInvalidImageSize : public EImageError {
+public:
+    EInvalidImageSize() : EImageError("Invalid image size") {}
+};
+
+class EInvalidImageListIndex : public EImageError {
+public:
+    EInvalidImageListIndex() : EImageError("Invalid ImageList Index") {}
+};

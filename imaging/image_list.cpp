@@ -1,0 +1,122 @@
+#include "image_list.h"
+
+#include "errors.h"
+
+#include <algorithm>
+#include <iterator>
+
+std::vector<TImageList::TIcon> TImageList::CutCells(const TBitmap& bitmap, TColor maskColor) const
+{
+    if (bitmap.Height() < height_ || bitmap.Width() < width_)
+        throw EInvalidImageSize();
+    // Columns right of the last whole cell, and rows below the first Height, are not part of any icon.
+    const int cells = bitmap.Width() / width_;
+    std::vector<TIcon> icons(static_cast<std::size_t>(cells));
+    const std::size_t area = std::size_t(width_) * std::size_t(height_);
+    for (int cell = 0; cell < cells; ++cell) {
+        TIcon& icon = icons[std::size_t(cell)];
+        icon.colors.resize(area);
+        icon.transparent.resize(area);
+        for (int y = 0; y < height_; ++y) {
+            const TColor* row = bitmap.ScanLine(y) + std::size_t(cell) * std::size_t(width_);
+            for (int x = 0; x < width_; ++x) {
+                const std::size_t at = std::size_t(y) * std::size_t(width_) + std::size_t(x);
+                icon.transparent[at] = row[x] == maskColor;
+                icon.colors[at] = icon.transparent[at] ? clBlack : row[x];
+            }
+        }
+    }
+    return icons;
+}
+
+int TImageList::AddMasked(const TBitmap& bitmap, TColor maskColor)
+{
+    std::vector<TIcon> cells = CutCells(bitmap, maskColor);
+    const int first = Count();
+    icons_.insert(icons_.end(), std::make_move_iterator(cells.begin()), std::make_move_iterator(cells.end()));
+    Changed();
+    return first;
+}
+
+void TImageList::InsertMasked(int index, const TBitmap& bitmap, TColor maskColor)
+{
+    if (index < 0 || index > Count())
+        throw EInvalidImageListIndex();
+    std::vector<TIcon> cells = CutCells(bitmap, maskColor);
+    icons_.insert(icons_.begin() + index, std::make_move_iterator(cells.begin()), std::make_move_iterator(cells.end()));
+    Changed();
+}
+
+void TImageList::Delete(int index)
+{
+    if (index < 0 || index >= Count())
+        throw EInvalidImageListIndex();
+    icons_.erase(icons_.begin() + index);
+    Changed();
+}
+
+void TImageList::Clear()
+{
+    icons_.clear();
+    Changed();
+}
+
+const TImageList::TIcon& TImageList::IconAt(int index) const
+{
+    if (index < 0 || index >= Count())
+        throw EInvalidImageListIndex();
+    return icons_[std::size_t(index)];
+}
+
+void TImageList::Draw(TBitmap& target, int x, int y, int index) const
+{
+    const TIcon& icon = IconAt(index);
+    const int left = std::max(0, -x);
+    const int right = std::min(width_, target.Width() - x);
+    const int top = std::max(0, -y);
+    const int bottom = std::min(height_, target.Height() - y);
+    for (int row = top; row < bottom; ++row) {
+        TColor* out = target.ScanLine(y + row) + x;
+        const std::size_t start = std::size_t(row) * std::size_t(width_);
+        for (int column = left; column < right; ++column)
+            if (!icon.transparent[start + std::size_t(column)])
+                out[column] = icon.colors[start + std::size_t(column)];
+    }
+}
+
+bool TImageList::GetBitmap(int index, TBitmap& bitmap) const
+{
+    if (index < 0 || index >= Count())
+        return false;
+    bitmap.SetHeight(height_);
+    bitmap.SetWidth(width_);
+    Draw(bitmap, 0, 0, index);
+    return true;
+}
+
+TColor TImageList::Pixel(int index, int x, int y) const
+{
+    return IconAt(index).colors[std::size_t(y) * std::size_t(width_) + std::size_t(x)];
+}
+
+bool TImageList::Transparent(int index, int x, int y) const
+{
+    return IconAt(index).transparent[std::size_t(y) * std::size_t(width_) + std::size_t(x)];
+}
+
+int TImageList::Subscribe(TChangeHandler handler)
+{
+    observers_.emplace(nextToken_, std::move(handler));
+    return nextToken_++;
+}
+
+void TImageList::Unsubscribe(int token)
+{
+    observers_.erase(token);
+}
+
+void TImageList::Changed()
+{
+    for (const auto& [token, handler] : observers_)
+        handler();
+}

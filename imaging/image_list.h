@@ -1,0 +1,60 @@
+#pragma once
+
+#include "bitmap.h"
+#include "color.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+// The skin being built: an ordered list of equal-sized icons, each a colour image with a 1-bit
+// transparency mask, and the observers that show it.
+class TImageList {
+public:
+    using TChangeHandler = std::function<void()>;
+
+    // The class's own cell size is 16 × 16; the skin's 32 × 32 is set by its owner.
+    TImageList() = default;
+    TImageList(int width, int height) : width_(width), height_(height) {}
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    int Count() const { return int(icons_.size()); }
+
+    // Cuts the picture into cells of Width columns and appends one icon a cell; a pixel of
+    // `maskColor` becomes transparent. Returns the index of the first icon added.
+    int AddMasked(const TBitmap& bitmap, TColor maskColor);
+    void InsertMasked(int index, const TBitmap& bitmap, TColor maskColor);
+    void Delete(int index);
+    void Clear();
+
+    // Copies the opaque pixels of icon `index` to `target` at (x, y); transparent ones leave it.
+    void Draw(TBitmap& target, int x, int y, int index) const;
+    // Makes `bitmap` Width × Height and draws icon `index` over what it holds.
+    bool GetBitmap(int index, TBitmap& bitmap) const;
+
+    // For the views: the colour and the transparency of one pixel of an icon.
+    TColor Pixel(int index, int x, int y) const;
+    bool Transparent(int index, int x, int y) const;
+
+    // Every change calls each handler once; the token takes the handler off again.
+    int Subscribe(TChangeHandler handler);
+    void Unsubscribe(int token);
+
+private:
+    struct TIcon {
+        std::vector<TColor> colors;
+        std::vector<bool> transparent;
+    };
+
+    std::vector<TIcon> CutCells(const TBitmap& bitmap, TColor maskColor) const;
+    const TIcon& IconAt(int index) const;
+    void Changed();
+
+    int width_ = 16;
+    int height_ = 16;
+    std::vector<TIcon> icons_;
+    std::map<int, TChangeHandler> observers_;
+    int nextToken_ = 0;
+};

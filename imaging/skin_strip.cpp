@@ -1,0 +1,44 @@
+#include "skin_strip.h"
+
+#include <algorithm>
+#include <cassert>
+
+void ComposeStrip(TBitmap* Bitmap, const TImageList* ImageList, TColor BackColor)
+{
+    assert(Bitmap && "ComposeStrip needs a picture");
+    assert(ImageList && "ComposeStrip needs an image list");
+    int width = ImageList->Width();
+    int height = ImageList->Height();
+    const int count = ImageList->Count();
+    Bitmap->SetBrushColor(BackColor);
+    if (count < 1 || width < 1 || height < 1) {
+        width = std::max(width, 1);
+        height = std::max(height, 1);
+        Bitmap->SetWidth(width);
+        Bitmap->SetHeight(height);
+        Bitmap->FillRect({0, 0, width, height});
+        return;
+    }
+    Bitmap->SetWidth(width * count);
+    Bitmap->SetHeight(height);
+    Bitmap->FillRect({0, 0, Bitmap->Width(), height});
+    for (int index = 0; index < count; ++index)
+        ImageList->Draw(*Bitmap, width * index, 0, index);
+}
+
+TBitmap RenderSlotIcon(const TImageList& imageList, int slot)
+{
+    TBitmap icon;
+    icon.SetWidth(kIconSize);
+    icon.SetHeight(kIconSize);
+    icon.SetBrushColor(clFuchsia);
+    icon.FillRect({0, 0, kIconSize, kIconSize});
+    imageList.GetBitmap(slot, icon);
+    return icon;
+}
+
+void LoadStrip(TImageList& imageList, const TBitmap& strip)
+{
+    imageList.Clear();
+    imageList.AddMasked(strip, clFuchsia);
+}

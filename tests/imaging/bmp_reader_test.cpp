@@ -1,0 +1,323 @@
+#include "bitmap.h"
+#include "bmp_reader.h"
+#include "errors.h"
+
+#include "bmp_builder.h"
+#include "files.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+constexpr TColor kRed = RGB(255, 0, 0);
+constexpr TColor kLime = RGB(0, 255, 0);
+constexpr TColor kNavy = RGB(0, 0, 128);
+constexpr TColor kGrey = RGB(128, 128, 128);
+const std::vector<TColor> kPalette = {clBlack, kRed, kLime, kNavy, clFuchsia, clWhite, kGrey};
+
+std::vector<TColor> Pixels(const TBitmap& bitmap)
+{
+    std::vector<TColor> out;
+    for (int y = 0; y < bitmap.Height(); ++y)
+        for (int x = 0; x < bitmap.Width(); ++x)
+            out.push_back(bitmap.Pixel(x, y));
+    return out;
+}
+
+TBitmap Load(const std::vector<std::uint8_t>& file)
+{
+    TBitmap bitmap;
+    bitmap.LoadFromMemory(file);
+    return bitmap;
+}
+
+struct VariantCase {
+    const char* name;
+    std::vector<std::uint8_t> file;
+    int width;
+    int height;
+    std::vector<TColor> expected;  // top row first
+};
+
+// Each file stores the same kind of 4 × 2 picture in another variant.
+std::vector<VariantCase> Variants()
+{
+    const std::vector<std::uint32_t> indices = {0, 1, 2, 3, 4, 5, 6, 0};
+    const std::vector<TColor> fromPalette = {clBlack, kRed, kLime, kNavy, clFuchsia, clWhite, kGrey, clBlack};
+    std::vector<std::uint32_t> colours(fromPalette.begin(), fromPalette.end());
+    std::vector<TColor> full256(256, RGB(1, 2, 3));
+    std::copy(kPalette.begin(), kPalette.end(), full256.begin());
+    return {
+        {"1 bit", BmpBuilder{}.size(4, 2).bitsPerPixel(1).palette({clFuchsia, kLime}).pixels({0, 1, 1, 0, 1, 0, 0, 1}).build(),
+         4, 2, {clFuchsia, kLime, kLime, clFuchsia, kLime, clFuchsia, clFuchsia, kLime}},
+        {"4 bits, short table", BmpBuilder{}.size(4, 2).bitsPerPixel(4).palette(kPalette).pixels(indices).build(), 4, 2, fromPalette},
+        {"8 bits, count 0 is the full table",
+         BmpBuilder{}.size(4, 2).bitsPerPixel(8).palette(full256).colourCount(0).pixels(indices).build(), 4, 2, fromPalette},
+        {"8 bits, index past the table is black",
+         BmpBuilder{}.size(4, 2).bitsPerPixel(8).palette({kRed, kLime}).pixels({0, 1, 2, 255, 1, 0, 7, 1}).build(), 4, 2,
+         {kRed, kLime, clBlack, clBlack, kLime, kRed, clBlack, kLime}},
+        {"24 bits", BmpBuilder{}.size(4, 2).bitsPerPixel(24).pixels(colours).build(), 4, 2, fromPalette},
+        {"24 bits, top-down", BmpBuilder{}.size(4, 2).bitsPerPixel(24).topDown().pixels(colours).build(), 4, 2, fromPalette},
+        {"24 bits, 124-byte header", BmpBuilder{}.size(4, 2).headerSize(124).pixels(colours).build(), 4, 2, fromPalette},
+        {"24 bits, header longer than any known", BmpBuilder{}.size(4, 2).headerSize(200).pixels(colours).build(), 4, 2, fromPalette},
+        {"24 bits, gap before the pixels", BmpBuilder{}.size(4, 2).gap(10).pixels(colours).build(), 4, 2, fromPalette},
+        {"32 bits, alpha byte ignored",
+         BmpBuilder{}.size(2, 1).bitsPerPixel(32).pixels({0x00FF00FF, 0x80123456}).build(), 2, 1,
+         {clFuchsia, RGB(0x12, 0x34, 0x56)}},
+        {"16 bits, 5-5-5 without masks",
+         BmpBuilder{}.size(4, 1).bitsPerPixel(16).pixels({0x7C00, 0x03E0, 0x001F, 0x4210}).build(), 4, 1,
+         {kRed, kLime, clBlue, RGB(132, 132, 132)}},
+        {"16 bits, 5-6-5 masks after a 40-byte header",
+         BmpBuilder{}.size(4, 1).bitsPerPixel(16).bitFields(0xF800, 0x07E0, 0x001F).pixels({0xF81F, 0x07E0, 0x0400, 0x0001}).build(),
+         4, 1, {clFuchsia, kLime, RGB(0, 130, 0), RGB(0, 0, 8)}},
+        {"16 bits, masks inside a 56-byte header",
+         BmpBuilder{}.size(2, 1).bitsPerPixel(16).headerSize(56).bitFields(0xF800, 0x07E0, 0x001F).pixels({0xF81F, 0x07E0}).build(),
+         2, 1, {clFuchsia, kLime}},
+        {"32 bits, 10-10-10 masks",
+         BmpBuilder{}.size(2, 1).bitsPerPixel(32).bitFields(0x3FF00000, 0x000FFC00, 0x000003FF)
+             .pixels({0x3FF003FF, 512u << 10}).build(),
+         2, 1, {clFuchsia, RGB(0, 128, 0)}},
+        {"32 bits, red and blue swapped by masks in a 108-byte header",
+         BmpBuilder{}.size(2, 1).bitsPerPixel(32).headerSize(108).bitFields(0x000000FF, 0x0000FF00, 0x00FF0000)
+             .pixels({0x000000FF, 0x00123456}).build(),
+         2, 1, {kRed, RGB(0x56, 0x34, 0x12)}},
+        {"core header, 8 bits with 3-byte entries",
+         BmpBuilder{}.size(4, 2).headerSize(12).bitsPerPixel(8).palette(full256).pixels(indices).build(), 4, 2, fromPalette},
+        {"core header, 24 bits", BmpBuilder{}.size(4, 2).headerSize(12).pixels(colours).build(), 4, 2, fromPalette},
+        {"run-length 8: runs, end of line, literal, end of picture",
+         BmpBuilder{}.size(4, 2).bitsPerPixel(8).palette(kPalette)
+             .rle8({2, 4, 2, 5, 0, 0, 0, 4, 0, 1, 2, 3, 0, 1}).build(),
+         4, 2, {clBlack, kRed, kLime, kNavy, clFuchsia, clFuchsia, clWhite, clWhite}},
+        {"run-length 8: a delta skips pixels, which stay black",
+         BmpBuilder{}.size(4, 2).bitsPerPixel(8).palette(kPalette).rle8({1, 1, 0, 2, 2, 1, 1, 3, 0, 1}).build(), 4, 2,
+         {clBlack, clBlack, clBlack, kNavy, kRed, clBlack, clBlack, clBlack}},
+        {"run-length 8: a run past the row's end is clipped, not wrapped",
+         BmpBuilder{}.size(4, 2).bitsPerPixel(8).palette(kPalette).rle8({10, 2, 0, 1}).build(), 4, 2,
+         {clBlack, clBlack, clBlack, clBlack, kLime, kLime, kLime, kLime}},
+        {"run-length 8: odd literal is padded to a word",
+         BmpBuilder{}.size(4, 1).bitsPerPixel(8).palette(kPalette).rle8({0, 3, 1, 2, 3, 0, 1, 4, 0, 1}).build(), 4, 1,
+         {kRed, kLime, kNavy, clFuchsia}},
+        {"run-length 8: codes that end early leave black",
+         BmpBuilder{}.size(4, 2).bitsPerPixel(8).palette(kPalette).rle8({3, 1}).build(), 4, 2,
+         {clBlack, clBlack, clBlack, clBlack, kRed, kRed, kRed, clBlack}},
+        {"run-length 4: alternating run, literal of three",
+         BmpBuilder{}.size(4, 2).bitsPerPixel(4).palette(kPalette).rle4({4, 0x12, 0, 0, 0, 3, 0x45, 0x60, 0, 1}).build(), 4, 2,
+         {clFuchsia, clWhite, kGrey, clBlack, kRed, kLime, kRed, kLime}},
+    };
+}
+
+TEST(BmpReader, ReadsEveryVariant)
+{
+    for (const VariantCase& variant : Variants()) {
+        SCOPED_TRACE(variant.name);
+        const TBitmap bitmap = Load(variant.file);
+        EXPECT_EQ(bitmap.Width(), variant.width);
+        EXPECT_EQ(bitmap.Height(), variant.height);
+        EXPECT_EQ(Pixels(bitmap), variant.expected);
+    }
+}
+
+TEST(BmpReader, ScalesChannelsToFullRange)
+{
+    struct Case { std::uint32_t value; int bits; int expected; };
+    const Case cases[] = {
+        {0, 1, 0}, {1, 1, 255}, {31, 5, 255}, {16, 5, 132}, {15, 5, 123}, {63, 6, 255}, {32, 6, 130},
+        {255, 8, 255}, {128, 8, 128}, {1023, 10, 255}, {512, 10, 128}, {0xFFFFFFFF, 32, 255}, {0, 32, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ScaleChannel(c.value, c.bits), c.expected) << c.value << " of " << c.bits << " bits";
+}
+
+std::vector<std::uint8_t> Good24()
+{
+    return BmpBuilder{}.size(2, 2).pixels({kRed, kLime, clBlue, clWhite}).build();
+}
+
+struct BadCase {
+    const char* name;
+    std::vector<std::uint8_t> file;
+    const char* error;
+};
+
+std::vector<BadCase> BadFiles()
+{
+    auto patched32 = [](std::size_t offset, std::uint32_t was, std::uint32_t now) {
+        auto file = Good24();
+        Patch32(file, offset, was, now);
+        return file;
+    };
+    auto patched16 = [](std::size_t offset, std::uint16_t was, std::uint16_t now) {
+        auto file = Good24();
+        Patch16(file, offset, was, now);
+        return file;
+    };
+    auto cut = [](std::vector<std::uint8_t> file, std::size_t length) {
+        file.resize(length);
+        return file;
+    };
+    const char* invalid = "Bitmap image is not valid";
+    const char* short_ = "Stream read error";
+    const std::string text = "This is a note, not a picture.\nIt only has the extension .bmp.\n";
+    auto rle = BmpBuilder{}.size(4, 2).bitsPerPixel(8).palette(kPalette).rle8({0, 1}).build();
+    Patch32(rle, 22, 2, std::uint32_t(-2));
+    auto rleDepth = BmpBuilder{}.size(4, 2).rle8({0, 1}).build();
+    auto palette8 = BmpBuilder{}.size(2, 2).bitsPerPixel(8).palette(std::vector<TColor>(256, kRed)).build();
+    return {
+        {"a text file", std::vector<std::uint8_t>(text.begin(), text.end()), invalid},
+        {"signature BN (offset 1: was 'M')", [] { auto f = Good24(); f[1] = 'N'; return f; }(), invalid},
+        {"planes is 2 (offset 26: was 1)", patched16(26, 1, 2), invalid},
+        {"bits per pixel 0 (offset 28: was 24)", patched16(28, 24, 0), invalid},
+        {"bits per pixel 3", patched16(28, 24, 3), invalid},
+        {"bits per pixel 64", patched16(28, 24, 64), invalid},
+        {"header size 13 (offset 14: was 40)", patched32(14, 40, 13), invalid},
+        {"header size 39", patched32(14, 40, 39), invalid},
+        {"width 0 (offset 18: was 2)", patched32(18, 2, 0), invalid},
+        {"width -2", patched32(18, 2, std::uint32_t(-2)), invalid},
+        {"height 0 (offset 22: was 2)", patched32(22, 2, 0), invalid},
+        {"height is the most negative number", patched32(22, 2, 0x80000000u), invalid},
+        {"more pixels than the limit", [&] { auto f = patched32(18, 2, 4097); Patch32(f, 22, 2, 4096); return f; }(), invalid},
+        {"huge width and height", [&] { auto f = patched32(18, 2, 0x7FFFFFFF); Patch32(f, 22, 2, 0x7FFFFFFF); return f; }(), invalid},
+        {"compression 4, a JPEG (offset 30: was 0)", patched32(30, 0, 4), invalid},
+        {"run-length 8 at 24 bits per pixel", rleDepth, invalid},
+        {"run-length claiming top-down rows", rle, invalid},
+        {"empty file", {}, short_},
+        {"one byte", {'B'}, short_},
+        {"cut inside the file header", cut(Good24(), 10), short_},
+        {"cut inside the information header", cut(Good24(), 30), short_},
+        {"cut inside the colour table", cut(palette8, 14 + 40 + 100), short_},
+        {"header size larger than the file", patched32(14, 40, 0x10000), short_},
+        {"colour count larger than the file", [&] { auto f = palette8; Patch32(f, 46, 256, 0xFFFFFFFF); return f; }(), short_},
+    };
+}
+
+TEST(BmpReader, RejectsBadFilesWithTheirMessage)
+{
+    for (const BadCase& bad : BadFiles()) {
+        SCOPED_TRACE(bad.name);
+        TBitmap bitmap;
+        bitmap.SetSize(3, 1);
+        bitmap.SetPixel(0, 0, kRed);
+        const TBitmap before = bitmap;
+        try {
+            bitmap.LoadFromMemory(bad.file);
+            ADD_FAILURE() << "loaded";
+        } catch (const EImageError& error) {
+            EXPECT_STREQ(error.what(), bad.error);
+        }
+        EXPECT_TRUE(bitmap == before) << "a failed load changed the picture";
+    }
+}
+
+TEST(BmpReader, PixelOffsetIsHonouredOnlyInsideTheFileAndAfterTheTable)
+{
+    const std::vector<std::uint32_t> colours = {kRed, kLime, clBlue, clWhite};
+    const TBitmap reference = Load(BmpBuilder{}.size(2, 2).pixels(colours).build());
+    struct Case { const char* name; std::uint32_t offset; };
+    for (const Case& c : {Case{"past the end", 0xFFFF}, Case{"at the end", 54 + 16}, Case{"zero", 0},
+                          Case{"inside the header", 20}}) {
+        SCOPED_TRACE(c.name);
+        auto file = BmpBuilder{}.size(2, 2).pixels(colours).build();
+        Patch32(file, 10, 54, c.offset);
+        EXPECT_TRUE(Load(file) == reference);
+    }
+}
+
+TEST(BmpReader, CutInsidePixelsLoadsWithMissingPixelsBlack)
+{
+    auto file = Good24();  // rows of 8 bytes, bottom row first
+    file.resize(file.size() - 5);  // the top row keeps its first pixel only
+    const TBitmap bitmap = Load(file);
+    EXPECT_EQ(Pixels(bitmap), (std::vector<TColor>{kRed, clBlack, clBlue, clWhite}));
+
+    file.resize(14 + 40);  // no pixel data at all
+    EXPECT_EQ(Pixels(Load(file)), std::vector<TColor>(4, clBlack));
+}
+
+// A 32 × 32 icon with eight colours in bands, as indices into kPalette.
+std::vector<std::uint32_t> IconIndices()
+{
+    std::vector<std::uint32_t> indices;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            indices.push_back(std::uint32_t((x / 5 + y / 7) % kPalette.size()));
+    return indices;
+}
+
+std::vector<std::uint8_t> EncodeRle8(const std::vector<std::uint32_t>& indices, int width, int height)
+{
+    std::vector<std::uint8_t> codes;
+    for (int y = height - 1; y >= 0; --y) {
+        for (int x = 0; x < width;) {
+            const std::uint32_t value = indices[std::size_t(y * width + x)];
+            int run = 1;
+            while (x + run < width && run < 255 && indices[std::size_t(y * width + x + run)] == value)
+                ++run;
+            codes.push_back(std::uint8_t(run));
+            codes.push_back(std::uint8_t(value));
+            x += run;
+        }
+        codes.push_back(0);
+        codes.push_back(0);
+    }
+    codes.push_back(0);
+    codes.push_back(1);
+    return codes;
+}
+
+TEST(BmpReader, IconVariantsLoadAsTheSamePicture)
+{
+    const auto indices = IconIndices();
+    std::vector<std::uint32_t> colours;
+    for (std::uint32_t index : indices)
+        colours.push_back(kPalette[index]);
+    const TBitmap reference = Load(BmpBuilder{}.size(32, 32).pixels(colours).build());
+    ASSERT_EQ(reference.Width(), 32);
+    ASSERT_EQ(reference.Height(), 32);
+    EXPECT_EQ(reference.Pixel(0, 0), kPalette[0]);
+    EXPECT_EQ(reference.Pixel(31, 31), kPalette[indices.back()]);
+
+    const std::pair<const char*, std::vector<std::uint8_t>> variants[] = {
+        {"8 bits with a colour table", BmpBuilder{}.size(32, 32).bitsPerPixel(8).palette(kPalette).pixels(indices).build()},
+        {"top-down", BmpBuilder{}.size(32, 32).topDown().pixels(colours).build()},
+        {"run-length 8", BmpBuilder{}.size(32, 32).bitsPerPixel(8).palette(kPalette).rle8(EncodeRle8(indices, 32, 32)).build()},
+    };
+    for (const auto& [name, file] : variants) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(Load(file) == reference);
+    }
+}
+
+TEST(BmpReader, FileErrorsNameTheFileAndTheReason)
+{
+    TempDir dir;
+    const auto missing = dir / "missing.bmp";
+    TBitmap bitmap;
+    try {
+        bitmap.LoadFromFile(missing);
+        ADD_FAILURE() << "loaded a missing file";
+    } catch (const EFOpenError& error) {
+        EXPECT_EQ(std::string(error.what()), "Cannot open file \"" + missing.string() + "\". No such file or directory");
+    }
+    try {
+        bitmap.LoadFromFile(dir.path());
+        ADD_FAILURE() << "loaded a folder";
+    } catch (const EFOpenError& error) {
+        EXPECT_EQ(std::string(error.what()), "Cannot open file \"" + dir.path().string() + "\". Is a directory");
+    }
+}
+
+TEST(BmpReader, FileAndMemoryGiveTheSamePicture)
+{
+    TempDir dir;
+    const auto file = BmpBuilder{}.size(3, 2).bitsPerPixel(4).palette(kPalette).pixels({1, 2, 3, 4, 5, 6}).build();
+    WriteBytes(dir / "icon.bmp", file);
+    TBitmap fromFile;
+    fromFile.LoadFromFile(dir / "icon.bmp");
+    EXPECT_TRUE(fromFile == Load(file));
+    EXPECT_EQ(fromFile.Pixel(2, 1), kGrey);
+}
+
+}  // namespace
