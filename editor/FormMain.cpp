@@ -1,0 +1,235 @@
+#include "FormMain.h"
+
+#include "app_info.h"
+#include "error_box.h"
+#include "file_names.h"
+#include "skin_strip.h"
+#include "slot_icon.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+constexpr int kClientWidth = 614;
+// The form's band of 120 pixels cannot hold three rows of 60-pixel buttons; everything below the
+// toolbar moves down by this much so that all 18 slots stay in view.
+constexpr int kToolbarGrowth = 72;
+constexpr int kClientHeight = 188 + kToolbarGrowth;
+constexpr int kButtonWidth = 80;
+constexpr int kButtonHeight = 60;
+constexpr int kButtonsPerRow = 6;
+
+const char* const kBitmapFilter = "Bitmap Images|*.bmp";
+const char* const kSkinFilter = "Tovrin Toolbar Skins|*.bmp";
+
+QFont FormFont(int pointSize)
+{
+    const QString family =
+        QFontDatabase::families().contains("Tahoma") ? QString("Tahoma") : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    QFont font(family);
+    font.setPointSize(pointSize);
+    return font;
+}
+
+}  // namespace
+
+TMainForm::TMainForm(TDialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(dialogs)
+{
+    setWindowTitle(kApplicationTitle);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(kClientWidth, kClientHeight);
+    setFont(FormFont(8));
+    setAutoFillBackground(true);
+
+    Panel = new QWidget(this);
+    Panel->setObjectName("Panel");
+    Panel->setGeometry(0, 0, kClientWidth, 120 + kToolbarGrowth);
+    CreateToolBar();
+    CreateGroupBox();
+
+    lbHomePage = new TLinkLabel(this, QString::fromUtf8(kCreditLine));
+    lbHomePage->setObjectName("lbHomePage");
+    lbHomePage->adjustSize();
+    lbHomePage->move((kClientWidth - lbHomePage->width()) / 2, 170 + kToolbarGrowth);
+    lbHomePage->OnClick = [this] { Dispatch(&TMainForm::lbHomePageClick, lbHomePage); };
+
+    imageListToken_ = ImageList.Subscribe([this] { ShowSlotIcons(); });
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    FormCreate(this);
+}
+
+TMainForm::~TMainForm()
+{
+    ImageList.Unsubscribe(imageListToken_);
+}
+
+void TMainForm::CreateToolBar()
+{
+    ToolBar = new TToolBar(Panel);
+    ToolBar->setObjectName("ToolBar");
+    ToolBar->setFont(FormFont(10));
+    ToolBar->setGeometry(0, 0, kClientWidth, 2 + 3 * kButtonHeight + 2);
+    TToolButton** named[] = {&tbNew, &tbOpen, &tbFavorites, &tbProperties, &tbPrint, &tbMail,
+                             &tbAdd, &tbExtract, &tbDelete, &tbView, &tbScan, &tbTest,
+                             &tbMakeExe, &tbCheckOut, &tbInstall, &tbSplit, &tbHelp, &tbExit};
+    for (const TSlot& slot : kSlots) {
+        auto* button = new TToolButton(ToolBar, slot.number, QString::fromUtf8(slot.caption.data(), qsizetype(slot.caption.size())));
+        button->setObjectName(QString::fromUtf8(slot.button.data(), qsizetype(slot.button.size())));
+        // Rows wrap after "E-Mail" and "Test", six buttons a row.
+        button->setGeometry(2 + slot.number % kButtonsPerRow * kButtonWidth, 2 + slot.number / kButtonsPerRow * kButtonHeight,
+                            kButtonWidth, kButtonHeight);
+        Wire(button, &TMainForm::tbNewClick);
+        *named[slot.number] = button;
+        slotButtons_[std::size_t(slot.number)] = button;
+    }
+}
+
+void TMainForm::CreateGroupBox()
+{
+    const int top = 112 + kToolbarGrowth;
+    GroupBox = new QGroupBox(this);
+    GroupBox->setObjectName("GroupBox");
+    GroupBox->setGeometry(8, top, 598, 57);
+
+    sbAdd = new TSpeedButton(GroupBox, 0, "Add");
+    sbAdd->setObjectName("sbAdd");
+    sbAdd->setGeometry(18, 17, 40, 25);
+    sbSave = new TSpeedButton(GroupBox, 1, "Save");
+    sbSave->setObjectName("sbSave");
+    sbSave->setGeometry(60, 17, 40, 25);
+    modeGroup_ = new QButtonGroup(this);
+    modeGroup_->setExclusive(true);
+    modeGroup_->addButton(sbAdd);
+    modeGroup_->addButton(sbSave);
+    sbAdd->setChecked(true);
+    Wire(sbAdd, &TMainForm::sbSaveClick);
+    Wire(sbSave, &TMainForm::sbSaveClick);
+
+    auto push = [this](const char* name, const char* caption, int left, THandler handler) {
+        auto* button = new QPushButton(caption, GroupBox);
+        button->setObjectName(name);
+        button->setGeometry(left, 18, 80, 25);
+        Wire(button, handler);
+        return button;
+    };
+    // Created in tab order.
+    bnClear = push("bnClear", "Clear", 199, &TMainForm::bnClearClick);
+    bnLoad = push("bnLoad", "Load", 300, &TMainForm::bnLoadClick);
+    bnSave = push("bnSave", "Save", 402, &TMainForm::bnSaveClick);
+    bnExit = push("bnExit", "Close", 504, &TMainForm::bnExitClick);
+}
+
+void TMainForm::Wire(QAbstractButton* button, THandler handler)
+{
+    connect(button, &QAbstractButton::clicked, this, [this, button, handler] { Dispatch(handler, button); });
+}
+
+void TMainForm::Dispatch(THandler handler, QObject* sender)
+{
+    try {
+        (this->*handler)(sender);
+    } catch (const std::exception& error) {
+        ShowException(dialogs_, error);
+    } catch (...) {
+        ShowUnknownException(dialogs_);
+    }
+}
+
+void TMainForm::ShowSlotIcons()
+{
+    for (TToolButton* button : slotButtons_)
+        button->setIcon(button->ImageIndex() < ImageList.Count() ? SlotIcon(ImageList, button->ImageIndex()) : QIcon());
+}
+
+void TMainForm::FormCreate(QObject*)
+{
+    UpdateControls();
+}
+
+void TMainForm::UpdateControls()
+{
+    const int count = ImageList.Count();
+    bnClear->setEnabled(count > 0);
+    bnSave->setEnabled(bnClear->isEnabled());
+    const bool addMode = sbAdd->isChecked();
+    for (TToolButton* button : slotButtons_) {
+        const int slot = addMode ? button->Tag() - 1 : button->Tag();
+        button->setEnabled(slot < count);
+    }
+}
+
+void TMainForm::tbNewClick(QObject* Sender)
+{
+    const int slot = static_cast<TToolButton*>(Sender)->Tag();
+    if (sbAdd->isChecked()) {
+        OpenDialog.Filter = kBitmapFilter;
+        OpenDialog.Title = "Select an Image";
+        if (!dialogs_.execute(OpenDialog))
+            return;
+        TBitmap picture;
+        picture.LoadFromFile(PathFromUtf8(OpenDialog.FileName));
+        if (picture.Height() != kIconSize || picture.Width() != kIconSize) {
+            dialogs_.messageBox("Image size must be 32 x 32", "Error");
+            return;
+        }
+        if (slot < ImageList.Count())
+            ImageList.Delete(slot);
+        ImageList.InsertMasked(slot, picture, clFuchsia);
+        UpdateControls();
+        return;
+    }
+    SaveDialog.Filter = kBitmapFilter;
+    SaveDialog.Title = "Save Image";
+    if (!dialogs_.execute(SaveDialog))
+        return;
+    const TBitmap icon = RenderSlotIcon(ImageList, slot);
+    icon.SaveToFile(PathFromUtf8(ChangeFileExtToBmp(SaveDialog.FileName)));
+}
+
+void TMainForm::sbSaveClick(QObject*)
+{
+    UpdateControls();
+}
+
+void TMainForm::bnLoadClick(QObject*)
+{
+    OpenDialog.Filter = kSkinFilter;
+    OpenDialog.Title = "Select a Skin";
+    if (!dialogs_.execute(OpenDialog))
+        return;
+    TBitmap picture;
+    picture.LoadFromFile(PathFromUtf8(OpenDialog.FileName));
+    ImageList.Clear();
+    ImageList.AddMasked(picture, clFuchsia);
+    UpdateControls();
+}
+
+void TMainForm::bnSaveClick(QObject*)
+{
+    if (!dialogs_.execute(SaveDialog))
+        return;
+    TBitmap strip;
+    ComposeStrip(&strip, &ImageList, clFuchsia);
+    strip.SaveToFile(PathFromUtf8(ChangeFileExtToBmp(SaveDialog.FileName)));
+}
+
+void TMainForm::bnClearClick(QObject*)
+{
+    ImageList.Clear();
+    UpdateControls();
+}
+
+void TMainForm::bnExitClick(QObject*)
+{
+    close();
+}
+
+void TMainForm::lbHomePageClick(QObject*)
+{
+    dialogs_.openUrl(kHomePage);
+}

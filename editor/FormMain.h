@@ -1,0 +1,65 @@
+#pragma once
+
+#include "controls.h"
+#include "dialogs.h"
+#include "image_list.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QWidget>
+
+#include <array>
+
+// The editor's one window: the slot toolbar that previews the skin, the mode buttons and the
+// commands. Every handler may raise; Dispatch shows what it raises in the application's error box.
+class TMainForm : public QWidget {
+public:
+    explicit TMainForm(TDialogs& dialogs, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // The components, named as the form has them.
+    QWidget* Panel;
+    TToolBar* ToolBar;
+    TToolButton *tbNew, *tbOpen, *tbFavorites, *tbProperties, *tbPrint, *tbMail, *tbAdd, *tbExtract, *tbDelete,
+        *tbView, *tbScan, *tbTest, *tbMakeExe, *tbCheckOut, *tbInstall, *tbSplit, *tbHelp, *tbExit;
+    QGroupBox* GroupBox;
+    TSpeedButton* sbAdd;
+    TSpeedButton* sbSave;
+    QPushButton* bnClear;
+    QPushButton* bnLoad;
+    QPushButton* bnSave;
+    QPushButton* bnExit;
+    TLinkLabel* lbHomePage;
+    TImageList ImageList{32, 32};
+    TFileDialog OpenDialog{TFileDialog::TKind::Open};
+    TFileDialog SaveDialog{TFileDialog::TKind::Save};
+
+    // The slot buttons in toolbar order.
+    const std::array<TToolButton*, 18>& SlotButtons() const { return slotButtons_; }
+
+    void FormCreate(QObject* Sender);
+    void tbNewClick(QObject* Sender);
+    void sbSaveClick(QObject* Sender);
+    void bnLoadClick(QObject* Sender);
+    void bnSaveClick(QObject* Sender);
+    void bnClearClick(QObject* Sender);
+    void bnExitClick(QObject* Sender);
+    void lbHomePageClick(QObject* Sender);
+
+    // Enables exactly the controls that may be used with the slot list as it is.
+    void UpdateControls();
+
+private:
+    using THandler = void (TMainForm::*)(QObject*);
+    void Dispatch(THandler handler, QObject* sender);
+    void Wire(QAbstractButton* button, THandler handler);
+    void CreateToolBar();
+    void CreateGroupBox();
+    void ShowSlotIcons();
+
+    TDialogs& dialogs_;
+    std::array<TToolButton*, 18> slotButtons_{};
+    QButtonGroup* modeGroup_;
+    int imageListToken_;
+};

@@ -1,0 +1,29 @@
+#include "application.h"
+
+#include "app_info.h"
+#include "error_box.h"
+
+#include <cstdio>
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationName(kApplicationName);
+    setApplicationDisplayName(kApplicationTitle);
+    setApplicationVersion(kApplicationVersion);
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        if (dialogs_)
+            ShowException(*dialogs_, error);
+        else
+            std::fprintf(stderr, "%s\n", ErrorBoxText(error.what()).c_str());
+    } catch (...) {
+        if (dialogs_)
+            ShowUnknownException(*dialogs_);
+    }
+    return false;
+}

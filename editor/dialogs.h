@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+// What a file dialog remembers between uses, as the commands set and read it. Filter is pairs of a
+// description and a pattern, all parts joined by vertical bars ("Bitmap Images|*.bmp").
+struct TFileDialog {
+    enum class TKind { Open, Save };
+
+    explicit TFileDialog(TKind kind) : Kind(kind) {}
+
+    TKind Kind;
+    std::string Filter;
+    std::string Title;
+    std::string FileName;  // the full path chosen last, UTF-8
+};
+
+// Everything a command may ask of the user or the desktop. The window owns the real one; tests
+// answer from a script.
+class TDialogs {
+public:
+    virtual ~TDialogs() = default;
+    // Modal; true with the chosen path in dialog.FileName, false when cancelled.
+    virtual bool execute(TFileDialog& dialog) = 0;
+    // Modal, with the error icon and one OK button.
+    virtual void messageBox(const std::string& text, const std::string& title) = 0;
+    // The shell's "open" on a web address; the outcome is not looked at.
+    virtual void openUrl(const std::string& address) = 0;
+};

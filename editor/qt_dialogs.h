@@ -1,0 +1,24 @@
+#pragma once
+
+#include "dialogs.h"
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// The real dialogs: Qt's file dialogs and message box, and the desktop's web browser.
+class TQtDialogs final : public TDialogs {
+public:
+    void SetOwner(QWidget* owner) { owner_ = owner; }
+
+    bool execute(TFileDialog& dialog) override;
+    void messageBox(const std::string& text, const std::string& title) override;
+    void openUrl(const std::string& address) override;
+
+private:
+    QWidget* owner_ = nullptr;
+};
+
+// "Bitmap Images|*.bmp" as Qt writes a filter: "Bitmap Images (*.bmp)".
+QStringList QtNameFilters(const std::string& filter);

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "image_list.h"
+
+#include <QIcon>
+#include <QImage>
+
+// Icon `index` of the slot list with its transparent pixels transparent, for a button to show.
+QImage SlotImage(const TImageList& imageList, int index);
+QIcon SlotIcon(const TImageList& imageList, int index);

@@ -1,0 +1,371 @@
+#include "FormMain.h"
+#include "app_info.h"
+#include "skin_strip.h"
+
+#include "files.h"
+#include "scripted_dialogs.h"
+#include "temp_dir.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// An icon filled with `colour`, with a transparent top-left corner.
+TBitmap Icon(TColor colour, int width = 32, int height = 32)
+{
+    TBitmap icon;
+    icon.SetSize(width, height);
+    icon.SetBrushColor(colour);
+    icon.FillRect({0, 0, width, height});
+    icon.SetPixel(0, 0, clFuchsia);
+    return icon;
+}
+
+TBitmap StripOf(int icons)
+{
+    TBitmap strip;
+    strip.SetSize(32 * icons, 32);
+    for (int icon = 0; icon < icons; ++icon) {
+        strip.SetBrushColor(RGB(std::uint8_t(10 * icon), 100, 200));
+        strip.FillRect({32 * icon, 0, 32 * icon + 32, 32});
+        strip.SetPixel(32 * icon, 0, clFuchsia);
+    }
+    return strip;
+}
+
+class Commands : public ::testing::Test {
+protected:
+    std::string save(const TBitmap& bitmap, const std::string& name)
+    {
+        bitmap.SaveToFile(dir / name);
+        return (dir / name).string();
+    }
+    TBitmap read(const std::string& name)
+    {
+        TBitmap bitmap;
+        bitmap.LoadFromFile(dir / name);
+        return bitmap;
+    }
+    // How many slot buttons are enabled, checking that they are a prefix of the toolbar.
+    int enabledSlots()
+    {
+        int enabled = 0;
+        for (TToolButton* button : form.SlotButtons())
+            enabled += button->isEnabled();
+        for (int slot = 0; slot < kSlotCount; ++slot)
+            EXPECT_EQ(form.SlotButtons()[std::size_t(slot)]->isEnabled(), slot < enabled) << "slot " << slot;
+        return enabled;
+    }
+    void importInto(TToolButton* button, TColor colour)
+    {
+        dialogs.choose(save(Icon(colour), "icon.bmp"));
+        button->click();
+    }
+    void loadStrip(int icons)
+    {
+        dialogs.choose(save(StripOf(icons), "strip.bmp"));
+        form.bnLoad->click();
+    }
+    void saveMode() { form.sbSave->click(); }
+    void addMode() { form.sbAdd->click(); }
+    TColor slotColour(int slot) { return form.ImageList.Pixel(slot, 5, 5); }
+
+    TempDir dir;
+    ScriptedDialogs dialogs;
+    TMainForm form{dialogs};
+};
+
+TEST_F(Commands, AtStartOnlyNewIsEnabled)
+{
+    EXPECT_EQ(enabledSlots(), 1);
+    EXPECT_TRUE(form.tbNew->isEnabled());
+    EXPECT_FALSE(form.bnClear->isEnabled());
+    EXPECT_FALSE(form.bnSave->isEnabled());
+    EXPECT_TRUE(form.sbAdd->isChecked());
+    saveMode();
+    EXPECT_EQ(enabledSlots(), 0);
+}
+
+TEST_F(Commands, EnabledSlotsFollowTheListInBothModes)
+{
+    struct Case { int icons; int addMode; int saveMode; };
+    for (const Case& c : {Case{0, 1, 0}, Case{1, 2, 1}, Case{5, 6, 5}, Case{17, 18, 17}, Case{18, 18, 18}, Case{20, 18, 18}}) {
+        SCOPED_TRACE(c.icons);
+        form.ImageList.Clear();
+        if (c.icons > 0)
+            form.ImageList.AddMasked(StripOf(c.icons), clFuchsia);
+        addMode();
+        EXPECT_EQ(enabledSlots(), c.addMode);
+        EXPECT_EQ(form.bnClear->isEnabled(), c.icons > 0);
+        EXPECT_EQ(form.bnSave->isEnabled(), c.icons > 0);
+        saveMode();
+        EXPECT_EQ(enabledSlots(), c.saveMode);
+        saveMode();  // pressing the button that is down changes nothing
+        EXPECT_TRUE(form.sbSave->isChecked());
+        EXPECT_EQ(enabledSlots(), c.saveMode);
+    }
+}
+
+TEST_F(Commands, ImportFillsTheFirstEmptySlot)
+{
+    importInto(form.tbNew, clBlue);
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].kind, TFileDialog::TKind::Open);
+    EXPECT_EQ(dialogs.asked[0].filter, "Bitmap Images|*.bmp");
+    EXPECT_EQ(dialogs.asked[0].title, "Select an Image");
+    ASSERT_EQ(form.ImageList.Count(), 1);
+    EXPECT_EQ(slotColour(0), clBlue);
+    EXPECT_TRUE(form.ImageList.Transparent(0, 0, 0));
+    EXPECT_EQ(enabledSlots(), 2);
+    EXPECT_TRUE(form.bnClear->isEnabled());
+    EXPECT_TRUE(form.bnSave->isEnabled());
+    saveMode();
+    EXPECT_EQ(enabledSlots(), 1);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(Commands, ImportReplacesAFilledSlotInPlace)
+{
+    loadStrip(10);
+    importInto(form.tbProperties, clWhite);
+    ASSERT_EQ(form.ImageList.Count(), 10);
+    for (int slot = 0; slot < 10; ++slot)
+        EXPECT_EQ(slotColour(slot), slot == 3 ? clWhite : RGB(std::uint8_t(10 * slot), 100, 200)) << slot;
+}
+
+TEST_F(Commands, ImportOfTheWrongSizeShowsItsOwnBoxAndChangesNothing)
+{
+    loadStrip(2);
+    for (const auto& [width, height] : {std::pair{32, 31}, {48, 48}, {31, 32}, {64, 32}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        dialogs.messages.clear();
+        dialogs.choose(save(Icon(clWhite, width, height), "odd.bmp"));
+        form.tbOpen->click();
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0].text, "Image size must be 32 x 32");
+        EXPECT_EQ(dialogs.messages[0].title, "Error");
+        EXPECT_EQ(form.ImageList.Count(), 2);
+        EXPECT_EQ(slotColour(1), RGB(10, 100, 200));
+    }
+}
+
+TEST_F(Commands, ImportOfAnUnreadableFileShowsTheErrorBoxAndChangesNothing)
+{
+    loadStrip(1);
+    const std::string missing = (dir / "missing.bmp").string();
+    WriteBytes(dir / "note.bmp", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!', '!', '!', '!', '!', '!'});
+    struct Case { std::string file; std::string shown; };
+    for (const Case& c : {Case{missing, "Cannot open file \"" + missing + "\". No such file or directory."},
+                          Case{(dir / "note.bmp").string(), "Bitmap image is not valid."}}) {
+        dialogs.messages.clear();
+        dialogs.choose(c.file);
+        form.tbNew->click();
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0].text, c.shown);
+        EXPECT_EQ(dialogs.messages[0].title, kApplicationTitle);
+        EXPECT_EQ(form.ImageList.Count(), 1);
+        EXPECT_EQ(slotColour(0), RGB(0, 100, 200));
+        EXPECT_EQ(enabledSlots(), 2);
+    }
+}
+
+TEST_F(Commands, CancelledDialogsChangeNothing)
+{
+    loadStrip(3);
+    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{form.tbNew, form.bnLoad, form.bnSave}) {
+        dialogs.choose(std::nullopt);
+        button->click();
+    }
+    saveMode();
+    dialogs.choose(std::nullopt);
+    form.tbNew->click();
+    EXPECT_EQ(dialogs.asked.size(), 5u);
+    EXPECT_EQ(form.ImageList.Count(), 3);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "only the strip itself";
+}
+
+TEST_F(Commands, SaveModeExportsOneSlotAsAnIcon)
+{
+    loadStrip(3);
+    saveMode();
+    dialogs.choose((dir / "second.png").string());
+    form.tbOpen->click();
+    EXPECT_EQ(dialogs.asked.back().kind, TFileDialog::TKind::Save);
+    EXPECT_EQ(dialogs.asked.back().filter, "Bitmap Images|*.bmp");
+    EXPECT_EQ(dialogs.asked.back().title, "Save Image");
+    const TBitmap icon = read("second.bmp");
+    ASSERT_EQ(icon.Width(), 32);
+    ASSERT_EQ(icon.Height(), 32);
+    EXPECT_EQ(icon.Pixel(0, 0), clFuchsia);
+    EXPECT_EQ(icon.Pixel(31, 31), RGB(10, 100, 200));
+    EXPECT_FALSE(std::filesystem::exists(dir / "second.png"));
+}
+
+TEST_F(Commands, LoadEnablesOneSlotPerCell)
+{
+    loadStrip(18);
+    EXPECT_EQ(dialogs.asked.back().filter, "Tovrin Toolbar Skins|*.bmp");
+    EXPECT_EQ(dialogs.asked.back().title, "Select a Skin");
+    EXPECT_EQ(form.ImageList.Count(), 18);
+    EXPECT_EQ(enabledSlots(), 18);
+    saveMode();
+    EXPECT_EQ(enabledSlots(), 18);
+
+    addMode();
+    loadStrip(5);
+    EXPECT_EQ(form.ImageList.Count(), 5);
+    EXPECT_EQ(enabledSlots(), 6);
+    saveMode();
+    EXPECT_EQ(enabledSlots(), 5);
+}
+
+TEST_F(Commands, SaveWritesTheWholeStrip)
+{
+    loadStrip(18);
+    dialogs.choose((dir / "out.BMP").string());
+    form.bnSave->click();
+    EXPECT_TRUE(read("out.bmp") == StripOf(18));
+    if (std::filesystem::exists(dir / "out.BMP")) {  // a file system that ignores case holds one file
+        EXPECT_TRUE(std::filesystem::equivalent(dir / "out.BMP", dir / "out.bmp"));
+    }
+
+    // Saving again over the same name overwrites it without a question.
+    importInto(form.tbNew, clWhite);
+    dialogs.choose((dir / "out").string());
+    form.bnSave->click();
+    EXPECT_EQ(read("out.bmp").Pixel(5, 5), clWhite);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(Commands, SaveDialogShowsWhatTheSlotExportLeftInIt)
+{
+    loadStrip(2);
+    dialogs.choose((dir / "strip-copy").string());
+    form.bnSave->click();
+    EXPECT_EQ(dialogs.asked.back().filter, "");
+    EXPECT_EQ(dialogs.asked.back().title, "");
+
+    saveMode();
+    dialogs.choose((dir / "icon-copy").string());
+    form.tbNew->click();
+    EXPECT_EQ(dialogs.asked.back().fileNameShown, (dir / "strip-copy").string()) << "the last name chosen";
+
+    dialogs.choose((dir / "strip-copy").string());
+    form.bnSave->click();
+    EXPECT_EQ(dialogs.asked.back().filter, "Bitmap Images|*.bmp");
+    EXPECT_EQ(dialogs.asked.back().title, "Save Image");
+    EXPECT_EQ(dialogs.asked.back().fileNameShown, (dir / "icon-copy").string());
+}
+
+TEST_F(Commands, SaveIntoAMissingFolderShowsTheErrorBox)
+{
+    loadStrip(1);
+    const std::string target = (dir / "gone" / "skin.bmp").string();
+    dialogs.choose((dir / "gone" / "skin").string());
+    form.bnSave->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "Cannot create file \"" + target + "\". No such file or directory.");
+    EXPECT_EQ(form.ImageList.Count(), 1);
+}
+
+TEST_F(Commands, ClearEmptiesTheSkin)
+{
+    loadStrip(6);
+    saveMode();
+    form.bnClear->click();
+    EXPECT_EQ(form.ImageList.Count(), 0);
+    EXPECT_FALSE(form.bnClear->isEnabled());
+    EXPECT_FALSE(form.bnSave->isEnabled());
+    EXPECT_EQ(enabledSlots(), 0);
+    addMode();
+    EXPECT_EQ(enabledSlots(), 1);
+    for (TToolButton* button : form.SlotButtons())
+        EXPECT_TRUE(button->icon().isNull());
+}
+
+TEST_F(Commands, StripNarrowerThanACellEmptiesTheListButLeavesTheControls)
+{
+    loadStrip(4);
+    dialogs.choose(save(Icon(clWhite, 16, 32), "narrow.bmp"));
+    form.bnLoad->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "Invalid image size.");
+    EXPECT_EQ(form.ImageList.Count(), 0);
+    EXPECT_EQ(enabledSlots(), 5) << "the command never got to UpdateControls";
+    EXPECT_TRUE(form.bnSave->isEnabled());
+
+    dialogs.choose((dir / "empty-skin").string());
+    form.bnSave->click();
+    const TBitmap empty = read("empty-skin.bmp");
+    ASSERT_EQ(empty.Width(), 32);
+    ASSERT_EQ(empty.Height(), 32);
+    EXPECT_EQ(empty.Pixel(17, 9), clFuchsia);
+
+    importInto(form.tbPrint, clWhite);
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[1].text, "Invalid ImageList Index.");
+    EXPECT_EQ(form.ImageList.Count(), 0);
+}
+
+TEST_F(Commands, StripNarrowerThanACellInSaveModeLeavesBlankSlotsToExport)
+{
+    saveMode();
+    loadStrip(4);
+    dialogs.choose(save(Icon(clWhite, 16, 32), "narrow.bmp"));
+    form.bnLoad->click();
+    EXPECT_EQ(form.ImageList.Count(), 0);
+    EXPECT_EQ(enabledSlots(), 4);
+
+    dialogs.choose((dir / "blank-icon").string());
+    form.tbProperties->click();
+    const TBitmap blank = read("blank-icon.bmp");
+    ASSERT_EQ(blank.Width(), 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            ASSERT_EQ(blank.Pixel(x, y), clFuchsia);
+}
+
+TEST_F(Commands, OpenDialogShowsTheNameChosenLast)
+{
+    importInto(form.tbNew, clBlue);
+    dialogs.choose(std::nullopt);
+    form.bnLoad->click();
+    EXPECT_EQ(dialogs.asked.back().fileNameShown, (dir / "icon.bmp").string());
+}
+
+TEST_F(Commands, ToolbarPreviewsTheSkin)
+{
+    importInto(form.tbNew, clBlue);
+    ASSERT_FALSE(form.tbNew->icon().isNull());
+    EXPECT_TRUE(form.tbOpen->icon().isNull());
+    const QImage shown = form.tbNew->icon().pixmap(32, 32).toImage();
+    EXPECT_EQ(shown.pixelColor(0, 0).alpha(), 0) << "key colour is transparent";
+    EXPECT_EQ(shown.pixelColor(5, 5), QColor(0, 0, 255));
+
+    loadStrip(18);
+    for (TToolButton* button : form.SlotButtons())
+        EXPECT_FALSE(button->icon().isNull()) << button->text().toStdString();
+}
+
+TEST_F(Commands, HomePageOpensInTheBrowser)
+{
+    QTest::mouseClick(form.lbHomePage, Qt::LeftButton);
+    ASSERT_EQ(dialogs.urls.size(), 1u);
+    EXPECT_EQ(dialogs.urls[0], kHomePage);
+    EXPECT_EQ(dialogs.urls[0].rfind("https://", 0), 0u);
+}
+
+TEST_F(Commands, CloseEndsTheWindowWithoutAQuestion)
+{
+    loadStrip(3);
+    form.show();
+    ASSERT_TRUE(form.isVisible());
+    form.bnExit->click();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(dialogs.asked.size() == 1u);
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+#include "FormMain.h"
+#include "app_info.h"
+#include "skin_strip.h"
+
+#include "scripted_dialogs.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QRect InWindow(const QWidget* widget, const QWidget* window)
+{
+    return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+}
+
+TEST(Window, NamesAndCaptions)
+{
+    ScriptedDialogs dialogs;
+    TMainForm form(dialogs);
+    EXPECT_EQ(form.windowTitle().toStdString(), kApplicationTitle);
+    for (const TSlot& slot : kSlots) {
+        const TToolButton* button = form.SlotButtons()[std::size_t(slot.number)];
+        EXPECT_EQ(button->objectName().toStdString(), slot.button);
+        EXPECT_EQ(button->text().toStdString(), slot.caption);
+        EXPECT_EQ(button->Tag(), slot.number);
+        EXPECT_EQ(button->ImageIndex(), slot.number);
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    }
+    EXPECT_EQ(form.tbMail, form.SlotButtons()[5]);
+    EXPECT_EQ(form.sbAdd->text(), "Add");
+    EXPECT_EQ(form.sbSave->text(), "Save");
+    EXPECT_EQ(form.bnClear->text(), "Clear");
+    EXPECT_EQ(form.bnLoad->text(), "Load");
+    EXPECT_EQ(form.bnSave->text(), "Save");
+    EXPECT_EQ(form.bnExit->text(), "Close");
+    EXPECT_EQ(form.ImageList.Width(), 32);
+    EXPECT_EQ(form.ImageList.Height(), 32);
+    EXPECT_EQ(form.ImageList.Count(), 0);
+}
+
+TEST(Window, EveryControlIsInViewAndNoneOverlaps)
+{
+    ScriptedDialogs dialogs;
+    TMainForm form(dialogs);
+    form.show();
+    EXPECT_EQ(form.minimumSize(), form.maximumSize()) << "fixed size";
+    const QRect client = form.rect();
+
+    std::vector<QWidget*> controls(form.SlotButtons().begin(), form.SlotButtons().end());
+    for (QWidget* widget : std::initializer_list<QWidget*>{form.sbAdd, form.sbSave, form.bnClear, form.bnLoad, form.bnSave,
+                                                            form.bnExit, form.lbHomePage})
+        controls.push_back(widget);
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const QRect place = InWindow(controls[i], &form);
+        EXPECT_TRUE(client.contains(place)) << controls[i]->objectName().toStdString();
+        EXPECT_TRUE(controls[i]->isVisible()) << controls[i]->objectName().toStdString();
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(place.intersects(InWindow(controls[j], &form)))
+                << controls[i]->objectName().toStdString() << " overlaps " << controls[j]->objectName().toStdString();
+    }
+    // Three rows of six: the rows break after "E-Mail" and "Test".
+    EXPECT_EQ(InWindow(form.tbAdd, &form).left(), InWindow(form.tbNew, &form).left());
+    EXPECT_GT(InWindow(form.tbAdd, &form).top(), InWindow(form.tbMail, &form).top());
+    EXPECT_EQ(InWindow(form.tbMakeExe, &form).left(), InWindow(form.tbNew, &form).left());
+    EXPECT_EQ(InWindow(form.tbExit, &form).top(), InWindow(form.tbMakeExe, &form).top());
+    EXPECT_EQ(form.tbNew->size(), QSize(80, 60));
+}
+
+}  // namespace
