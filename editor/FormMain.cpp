@@ -57,6 +57,7 @@ TMainForm::TMainForm(TDialogs& dialogs, QWidget* parent) : QWidget(parent), dial
     lbHomePage->OnClick = [this] { Dispatch(&TMainForm::lbHomePageClick, lbHomePage); };
 
     imageListToken_ = ImageList.Subscribe([this] { ShowSlotIcons(); });
+    ShowSlotIcons();
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -142,8 +143,11 @@ void TMainForm::Dispatch(THandler handler, QObject* sender)
 
 void TMainForm::ShowSlotIcons()
 {
+    // An empty slot shows a clear picture rather than none, so that its caption stays where the
+    // captions of filled slots are.
+    const QIcon empty = BlankSlotIcon(ImageList.Width(), ImageList.Height());
     for (TToolButton* button : slotButtons_)
-        button->setIcon(button->ImageIndex() < ImageList.Count() ? SlotIcon(ImageList, button->ImageIndex()) : QIcon());
+        button->setIcon(button->ImageIndex() < ImageList.Count() ? SlotIcon(ImageList, button->ImageIndex()) : empty);
 }
 
 void TMainForm::FormCreate(QObject*)

@@ -8,7 +8,6 @@
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(kApplicationName);
-    setApplicationDisplayName(kApplicationTitle);
     setApplicationVersion(kApplicationVersion);
 }
 

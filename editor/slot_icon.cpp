@@ -20,3 +20,10 @@ QIcon SlotIcon(const TImageList& imageList, int index)
 {
     return QIcon(QPixmap::fromImage(SlotImage(imageList, index)));
 }
+
+QIcon BlankSlotIcon(int width, int height)
+{
+    QPixmap clear(width, height);
+    clear.fill(Qt::transparent);
+    return QIcon(clear);
+}

@@ -1,12 +1,13 @@
 #include "skin_strip.h"
 
+#include "assertion.h"
+
 #include <algorithm>
-#include <cassert>
 
 void ComposeStrip(TBitmap* Bitmap, const TImageList* ImageList, TColor BackColor)
 {
-    assert(Bitmap && "ComposeStrip needs a picture");
-    assert(ImageList && "ComposeStrip needs an image list");
+    TOVRIN_ASSERT(Bitmap, "ComposeStrip needs a picture");
+    TOVRIN_ASSERT(ImageList, "ComposeStrip needs an image list");
     int width = ImageList->Width();
     int height = ImageList->Height();
     const int count = ImageList->Count();

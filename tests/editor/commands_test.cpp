@@ -35,6 +35,17 @@ TBitmap StripOf(int icons)
     return strip;
 }
 
+// Whether a slot button shows any picture at all.
+bool ShowsPicture(const QAbstractButton* button)
+{
+    const QImage shown = button->icon().pixmap(32, 32).toImage();
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixelColor(x, y).alpha() != 0)
+                return true;
+    return false;
+}
+
 class Commands : public ::testing::Test {
 protected:
     std::string save(const TBitmap& bitmap, const std::string& name)
@@ -282,7 +293,7 @@ TEST_F(Commands, ClearEmptiesTheSkin)
     addMode();
     EXPECT_EQ(enabledSlots(), 1);
     for (TToolButton* button : form.SlotButtons())
-        EXPECT_TRUE(button->icon().isNull());
+        EXPECT_FALSE(ShowsPicture(button)) << button->text().toStdString();
 }
 
 TEST_F(Commands, StripNarrowerThanACellEmptiesTheListButLeavesTheControls)
@@ -338,15 +349,15 @@ TEST_F(Commands, OpenDialogShowsTheNameChosenLast)
 TEST_F(Commands, ToolbarPreviewsTheSkin)
 {
     importInto(form.tbNew, clBlue);
-    ASSERT_FALSE(form.tbNew->icon().isNull());
-    EXPECT_TRUE(form.tbOpen->icon().isNull());
+    for (TToolButton* button : form.SlotButtons())
+        EXPECT_EQ(ShowsPicture(button), button == form.tbNew) << button->text().toStdString();
     const QImage shown = form.tbNew->icon().pixmap(32, 32).toImage();
     EXPECT_EQ(shown.pixelColor(0, 0).alpha(), 0) << "key colour is transparent";
     EXPECT_EQ(shown.pixelColor(5, 5), QColor(0, 0, 255));
 
     loadStrip(18);
     for (TToolButton* button : form.SlotButtons())
-        EXPECT_FALSE(button->icon().isNull()) << button->text().toStdString();
+        EXPECT_TRUE(ShowsPicture(button)) << button->text().toStdString();
 }
 
 TEST_F(Commands, HomePageOpensInTheBrowser)

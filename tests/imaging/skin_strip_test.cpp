@@ -74,14 +74,10 @@ TEST(SkinStrip, AllKeyColourIconComposesToKeyColour)
 
 TEST(SkinStripDeathTest, ComposeWithoutAPictureOrListIsAProgrammingError)
 {
-#ifdef NDEBUG
-    GTEST_SKIP() << "assertions are compiled out";
-#else
     TImageList list(32, 32);
     TBitmap bitmap;
-    EXPECT_DEATH(ComposeStrip(nullptr, &list, clFuchsia), "picture");
-    EXPECT_DEATH(ComposeStrip(&bitmap, nullptr, clFuchsia), "image list");
-#endif
+    EXPECT_DEATH(ComposeStrip(nullptr, &list, clFuchsia), "needs a picture");
+    EXPECT_DEATH(ComposeStrip(&bitmap, nullptr, clFuchsia), "needs an image list");
 }
 
 TEST(SkinStrip, RenderSlotKeepsTransparentCornersAsKeyColour)

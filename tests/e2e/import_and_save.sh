@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Drives the real editor in a real X window from outside, as a user would: import an icon into
+# "New" through the file dialog, save the skin, then check the written file's pixels.
+# Usage: import_and_save.sh EDITOR HELPER BUILD_DIR
+set -euo pipefail
+editor=$1 helper=$2 build=$3
+work=$(mktemp -d)
+screenshot="$build/e2e-window.png"
+
+cleanup() {
+  [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
+  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display and tells us its number.
+exec {display_fd}<> <(:)
+Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+read -r -t 20 number <&"$display_fd"
+export DISPLAY=":$number"
+unset QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME
+
+# Waits for a visible window whose title matches, and prints its id.
+wait_for_window() {
+  for _ in $(seq 100); do
+    local id
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+    if [ -n "$id" ]; then echo "$id"; return 0; fi
+    sleep 0.1
+  done
+  echo "no window titled '$1' appeared" >&2
+  return 1
+}
+
+answer_file_dialog() {
+  local dialog
+  dialog=$(wait_for_window "$1")
+  xdotool windowfocus --sync "$dialog"
+  xdotool type --delay 5 "$2"
+  xdotool key Return
+}
+
+"$helper" make-icon "$work/icon.bmp"
+"$editor" >"$work/editor.log" 2>&1 &
+app=$!
+main=$(wait_for_window '^Tovrin Skin Builder v2.0$')
+
+# "New" is the first slot button; "Save" the third push button of the group box.
+xdotool mousemove --window "$main" 42 32 click 1
+answer_file_dialog '^Select an Image' "$work/icon.bmp"
+sleep 0.5
+xdotool mousemove --window "$main" 450 214 click 1
+answer_file_dialog '^Save As' "$work/skin"
+
+for _ in $(seq 50); do [ -s "$work/skin.bmp" ] && break; sleep 0.1; done
+sleep 0.3
+import -window "$main" "$screenshot" || echo "no screenshot taken" >&2
+"$helper" check-skin "$work/skin.bmp"
+kill -0 "$app"  # still running
+echo "the editor imported the icon and saved it as a one-slot skin; screenshot: $screenshot"
