@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+// The subcommands of tovrin-skin. Each raises the imaging core's errors; main reports them.
+
+// One line about a BMP file: size, depth, compression, header, row order, cells.
+std::string DescribeBmp(const std::filesystem::path& file);
+
+// Reads any BMP variant and writes it in the one form the editor writes.
+void Convert(const std::filesystem::path& input, const std::filesystem::path& output);
+
+// Loads a strip as the editor's Load does and writes each slot as the Save-mode export does.
+// Returns the names written, in slot order.
+std::vector<std::filesystem::path> Split(const std::filesystem::path& strip, const std::filesystem::path& folder);
+
+// The name a slot's icon gets: its number, padded so that names sort in slot order, and its caption.
+std::string SlotFileName(int slot, int slotCount);
+
+// Builds a strip from 32 × 32 icons in the order given, as importing them slot by slot and
+// pressing Save would.
+void Compose(const std::filesystem::path& output, const std::vector<std::filesystem::path>& icons);

@@ -1,0 +1,223 @@
+// Runs the built tovrin-skin as a script would and reads what it prints and writes.
+#include "bitmap.h"
+
+#include "bmp_builder.h"
+#include "files.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace {
+
+struct Result {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string Quote(const std::string& text)
+{
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string Slurp(const std::filesystem::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class Cli : public ::testing::Test {
+protected:
+    Result run(const std::vector<std::string>& arguments)
+    {
+        std::string command = Quote(TOVRIN_SKIN);
+        for (const std::string& argument : arguments)
+            command += " " + Quote(argument);
+        command += " >" + Quote((dir / "out.txt").string()) + " 2>" + Quote((dir / "err.txt").string()) + " </dev/null";
+        const int raw = std::system(command.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(dir / "out.txt"), Slurp(dir / "err.txt")};
+    }
+    std::string path(const std::string& name) { return (dir / name).string(); }
+    TBitmap read(const std::string& name)
+    {
+        TBitmap bitmap;
+        bitmap.LoadFromFile(dir / name);
+        return bitmap;
+    }
+
+    std::vector<std::string> sortedNames(const std::string& folder)
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir / folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    TempDir dir;
+};
+
+// Icons with their own colour each and transparent corners.
+TBitmap Icon(int index)
+{
+    TBitmap icon;
+    icon.SetSize(32, 32);
+    icon.SetBrushColor(RGB(std::uint8_t(index * 13), std::uint8_t(255 - index), 40));
+    icon.FillRect({0, 0, 32, 32});
+    icon.SetPixel(0, 0, clFuchsia);
+    icon.SetPixel(31, 31, clFuchsia);
+    icon.SetPixel(index, 5, clWhite);
+    return icon;
+}
+
+TBitmap StripOf(int icons)
+{
+    TBitmap strip;
+    strip.SetSize(32 * icons, 32);
+    for (int index = 0; index < icons; ++index) {
+        const TBitmap icon = Icon(index);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                strip.SetPixel(32 * index + x, y, icon.Pixel(x, y));
+    }
+    return strip;
+}
+
+TEST_F(Cli, InfoDescribesEachFile)
+{
+    WriteBytes(dir / "rle.bmp", BmpBuilder{}.size(64, 32).bitsPerPixel(8).palette({clFuchsia}).rle8({0, 1}).build());
+    WriteBytes(dir / "core.bmp", BmpBuilder{}.size(40, 20).headerSize(12).build());
+    WriteBytes(dir / "v5.bmp", BmpBuilder{}.size(100, 32).headerSize(124).topDown().build());
+    WriteBytes(dir / "fields.bmp", BmpBuilder{}.size(32, 32).bitsPerPixel(16).bitFields(0xF800, 0x07E0, 0x001F).build());
+    StripOf(18).SaveToFile(dir / "skin.bmp");
+    const Result info = run({"info", path("rle.bmp"), path("core.bmp"), path("v5.bmp"), path("fields.bmp"), path("skin.bmp")});
+    EXPECT_EQ(info.status, 0) << info.err;
+    EXPECT_EQ(info.out,
+              path("rle.bmp") + ": 64 x 32, 8 bits per pixel, run-length 8, information header, bottom-up, 2 cells\n" +
+              path("core.bmp") + ": 40 x 20, 24 bits per pixel, uncompressed, core header, bottom-up, 0 cells\n" +
+              path("v5.bmp") + ": 100 x 32, 24 bits per pixel, uncompressed, version 5 header, top-down, 3 cells\n" +
+              path("fields.bmp") + ": 32 x 32, 16 bits per pixel, bit fields, information header, bottom-up, 1 cell\n" +
+              path("skin.bmp") + ": 576 x 32, 24 bits per pixel, uncompressed, information header, bottom-up, 18 cells\n");
+    EXPECT_EQ(info.err, "");
+}
+
+TEST_F(Cli, InfoGoesOnPastABadFileAndFails)
+{
+    StripOf(1).SaveToFile(dir / "good.bmp");
+    WriteBytes(dir / "bad.bmp", {'n', 'o', 't', ' ', 'a', ' ', 'b', 'm', 'p', ' ', 'a', 't', ' ', 'a', 'l', 'l', '!', '!'});
+    const Result info = run({"info", path("missing.bmp"), path("bad.bmp"), path("good.bmp")});
+    EXPECT_EQ(info.status, 1);
+    EXPECT_EQ(info.err, "tovrin-skin: Cannot open file \"" + path("missing.bmp") + "\". No such file or directory\n"
+                        "tovrin-skin: " + path("bad.bmp") + ": Bitmap image is not valid\n");
+    EXPECT_EQ(info.out, path("good.bmp") + ": 32 x 32, 24 bits per pixel, uncompressed, information header, bottom-up, 1 cell\n");
+}
+
+TEST_F(Cli, ConvertNormalisesAnyVariant)
+{
+    const std::vector<TColor> palette = {clFuchsia, RGB(1, 2, 3), clWhite};
+    WriteBytes(dir / "in.bmp", BmpBuilder{}.size(3, 2).bitsPerPixel(4).palette(palette).pixels({0, 1, 2, 2, 1, 0}).build());
+    const Result result = run({"convert", path("in.bmp"), path("out.image")});
+    EXPECT_EQ(result.status, 0) << result.err;
+    const std::vector<std::uint8_t> written = ReadBytes(dir / "out.image");
+    ASSERT_GE(written.size(), 30u);
+    EXPECT_EQ(written[28], 24) << "24 bits per pixel";
+    EXPECT_EQ(written[30], 0) << "uncompressed";
+    const TBitmap converted = read("out.image");
+    EXPECT_EQ(converted.Pixel(0, 0), clFuchsia);
+    EXPECT_EQ(converted.Pixel(1, 0), RGB(1, 2, 3));
+    EXPECT_EQ(converted.Pixel(0, 1), clWhite);
+}
+
+TEST_F(Cli, SplitWritesOneIconPerSlotNamedInSlotOrder)
+{
+    StripOf(20).SaveToFile(dir / "skin.bmp");
+    const Result result = run({"split", path("skin.bmp"), path("icons/new")});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::vector<std::string> names = sortedNames("icons/new");
+    ASSERT_EQ(names.size(), 20u);
+    EXPECT_EQ(names[0], "00-New.bmp");
+    EXPECT_EQ(names[5], "05-E-Mail.bmp");
+    EXPECT_EQ(names[10], "10-Virus Scan.bmp");
+    EXPECT_EQ(names[17], "17-Exit.bmp");
+    EXPECT_EQ(names[18], "18.bmp");
+    EXPECT_EQ(names[19], "19.bmp");
+    for (int slot = 0; slot < 20; ++slot)
+        EXPECT_TRUE(read("icons/new/" + names[std::size_t(slot)]) == Icon(slot)) << names[std::size_t(slot)];
+}
+
+TEST_F(Cli, SplitThenComposeGivesTheSameStrip)
+{
+    StripOf(18).SaveToFile(dir / "skin.bmp");
+    ASSERT_EQ(run({"split", path("skin.bmp"), path("icons")}).status, 0);
+    std::vector<std::string> arguments = {"compose", path("again.bmp")};
+    for (const std::string& name : sortedNames("icons"))
+        arguments.push_back(path("icons/" + name));
+    const Result result = run(arguments);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(ReadBytes(dir / "again.bmp"), ReadBytes(dir / "skin.bmp"));
+}
+
+TEST_F(Cli, ComposeStopsAtAnIconOfTheWrongSizeAndWritesNothing)
+{
+    Icon(0).SaveToFile(dir / "a.bmp");
+    StripOf(2).SaveToFile(dir / "wide.bmp");
+    const std::vector<std::uint8_t> before = {1, 2, 3};
+    WriteBytes(dir / "out.bmp", before);
+    const Result result = run({"compose", path("out.bmp"), path("a.bmp"), path("wide.bmp")});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "tovrin-skin: " + path("wide.bmp") + ": Image size must be 32 x 32\n");
+    EXPECT_EQ(ReadBytes(dir / "out.bmp"), before);
+}
+
+TEST_F(Cli, FailedWritesLeaveNoPartialFile)
+{
+    StripOf(1).SaveToFile(dir / "skin.bmp");
+    const Result result = run({"convert", path("skin.bmp"), path("no/such/folder/out.bmp")});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err,
+              "tovrin-skin: Cannot create file \"" + path("no/such/folder/out.bmp") + "\". No such file or directory\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "no"));
+}
+
+TEST_F(Cli, SplitOfAStripNarrowerThanACellFails)
+{
+    WriteBytes(dir / "narrow.bmp", BmpBuilder{}.size(16, 32).build());
+    const Result result = run({"split", path("narrow.bmp"), path("icons")});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "tovrin-skin: " + path("narrow.bmp") + ": Invalid image size\n");
+}
+
+TEST_F(Cli, UsageHelpAndVersion)
+{
+    struct Case { std::vector<std::string> arguments; int status; bool usageOnStdout; bool usageOnStderr; };
+    const Case cases[] = {
+        {{}, 2, false, true},
+        {{"frobnicate"}, 2, false, true},
+        {{"convert", "one"}, 2, false, true},
+        {{"compose", "out.bmp"}, 2, false, true},
+        {{"info"}, 2, false, true},
+        {{"--help"}, 0, true, false},
+    };
+    for (const Case& c : cases) {
+        const Result result = run(c.arguments);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.out.rfind("Usage: tovrin-skin", 0) == 0, c.usageOnStdout);
+        EXPECT_EQ(result.err.rfind("Usage: tovrin-skin", 0) == 0, c.usageOnStderr);
+    }
+    const Result version = run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "2.0.0.0\n");
+}
+
+}  // namespace
