@@ -11,6 +11,8 @@
 
 namespace {
 
+TFileWriteFunction fileWrite = std::fwrite;
+
 std::FILE* CreateNew(const std::filesystem::path& fileName)
 {
 #ifdef _WIN32
@@ -30,6 +32,11 @@ std::filesystem::path SiblingName(const std::filesystem::path& fileName, unsigne
 
 }  // namespace
 
+void SetFileWriteFunction(TFileWriteFunction write)
+{
+    fileWrite = write ? write : std::fwrite;
+}
+
 void WriteFileSafely(const std::filesystem::path& fileName, std::span<const std::uint8_t> bytes)
 {
     std::random_device entropy;
@@ -44,7 +51,7 @@ void WriteFileSafely(const std::filesystem::path& fileName, std::span<const std:
     if (!file)
         throw EFCreateError(DisplayName(fileName), SystemReason(errno));
 
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const bool written = fileWrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     const bool closed = std::fclose(file) == 0;
     std::error_code ignored;
     if (!written || !closed) {

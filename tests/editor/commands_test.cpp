@@ -1,5 +1,6 @@
 #include "FormMain.h"
 #include "app_info.h"
+#include "safe_file.h"
 #include "skin_strip.h"
 
 #include "files.h"
@@ -279,6 +280,35 @@ TEST_F(Commands, SaveIntoAMissingFolderShowsTheErrorBox)
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "Cannot create file \"" + target + "\". No such file or directory.");
     EXPECT_EQ(form.ImageList.Count(), 1);
+}
+
+std::size_t WriteNothing(const void*, std::size_t, std::size_t, std::FILE*)
+{
+    return 0;
+}
+
+TEST_F(Commands, ASaveThatFailsPartWayKeepsTheOldFileAndTheSkin)
+{
+    loadStrip(3);
+    const std::vector<std::uint8_t> old = ReadBytes(dir / "strip.bmp");
+    SetFileWriteFunction(WriteNothing);
+    dialogs.choose((dir / "strip.bmp").string());
+    form.bnSave->click();
+    saveMode();
+    dialogs.choose((dir / "strip").string());
+    form.tbOpen->click();
+    SetFileWriteFunction(nullptr);
+
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[0].text, "Stream write error.");
+    EXPECT_EQ(dialogs.messages[1].text, "Stream write error.");
+    EXPECT_EQ(ReadBytes(dir / "strip.bmp"), old);
+    EXPECT_EQ(form.ImageList.Count(), 3);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary file is left";
+
+    dialogs.choose((dir / "strip.bmp").string());
+    form.bnSave->click();
+    EXPECT_TRUE(read("strip.bmp") == StripOf(3)) << "the program goes on working";
 }
 
 TEST_F(Commands, ClearEmptiesTheSkin)
