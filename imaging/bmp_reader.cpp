@@ -295,7 +295,7 @@ void DecodeRows(const TBmpInfo& info, std::span<const std::uint8_t> data, TPixel
         const std::uint64_t held = data.size() > rowStart ? std::min<std::uint64_t>(rowBytes, data.size() - rowStart) : 0;
         // A row cut short keeps its whole pixels; the rest of the picture stays black.
         const int count = int(std::min<std::uint64_t>(std::uint64_t(info.width), held * 8 / std::uint64_t(info.bitsPerPixel)));
-        const std::uint8_t* row = data.data() + rowStart;
+        const std::uint8_t* row = count > 0 ? data.data() + rowStart : nullptr;
         switch (info.bitsPerPixel) {
         case 24:
             Decode24Row(row, count, out);

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets and runs each for a bounded time (default 60 seconds), both at once.
+# Usage: scripts/fuzz.sh [SECONDS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+scripts/install-deps.sh
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+
+out=build/fuzz
+pids=()
+for target in bmp_reader_fuzz skin_path_fuzz; do
+  corpus="$out/corpus/$target"
+  "$out/fuzz/make_seed_corpus" "$corpus"
+  # One allocation above the picture limit's 64 MiB, with room for the allocator, is a finding.
+  "$out/fuzz/$target" "$corpus" -max_total_time="$seconds" -timeout=10 -malloc_limit_mb=80 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$out/$target-" >"$out/$target.log" 2>&1 &
+  pids+=($!)
+done
+status=0
+for i in "${!pids[@]}"; do
+  target=$( [ "$i" -eq 0 ] && echo bmp_reader_fuzz || echo skin_path_fuzz )
+  if wait "${pids[$i]}"; then
+    echo "$target: $(grep -m1 'stat::number_of_executed_units' "$out/$target.log" | awk '{print $2}') inputs run, nothing found"
+  else
+    echo "$target: FAILED, see $out/$target.log"; tail -n 40 "$out/$target.log"; status=1
+  fi
+done
+exit $status
