@@ -260,7 +260,14 @@ void DecodeIndexedRow(const std::uint8_t* row, int count, int bitsPerPixel, cons
 
 void Decode24Row(const std::uint8_t* row, int count, TColor* out)
 {
-    for (int x = 0; x < count; ++x, row += 3)
+    // Four bytes at a time where a fourth byte follows in the row, which is all but the last pixel.
+    int x = 0;
+    for (; x + 1 < count; ++x, row += 3) {
+        std::uint32_t bgr;
+        std::memcpy(&bgr, row, sizeof bgr);
+        out[x] = ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
+    }
+    for (; x < count; ++x, row += 3)
         out[x] = TColor(row[2]) | (TColor(row[1]) << 8) | (TColor(row[0]) << 16);
 }
 

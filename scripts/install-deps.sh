@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, only those that are missing.
-# Safe to run again; asks nothing.
+# Installs the Debian packages the build and the tests need, and any named as arguments, only
+# those that are missing. Safe to run again; asks nothing.
 set -euo pipefail
 
 packages=(
@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev
   qt6-base-dev
   xvfb xdotool imagemagick
+  "$@"
 )
 
 missing=()

@@ -166,27 +166,6 @@ std::vector<std::uint32_t> IconIndices()
     return indices;
 }
 
-std::vector<std::uint8_t> EncodeRle8(const std::vector<std::uint32_t>& indices, int width, int height)
-{
-    std::vector<std::uint8_t> codes;
-    for (int y = height - 1; y >= 0; --y) {
-        for (int x = 0; x < width;) {
-            const std::uint32_t value = indices[std::size_t(y * width + x)];
-            int run = 1;
-            while (x + run < width && run < 255 && indices[std::size_t(y * width + x + run)] == value)
-                ++run;
-            codes.push_back(std::uint8_t(run));
-            codes.push_back(std::uint8_t(value));
-            x += run;
-        }
-        codes.push_back(0);
-        codes.push_back(0);
-    }
-    codes.push_back(0);
-    codes.push_back(1);
-    return codes;
-}
-
 TEST(BmpReader, IconVariantsLoadAsTheSamePicture)
 {
     const auto indices = IconIndices();

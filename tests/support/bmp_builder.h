@@ -213,3 +213,25 @@ inline void Patch16(std::vector<std::uint8_t>& file, std::size_t offset, std::ui
     file[offset] = std::uint8_t(now);
     file[offset + 1] = std::uint8_t(now >> 8);
 }
+
+// Run-length 8 codes for indices, top row first: runs of equal indices, a row's end, the picture's end.
+inline std::vector<std::uint8_t> EncodeRle8(const std::vector<std::uint32_t>& indices, int width, int height)
+{
+    std::vector<std::uint8_t> codes;
+    for (int y = height - 1; y >= 0; --y) {
+        for (int x = 0; x < width;) {
+            const std::uint32_t value = indices[std::size_t(y * width + x)];
+            int run = 1;
+            while (x + run < width && run < 255 && indices[std::size_t(y * width + x + run)] == value)
+                ++run;
+            codes.push_back(std::uint8_t(run));
+            codes.push_back(std::uint8_t(value));
+            x += run;
+        }
+        codes.push_back(0);
+        codes.push_back(0);
+    }
+    codes.push_back(0);
+    codes.push_back(1);
+    return codes;
+}

@@ -1,0 +1,270 @@
+// How fast our BMP reader and writer are next to stb_image, Qt's reader, and a plain memcpy of
+// the decoded picture's bytes into a new buffer: the least any decoder must do.
+#include "bitmap.h"
+#include "bmp_writer.h"
+#include "image_list.h"
+#include "skin_strip.h"
+
+#include "bmp_builder.h"
+
+#include <QBuffer>
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+namespace {
+
+struct Size {
+    int width;
+    int height;
+    std::string name;
+};
+
+const Size kSizes[] = {{32, 32, "32x32"}, {576, 32, "576x32"}, {4096, 4096, "4096x4096"}};
+
+// Colour and index patterns with short runs, as toolbar art has.
+std::uint32_t Index(int x, int y) { return std::uint32_t((x / 8 + y / 4) % 251); }
+TColor Colour(int x, int y) { return RGB(std::uint8_t(x / 8 * 7), std::uint8_t(y * 3), std::uint8_t((x / 8 + y) * 5)); }
+
+std::vector<std::uint32_t> Values(const Size& size, std::uint32_t (*value)(int, int))
+{
+    std::vector<std::uint32_t> values(std::size_t(size.width) * std::size_t(size.height));
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x)
+            values[std::size_t(y) * std::size_t(size.width) + std::size_t(x)] = value(x, y);
+    return values;
+}
+
+std::vector<TColor> Palette()
+{
+    std::vector<TColor> palette(256);
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        palette[i] = RGB(std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i * 7));
+    return palette;
+}
+
+struct Format {
+    std::string name;
+    std::vector<std::uint8_t> (*make)(const Size&);
+};
+
+const Format kFormats[] = {
+    {"24bit", [](const Size& s) { return BmpBuilder{}.size(s.width, s.height).pixels(Values(s, [](int x, int y) { return Colour(x, y); })).build(); }},
+    {"32bit", [](const Size& s) { return BmpBuilder{}.size(s.width, s.height).bitsPerPixel(32).pixels(Values(s, [](int x, int y) { return Colour(x, y); })).build(); }},
+    {"8bit", [](const Size& s) { return BmpBuilder{}.size(s.width, s.height).bitsPerPixel(8).palette(Palette()).pixels(Values(s, Index)).build(); }},
+    {"rle8", [](const Size& s) {
+         return BmpBuilder{}.size(s.width, s.height).bitsPerPixel(8).palette(Palette()).rle8(EncodeRle8(Values(s, Index), s.width, s.height)).build();
+     }},
+    {"565", [](const Size& s) {
+         return BmpBuilder{}.size(s.width, s.height).bitsPerPixel(16).bitFields(0xF800, 0x07E0, 0x001F)
+             .pixels(Values(s, [](int x, int y) { return std::uint32_t(Colour(x, y) & 0xFFFF); })).build();
+     }},
+};
+
+// Every file is made once, before any timing.
+std::map<std::string, std::vector<std::uint8_t>>& Files()
+{
+    static std::map<std::string, std::vector<std::uint8_t>> files;
+    return files;
+}
+
+void DecodeOurs(benchmark::State& state, const std::vector<std::uint8_t>* file)
+{
+    for (auto _ : state) {
+        TBitmap bitmap;
+        bitmap.LoadFromMemory(*file);
+        benchmark::DoNotOptimize(bitmap.ScanLine(0));
+    }
+}
+
+void DecodeStb(benchmark::State& state, const std::vector<std::uint8_t>* file)
+{
+    for (auto _ : state) {
+        int width = 0, height = 0, channels = 0;
+        stbi_uc* pixels = stbi_load_from_memory(file->data(), int(file->size()), &width, &height, &channels, 4);
+        if (!pixels) {
+            state.SkipWithError("stb_image cannot read this variant");
+            break;
+        }
+        benchmark::DoNotOptimize(pixels);
+        stbi_image_free(pixels);
+    }
+}
+
+void DecodeQt(benchmark::State& state, const std::vector<std::uint8_t>* file)
+{
+    for (auto _ : state) {
+        QImage image;
+        if (!image.loadFromData(file->data(), int(file->size()), "BMP")) {
+            state.SkipWithError("Qt cannot read this variant");
+            break;
+        }
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+void Memcpy(benchmark::State& state, std::size_t bytes)
+{
+    const std::vector<std::uint8_t> decoded(bytes, 0x5A);
+    for (auto _ : state) {
+        std::unique_ptr<std::uint8_t[]> out(new std::uint8_t[bytes]);
+        std::memcpy(out.get(), decoded.data(), bytes);
+        benchmark::DoNotOptimize(out.get());
+        benchmark::ClobberMemory();
+    }
+}
+
+TBitmap Picture(const Size& size)
+{
+    TBitmap bitmap;
+    bitmap.SetSize(size.width, size.height);
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x)
+            bitmap.SetPixel(x, y, Colour(x, y));
+    return bitmap;
+}
+
+void EncodeOurs(benchmark::State& state, const Size& size)
+{
+    const TBitmap bitmap = Picture(size);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(EncodeBmp(bitmap).data());
+}
+
+void EncodeStb(benchmark::State& state, const Size& size)
+{
+    const TBitmap bitmap = Picture(size);
+    std::vector<std::uint8_t> rgb;
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x) {
+            const TColor c = bitmap.Pixel(x, y);
+            rgb.insert(rgb.end(), {GetRValue(c), GetGValue(c), GetBValue(c)});
+        }
+    for (auto _ : state) {
+        std::vector<std::uint8_t> out;
+        stbi_write_bmp_to_func(
+            [](void* context, void* data, int length) {
+                auto* bytes = static_cast<std::vector<std::uint8_t>*>(context);
+                bytes->insert(bytes->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + length);
+            },
+            &out, size.width, size.height, 3, rgb.data());
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
+void EncodeQt(benchmark::State& state, const Size& size)
+{
+    const TBitmap bitmap = Picture(size);
+    QImage image(size.width, size.height, QImage::Format_RGB32);
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x) {
+            const TColor c = bitmap.Pixel(x, y);
+            image.setPixel(x, y, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
+        }
+    for (auto _ : state) {
+        QByteArray out;
+        QBuffer buffer(&out);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "BMP");
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
+// Read a full skin, cut it into 18 masked slots, compose it again and write it: Load then Save.
+void SkinPath(benchmark::State& state)
+{
+    const std::vector<std::uint8_t>& file = Files().at("24bit/576x32");
+    for (auto _ : state) {
+        TBitmap strip;
+        strip.LoadFromMemory(file);
+        TImageList icons(kIconSize, kIconSize);
+        LoadStrip(icons, strip);
+        TBitmap composed;
+        ComposeStrip(&composed, &icons, clFuchsia);
+        benchmark::DoNotOptimize(composed.SaveToMemory().data());
+    }
+}
+
+// Keeps each run's time per iteration, to print the ratios after Google Benchmark's own table.
+class TRatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+std::string Ratio(const std::map<std::string, double>& times, const std::string& ours, const std::string& other)
+{
+    const auto a = times.find(ours), b = times.find(other);
+    if (a == times.end() || b == times.end())
+        return "n/a";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", a->second / b->second);
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+#ifdef __GLIBC__
+    // Keep freed memory in the process, so that small cases measure decoding rather than the
+    // kernel handing the same pages back and forth; large pictures are still mapped afresh.
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#endif
+    for (const Format& format : kFormats)
+        for (const Size& size : kSizes) {
+            const std::string key = format.name + "/" + size.name;
+            Files()[key] = format.make(size);
+            const auto* file = &Files()[key];
+            benchmark::RegisterBenchmark(("decode/" + key + "/ours").c_str(), DecodeOurs, file);
+            benchmark::RegisterBenchmark(("decode/" + key + "/stb").c_str(), DecodeStb, file);
+            benchmark::RegisterBenchmark(("decode/" + key + "/qt").c_str(), DecodeQt, file);
+            benchmark::RegisterBenchmark(("decode/" + key + "/memcpy").c_str(), Memcpy,
+                                         std::size_t(size.width) * std::size_t(size.height) * sizeof(TColor));
+        }
+    for (const Size& size : kSizes) {
+        benchmark::RegisterBenchmark(("encode/24bit/" + size.name + "/ours").c_str(), EncodeOurs, size);
+        benchmark::RegisterBenchmark(("encode/24bit/" + size.name + "/stb").c_str(), EncodeStb, size);
+        benchmark::RegisterBenchmark(("encode/24bit/" + size.name + "/qt").c_str(), EncodeQt, size);
+    }
+    benchmark::RegisterBenchmark("skin/load-compose-save/576x32", SkinPath);
+
+    benchmark::Initialize(&argc, argv);
+    TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\n%-28s %10s %10s %10s\n", "case", "ours/stb", "ours/qt", "ours/memcpy");
+    for (const Format& format : kFormats)
+        for (const Size& size : kSizes) {
+            const std::string stem = "decode/" + format.name + "/" + size.name;
+            std::printf("%-28s %10s %10s %10s\n", stem.c_str(), Ratio(reporter.times, stem + "/ours", stem + "/stb").c_str(),
+                        Ratio(reporter.times, stem + "/ours", stem + "/qt").c_str(),
+                        Ratio(reporter.times, stem + "/ours", stem + "/memcpy").c_str());
+        }
+    for (const Size& size : kSizes) {
+        const std::string stem = "encode/24bit/" + size.name;
+        std::printf("%-28s %10s %10s %10s\n", stem.c_str(), Ratio(reporter.times, stem + "/ours", stem + "/stb").c_str(),
+                    Ratio(reporter.times, stem + "/ours", stem + "/qt").c_str(), "");
+    }
+    return 0;
+}
