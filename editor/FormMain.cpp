@@ -6,9 +6,14 @@
 #include "skin_strip.h"
 #include "slot_icon.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QScreen>
+#include <QUrl>
 
 namespace {
 
@@ -38,6 +43,8 @@ QFont FormFont(int pointSize)
 TMainForm::TMainForm(TDialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(dialogs)
 {
     setWindowTitle(kApplicationTitle);
+    setWindowIcon(ApplicationIcon());
+    setAcceptDrops(true);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(kClientWidth, kClientHeight);
@@ -54,7 +61,7 @@ TMainForm::TMainForm(TDialogs& dialogs, QWidget* parent) : QWidget(parent), dial
     lbHomePage->setObjectName("lbHomePage");
     lbHomePage->adjustSize();
     lbHomePage->move((kClientWidth - lbHomePage->width()) / 2, 170 + kToolbarGrowth);
-    lbHomePage->OnClick = [this] { Dispatch(&TMainForm::lbHomePageClick, lbHomePage); };
+    lbHomePage->OnClick = [this] { Dispatch([this] { lbHomePageClick(lbHomePage); }); };
 
     imageListToken_ = ImageList.Subscribe([this] { ShowSlotIcons(); });
     ShowSlotIcons();
@@ -81,6 +88,7 @@ void TMainForm::CreateToolBar()
     for (const TSlot& slot : kSlots) {
         auto* button = new TToolButton(ToolBar, slot.number, QString::fromUtf8(slot.caption.data(), qsizetype(slot.caption.size())));
         button->setObjectName(QString::fromUtf8(slot.button.data(), qsizetype(slot.button.size())));
+        button->setToolTip(QString("Slot %1: %2").arg(slot.number).arg(button->text()));
         // Rows wrap after "E-Mail" and "Test", six buttons a row.
         button->setGeometry(2 + slot.number % kButtonsPerRow * kButtonWidth, 2 + slot.number / kButtonsPerRow * kButtonHeight,
                             kButtonWidth, kButtonHeight);
@@ -127,13 +135,13 @@ void TMainForm::CreateGroupBox()
 
 void TMainForm::Wire(QAbstractButton* button, THandler handler)
 {
-    connect(button, &QAbstractButton::clicked, this, [this, button, handler] { Dispatch(handler, button); });
+    connect(button, &QAbstractButton::clicked, this, [this, button, handler] { Dispatch([=, this] { (this->*handler)(button); }); });
 }
 
-void TMainForm::Dispatch(THandler handler, QObject* sender)
+void TMainForm::Dispatch(const std::function<void()>& command)
 {
     try {
-        (this->*handler)(sender);
+        command();
     } catch (const std::exception& error) {
         ShowException(dialogs_, error);
     } catch (...) {
@@ -173,18 +181,8 @@ void TMainForm::tbNewClick(QObject* Sender)
     if (sbAdd->isChecked()) {
         OpenDialog.Filter = kBitmapFilter;
         OpenDialog.Title = "Select an Image";
-        if (!dialogs_.execute(OpenDialog))
-            return;
-        TBitmap picture;
-        picture.LoadFromFile(PathFromUtf8(OpenDialog.FileName));
-        if (picture.Height() != kIconSize || picture.Width() != kIconSize) {
-            dialogs_.messageBox("Image size must be 32 x 32", "Error");
-            return;
-        }
-        if (slot < ImageList.Count())
-            ImageList.Delete(slot);
-        ImageList.InsertMasked(slot, picture, clFuchsia);
-        UpdateControls();
+        if (dialogs_.execute(OpenDialog))
+            ImportIcon(slot);
         return;
     }
     SaveDialog.Filter = kBitmapFilter;
@@ -204,8 +202,27 @@ void TMainForm::bnLoadClick(QObject*)
 {
     OpenDialog.Filter = kSkinFilter;
     OpenDialog.Title = "Select a Skin";
-    if (!dialogs_.execute(OpenDialog))
+    if (dialogs_.execute(OpenDialog))
+        LoadSkin();
+}
+
+void TMainForm::ImportIcon(int slot)
+{
+    TBitmap picture;
+    picture.LoadFromFile(PathFromUtf8(OpenDialog.FileName));
+    if (picture.Height() != kIconSize || picture.Width() != kIconSize) {
+        dialogs_.messageBox("Image size must be 32 x 32", "Error");
         return;
+    }
+    if (slot < ImageList.Count())
+        ImageList.Delete(slot);
+    ImageList.InsertMasked(slot, picture, clFuchsia);
+    UpdateControls();
+}
+
+void TMainForm::LoadSkin()
+{
+    // Read before the list is cleared, so that a file that cannot be read leaves the skin as it was.
     TBitmap picture;
     picture.LoadFromFile(PathFromUtf8(OpenDialog.FileName));
     ImageList.Clear();
@@ -236,4 +253,78 @@ void TMainForm::bnExitClick(QObject*)
 void TMainForm::lbHomePageClick(QObject*)
 {
     dialogs_.openUrl(kHomePage);
+}
+
+namespace {
+
+// The one local .bmp file a drag carries, or nothing.
+QString DroppedBitmap(const QMimeData* data)
+{
+    if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().first().isLocalFile())
+        return {};
+    const QString fileName = data->urls().first().toLocalFile();
+    return QFileInfo(fileName).suffix().compare("bmp", Qt::CaseInsensitive) == 0 ? fileName : QString();
+}
+
+}  // namespace
+
+TMainForm::TDropTarget TMainForm::DropTargetAt(const QMimeData* mime, QPoint position) const
+{
+    TDropTarget target;
+    target.fileName = DroppedBitmap(mime);
+    if (target.fileName.isEmpty())
+        return target;
+    for (QWidget* widget = childAt(position); widget; widget = widget->parentWidget()) {
+        for (TToolButton* button : slotButtons_) {
+            if (widget != button)
+                continue;
+            // Only where a click would import: a slot the user aims at is never taken for Load.
+            if (sbAdd->isChecked() && button->isEnabled()) {
+                target.action = TDropAction::Import;
+                target.slot = button;
+            }
+            return target;
+        }
+    }
+    target.action = TDropAction::Load;
+    return target;
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    // Whether a drop is taken depends on the spot; each move decides.
+    if (DroppedBitmap(event->mimeData()).isEmpty())
+        event->ignore();
+    else
+        event->acceptProposedAction();
+}
+
+void TMainForm::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (DropTargetAt(event->mimeData(), event->position().toPoint()).action != TDropAction::Refuse)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TMainForm::dropEvent(QDropEvent* event)
+{
+    const TDropTarget target = DropTargetAt(event->mimeData(), event->position().toPoint());
+    if (target.action == TDropAction::Refuse) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // As if the file had been chosen in the open dialog, which shows it the next time.
+    OpenDialog.FileName = target.fileName.toStdString();
+    if (target.action == TDropAction::Import) {
+        OpenDialog.Filter = kBitmapFilter;
+        OpenDialog.Title = "Select an Image";
+        const int slot = target.slot->Tag();
+        Dispatch([this, slot] { ImportIcon(slot); });
+    } else {
+        OpenDialog.Filter = kSkinFilter;
+        OpenDialog.Title = "Select a Skin";
+        Dispatch([this] { LoadSkin(); });
+    }
 }

@@ -9,7 +9,10 @@
 #include <QPushButton>
 #include <QWidget>
 
+class QMimeData;
+
 #include <array>
+#include <functional>
 
 // The editor's one window: the slot toolbar that previews the skin, the mode buttons and the
 // commands. Every handler may raise; Dispatch shows what it raises in the application's error box.
@@ -50,9 +53,28 @@ public:
     // Enables exactly the controls that may be used with the slot list as it is.
     void UpdateControls();
 
+protected:
+    // One .bmp file dropped on a slot button enabled in Add mode imports it there; dropped anywhere
+    // else off the slot buttons it loads as a skin. Every other drop is refused.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
 private:
+    enum class TDropAction { Refuse, Import, Load };
+    struct TDropTarget {
+        TDropAction action = TDropAction::Refuse;
+        TToolButton* slot = nullptr;
+        QString fileName;
+    };
+    TDropTarget DropTargetAt(const QMimeData* mime, QPoint position) const;
+    // The parts of the Add-mode slot click and of Load after their file dialog.
+    void ImportIcon(int slot);
+    void LoadSkin();
+
     using THandler = void (TMainForm::*)(QObject*);
-    void Dispatch(THandler handler, QObject* sender);
+    // Runs a command; what it raises goes to the application's error box.
+    void Dispatch(const std::function<void()>& command);
     void Wire(QAbstractButton* button, THandler handler);
     void CreateToolBar();
     void CreateGroupBox();

@@ -9,6 +9,8 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(kApplicationName);
     setApplicationVersion(kApplicationVersion);
+    // Lets the desktop match the window to its launcher entry and icon.
+    setDesktopFileName(kDesktopFileName);
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event)

@@ -27,3 +27,11 @@ QIcon BlankSlotIcon(int width, int height)
     clear.fill(Qt::transparent);
     return QIcon(clear);
 }
+
+QIcon ApplicationIcon()
+{
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QString(":/icons/com.tovrin.SkinBuilder-%1.png").arg(size), QSize(size, size));
+    return icon;
+}

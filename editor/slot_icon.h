@@ -10,3 +10,6 @@ QImage SlotImage(const TImageList& imageList, int index);
 QIcon SlotIcon(const TImageList& imageList, int index);
 // A fully transparent picture of the slot size.
 QIcon BlankSlotIcon(int width, int height);
+
+// The program's own icon, at every size it is drawn in.
+QIcon ApplicationIcon();

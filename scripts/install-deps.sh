@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev
   qt6-base-dev
   xvfb xdotool imagemagick
+  desktop-file-utils appstream dpkg-dev
   "$@"
 )
 

@@ -1,0 +1,159 @@
+#include "FormMain.h"
+#include "app_info.h"
+
+#include "scripted_dialogs.h"
+#include "temp_dir.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TBitmap Filled(TColor colour, int width, int height)
+{
+    TBitmap bitmap;
+    bitmap.SetSize(width, height);
+    bitmap.SetBrushColor(colour);
+    bitmap.FillRect({0, 0, width, height});
+    return bitmap;
+}
+
+class Drops : public ::testing::Test {
+protected:
+    enum class Spot { New, Properties, Toolbar, GroupBox };
+
+    QPoint at(Spot spot)
+    {
+        switch (spot) {
+        case Spot::New:
+            return form.tbNew->mapTo(&form, form.tbNew->rect().center());
+        case Spot::Properties:
+            return form.tbProperties->mapTo(&form, form.tbProperties->rect().center());
+        case Spot::Toolbar:  // right of the slot buttons
+            return form.ToolBar->mapTo(&form, QPoint(form.ToolBar->width() - 20, 40));
+        case Spot::GroupBox:  // between the mode buttons and Clear
+            return form.GroupBox->mapTo(&form, QPoint(150, 30));
+        }
+        return {};
+    }
+
+    // Drags the files over the spot and drops them there when the window takes them; returns
+    // whether it did.
+    bool drop(Spot spot, const QList<QUrl>& urls)
+    {
+        QMimeData mime;
+        mime.setUrls(urls);
+        const QPointF position = at(spot);
+        QDragEnterEvent enter(position.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&form, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDragMoveEvent move(position.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&form, &move);
+        if (!move.isAccepted())
+            return false;
+        QDropEvent dropped(position, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&form, &dropped);
+        return dropped.isAccepted();
+    }
+    bool drop(Spot spot, const std::string& name) { return drop(spot, {QUrl::fromLocalFile(QString::fromStdString((dir / name).string()))}); }
+
+    void SetUp() override
+    {
+        Filled(clBlue, 32, 32).SaveToFile(dir / "icon.bmp");
+        Filled(clWhite, 96, 32).SaveToFile(dir / "skin.bmp");
+        Filled(clWhite, 48, 48).SaveToFile(dir / "big.bmp");
+        Filled(clWhite, 32, 32).SaveToFile(dir / "icon.png");
+    }
+
+    TempDir dir;
+    ScriptedDialogs dialogs;
+    TMainForm form{dialogs};
+};
+
+TEST_F(Drops, WhereADropGoesDependsOnTheSpotAndTheMode)
+{
+    struct Case { const char* name; bool saveMode; Spot spot; const char* file; bool taken; int count; TColor slot0; };
+    const Case cases[] = {
+        {"an icon on New, enabled in Add mode, replaces its icon", false, Spot::New, "icon.bmp", true, 2, clBlue},
+        {"an icon on Properties, disabled in Add mode, is refused", false, Spot::Properties, "icon.bmp", false, 2, clWhite},
+        {"a skin beside the slot buttons loads it", false, Spot::Toolbar, "skin.bmp", true, 3, clWhite},
+        {"a skin on the group box loads it", false, Spot::GroupBox, "skin.bmp", true, 3, clWhite},
+        {"an icon on New in Save mode is refused", true, Spot::New, "icon.bmp", false, 2, clWhite},
+        {"a skin on the window in Save mode loads it", true, Spot::Toolbar, "skin.bmp", true, 3, clWhite},
+        {"a file that is not .bmp is refused", false, Spot::Toolbar, "icon.png", false, 2, clWhite},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form.sbAdd->click();
+        form.ImageList.Clear();
+        form.ImageList.AddMasked(Filled(clWhite, 64, 32), clFuchsia);
+        form.UpdateControls();  // two icons: slots 0 to 2 enabled in Add mode, 0 and 1 in Save mode
+        if (c.saveMode)
+            form.sbSave->click();
+        EXPECT_EQ(drop(c.spot, c.file), c.taken);
+        EXPECT_EQ(form.ImageList.Count(), c.count);
+        EXPECT_EQ(form.ImageList.Pixel(0, 5, 5), c.slot0);
+        EXPECT_TRUE(dialogs.messages.empty());
+        EXPECT_TRUE(dialogs.asked.empty()) << "a drop asks for no file";
+    }
+}
+
+TEST_F(Drops, ADroppedIconGetsTheSizeCheckOfAClick)
+{
+    EXPECT_TRUE(drop(Spot::New, "big.bmp"));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "Image size must be 32 x 32");
+    EXPECT_EQ(dialogs.messages[0].title, "Error");
+    EXPECT_EQ(form.ImageList.Count(), 0);
+}
+
+TEST_F(Drops, AnUnreadableDroppedSkinGoesToTheErrorBox)
+{
+    form.ImageList.AddMasked(Filled(clWhite, 32, 32), clFuchsia);
+    EXPECT_TRUE(drop(Spot::Toolbar, "missing.bmp"));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "Cannot open file \"" + (dir / "missing.bmp").string() + "\". No such file or directory.");
+    EXPECT_EQ(dialogs.messages[0].title, kApplicationTitle);
+    EXPECT_EQ(form.ImageList.Count(), 1);
+}
+
+TEST_F(Drops, OnlyOneLocalFileIsTaken)
+{
+    const QUrl icon = QUrl::fromLocalFile(QString::fromStdString((dir / "icon.bmp").string()));
+    EXPECT_FALSE(drop(Spot::New, QList<QUrl>{icon, icon}));
+    EXPECT_FALSE(drop(Spot::New, QList<QUrl>{QUrl("https://www.tovrin.com/icon.bmp")}));
+    EXPECT_FALSE(drop(Spot::New, QList<QUrl>{}));
+    EXPECT_EQ(form.ImageList.Count(), 0);
+}
+
+TEST_F(Drops, ADropIsRememberedAsTheFileChosenLast)
+{
+    ASSERT_TRUE(drop(Spot::New, "icon.bmp"));
+    dialogs.choose(std::nullopt);
+    form.bnLoad->click();
+    EXPECT_EQ(dialogs.asked.back().fileNameShown, (dir / "icon.bmp").string());
+}
+
+TEST(SlotButtons, TooltipsNameSlotAndCaption)
+{
+    ScriptedDialogs dialogs;
+    TMainForm form(dialogs);
+    EXPECT_EQ(form.tbNew->toolTip(), "Slot 0: New");
+    EXPECT_EQ(form.tbMail->toolTip(), "Slot 5: E-Mail");
+    EXPECT_EQ(form.tbScan->toolTip(), "Slot 10: Virus Scan");
+}
+
+TEST(SlotButtons, TheWindowHasTheProgramsIcon)
+{
+    ScriptedDialogs dialogs;
+    TMainForm form(dialogs);
+    ASSERT_FALSE(form.windowIcon().isNull());
+    EXPECT_FALSE(form.windowIcon().pixmap(32, 32).isNull());
+}
+
+}  // namespace
