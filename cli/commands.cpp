@@ -20,17 +20,26 @@ public:
     }
 };
 
-TBitmap LoadPicture(const std::filesystem::path& file)
+// Runs `step` on `file`, putting the file's name in front of messages that do not name it.
+template <typename TStep>
+auto NamingFile(const std::filesystem::path& file, TStep step)
 {
-    TBitmap picture;
     try {
-        picture.LoadFromFile(file);
+        return step();
     } catch (const EFOpenError&) {
         throw;
     } catch (const EImageError& error) {
         throw EFileError(file, error.what());
     }
-    return picture;
+}
+
+TBitmap LoadPicture(const std::filesystem::path& file)
+{
+    return NamingFile(file, [&] {
+        TBitmap picture;
+        picture.LoadFromFile(file);
+        return picture;
+    });
 }
 
 std::string CompressionName(std::uint32_t compression)
@@ -75,15 +84,10 @@ std::string HeaderName(std::uint32_t size)
 
 std::string DescribeBmp(const std::filesystem::path& file)
 {
-    TBmpInfo info;
-    try {
+    const TBmpInfo info = NamingFile(file, [&] {
         TFileSource source(file);
-        info = ReadBmpInfo(source);
-    } catch (const EFOpenError&) {
-        throw;
-    } catch (const EImageError& error) {
-        throw EFileError(file, error.what());
-    }
+        return ReadBmpInfo(source);
+    });
     // A load cuts whole cells only, and none from a picture smaller than one cell.
     const int cells = (info.width < kIconSize || info.height < kIconSize) ? 0 : info.width / kIconSize;
     return DisplayName(file) + ": " + std::to_string(info.width) + " x " + std::to_string(info.height) + ", " +
@@ -111,11 +115,7 @@ std::vector<std::filesystem::path> Split(const std::filesystem::path& strip, con
 {
     const TBitmap picture = LoadPicture(strip);
     TImageList slots(kIconSize, kIconSize);
-    try {
-        LoadStrip(slots, picture);
-    } catch (const EImageError& error) {
-        throw EFileError(strip, error.what());
-    }
+    NamingFile(strip, [&] { LoadStrip(slots, picture); });
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error)

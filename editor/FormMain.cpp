@@ -274,17 +274,14 @@ TMainForm::TDropTarget TMainForm::DropTargetAt(const QMimeData* mime, QPoint pos
     target.fileName = DroppedBitmap(mime);
     if (target.fileName.isEmpty())
         return target;
-    for (QWidget* widget = childAt(position); widget; widget = widget->parentWidget()) {
-        for (TToolButton* button : slotButtons_) {
-            if (widget != button)
-                continue;
-            // Only where a click would import: a slot the user aims at is never taken for Load.
-            if (sbAdd->isChecked() && button->isEnabled()) {
-                target.action = TDropAction::Import;
-                target.slot = button;
-            }
-            return target;
+    // The slot buttons are the window's only tool buttons, and they have no children of their own.
+    if (auto* button = dynamic_cast<TToolButton*>(childAt(position))) {
+        // Only where a click would import: a slot the user aims at is never taken for Load.
+        if (sbAdd->isChecked() && button->isEnabled()) {
+            target.action = TDropAction::Import;
+            target.slot = button;
         }
+        return target;
     }
     target.action = TDropAction::Load;
     return target;

@@ -9,8 +9,9 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 
 out=build/fuzz
+targets=(bmp_reader_fuzz skin_path_fuzz)
 pids=()
-for target in bmp_reader_fuzz skin_path_fuzz; do
+for target in "${targets[@]}"; do
   corpus="$out/corpus/$target"
   "$out/fuzz/make_seed_corpus" "$corpus"
   # One allocation above the picture limit's 64 MiB, with room for the allocator, is a finding.
@@ -20,7 +21,7 @@ for target in bmp_reader_fuzz skin_path_fuzz; do
 done
 status=0
 for i in "${!pids[@]}"; do
-  target=$( [ "$i" -eq 0 ] && echo bmp_reader_fuzz || echo skin_path_fuzz )
+  target=${targets[$i]}
   if wait "${pids[$i]}"; then
     echo "$target: $(grep -m1 'stat::number_of_executed_units' "$out/$target.log" | awk '{print $2}') inputs run, nothing found"
   else
