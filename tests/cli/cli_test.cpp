@@ -4,6 +4,7 @@
 #include "bmp_builder.h"
 #include "files.h"
 #include "temp_dir.h"
+#include "pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -71,10 +72,7 @@ protected:
 // Icons with their own colour each and transparent corners.
 TBitmap Icon(int index)
 {
-    TBitmap icon;
-    icon.SetSize(32, 32);
-    icon.SetBrushColor(RGB(std::uint8_t(index * 13), std::uint8_t(255 - index), 40));
-    icon.FillRect({0, 0, 32, 32});
+    TBitmap icon = Filled(RGB(std::uint8_t(index * 13), std::uint8_t(255 - index), 40), 32, 32);
     icon.SetPixel(0, 0, clFuchsia);
     icon.SetPixel(31, 31, clFuchsia);
     icon.SetPixel(index, 5, clWhite);

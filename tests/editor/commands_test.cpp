@@ -6,6 +6,7 @@
 #include "files.h"
 #include "scripted_dialogs.h"
 #include "temp_dir.h"
+#include "pictures.h"
 
 #include <QTest>
 
@@ -16,10 +17,7 @@ namespace {
 // An icon filled with `colour`, with a transparent top-left corner.
 TBitmap Icon(TColor colour, int width = 32, int height = 32)
 {
-    TBitmap icon;
-    icon.SetSize(width, height);
-    icon.SetBrushColor(colour);
-    icon.FillRect({0, 0, width, height});
+    TBitmap icon = Filled(colour, width, height);
     icon.SetPixel(0, 0, clFuchsia);
     return icon;
 }

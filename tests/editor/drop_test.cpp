@@ -3,6 +3,7 @@
 
 #include "scripted_dialogs.h"
 #include "temp_dir.h"
+#include "pictures.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -12,15 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-TBitmap Filled(TColor colour, int width, int height)
-{
-    TBitmap bitmap;
-    bitmap.SetSize(width, height);
-    bitmap.SetBrushColor(colour);
-    bitmap.FillRect({0, 0, width, height});
-    return bitmap;
-}
 
 class Drops : public ::testing::Test {
 protected:

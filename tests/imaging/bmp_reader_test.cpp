@@ -6,21 +6,13 @@
 #include "bmp_variants.h"
 #include "files.h"
 #include "temp_dir.h"
+#include "pictures.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
 namespace {
-
-std::vector<TColor> Pixels(const TBitmap& bitmap)
-{
-    std::vector<TColor> out;
-    for (int y = 0; y < bitmap.Height(); ++y)
-        for (int x = 0; x < bitmap.Width(); ++x)
-            out.push_back(bitmap.Pixel(x, y));
-    return out;
-}
 
 TBitmap Load(const std::vector<std::uint8_t>& file)
 {

@@ -6,6 +6,7 @@
 #include "bmp_variants.h"
 #include "files.h"
 #include "temp_dir.h"
+#include "pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -150,11 +151,7 @@ TEST(HostileInput, AbsurdHeadersFailCleanlyOrDecodeWithinThePicture)
         }
         if (absurd.expected.empty())
             continue;
-        std::vector<TColor> pixels;
-        for (int y = 0; y < bitmap.Height(); ++y)
-            for (int x = 0; x < bitmap.Width(); ++x)
-                pixels.push_back(bitmap.Pixel(x, y));
-        EXPECT_EQ(pixels, absurd.expected);
+        EXPECT_EQ(Pixels(bitmap), absurd.expected);
     }
 }
 

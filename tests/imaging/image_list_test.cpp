@@ -1,6 +1,8 @@
 #include "errors.h"
 #include "image_list.h"
 
+#include "pictures.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -104,19 +106,13 @@ TEST(ImageList, DeleteAndClear)
 
 TEST(ImageList, DrawLeavesTransparentPixelsOfTheTarget)
 {
-    TBitmap source;
-    source.SetSize(32, 32);
-    source.SetBrushColor(clFuchsia);
-    source.FillRect({0, 0, 32, 32});
+    TBitmap source = Filled(clFuchsia, 32, 32);
     source.SetPixel(1, 0, RGB(255, 0, 254));
     TImageList list(32, 32);
     list.AddMasked(source, clFuchsia);
 
     for (TColor background : {clFuchsia, clWhite}) {
-        TBitmap target;
-        target.SetSize(40, 40);
-        target.SetBrushColor(background);
-        target.FillRect({0, 0, 40, 40});
+        TBitmap target = Filled(background, 40, 40);
         list.Draw(target, 8, 8, 0);
         EXPECT_EQ(target.Pixel(8, 8), background);
         EXPECT_EQ(target.Pixel(9, 8), RGB(255, 0, 254)) << "one off the key colour is opaque";
@@ -132,10 +128,7 @@ TEST(ImageList, GetBitmapDrawsOverThePictureOrLeavesIt)
 {
     TImageList list(32, 32);
     list.AddMasked(Cells(32), clFuchsia);
-    TBitmap picture;
-    picture.SetSize(32, 32);
-    picture.SetBrushColor(clBlue);
-    picture.FillRect({0, 0, 32, 32});
+    TBitmap picture = Filled(clBlue, 32, 32);
     EXPECT_FALSE(list.GetBitmap(1, picture));
     EXPECT_EQ(picture.Pixel(5, 5), clBlue);
     EXPECT_TRUE(list.GetBitmap(0, picture));

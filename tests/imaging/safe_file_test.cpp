@@ -5,6 +5,7 @@
 
 #include "files.h"
 #include "temp_dir.h"
+#include "pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -33,11 +34,7 @@ std::size_t FilesIn(const std::filesystem::path& folder)
 
 TBitmap Picture()
 {
-    TBitmap bitmap;
-    bitmap.SetSize(64, 32);
-    bitmap.SetBrushColor(clFuchsia);
-    bitmap.FillRect({0, 0, 64, 32});
-    return bitmap;
+    return Filled(clFuchsia, 64, 32);
 }
 
 TEST(SafeFile, AWriteThatFailsPartWayKeepsTheOldFileByteForByte)

@@ -4,6 +4,7 @@
 
 #include "files.h"
 #include "temp_dir.h"
+#include "pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -61,10 +62,7 @@ TEST(SkinStrip, EmptyListComposesToOneCellOfBackColor)
 
 TEST(SkinStrip, AllKeyColourIconComposesToKeyColour)
 {
-    TBitmap blank;
-    blank.SetSize(32, 32);
-    blank.SetBrushColor(clFuchsia);
-    blank.FillRect({0, 0, 32, 32});
+    const TBitmap blank = Filled(clFuchsia, 32, 32);
     TImageList list(32, 32);
     list.AddMasked(blank, clFuchsia);
     TBitmap composed;
