@@ -16,6 +16,7 @@ constexpr std::uint64_t kFileHeaderSize = 14;  // "BM", file size, two reserved 
 constexpr std::uint32_t kCoreHeaderSize = 12;  // BITMAPCOREHEADER
 constexpr std::uint32_t kInfoHeaderSize = 40;  // BITMAPINFOHEADER
 constexpr std::uint32_t kMasksInHeader = 52;   // BITMAPV2INFOHEADER and longer carry the masks
+constexpr std::uint32_t kAlphaMaskInHeader = 56;  // BITMAPV3INFOHEADER and longer add the alpha mask
 constexpr std::uint32_t kLongestKnownHeader = 124;  // BITMAPV5HEADER; longer ones are read this far
 
 std::uint16_t U16(std::span<const std::uint8_t> bytes, std::size_t at)
@@ -147,6 +148,8 @@ TBmpInfo ReadBmpInfo(TByteSource& source)
         info.width = width;
         info.topDown = height < 0;
         info.height = info.topDown ? -height : height;
+        if (info.headerSize >= kAlphaMaskInHeader)
+            info.alphaMask = U32(header, 52);
         if (info.compression == BI_BITFIELDS || info.compression == BI_ALPHABITFIELDS) {
             if (info.headerSize >= kMasksInHeader) {
                 info.masks = {U32(header, 40), U32(header, 44), U32(header, 48)};
@@ -154,6 +157,8 @@ TBmpInfo ReadBmpInfo(TByteSource& source)
                 masksSize = info.compression == BI_ALPHABITFIELDS ? 16 : 12;
                 const auto masks = ReadExactly(source, kFileHeaderSize + info.headerSize, std::size_t(masksSize));
                 info.masks = {U32(masks, 0), U32(masks, 4), U32(masks, 8)};
+                if (info.compression == BI_ALPHABITFIELDS)
+                    info.alphaMask = U32(masks, 12);
             }
         }
     }
@@ -374,7 +379,11 @@ void DecodeRunLength(const TBmpInfo& info, std::span<const std::uint8_t> data, T
 
 TBitmap DecodeBmp(TByteSource& source)
 {
-    const TBmpInfo info = ReadBmpInfo(source);
+    return DecodeBmp(source, ReadBmpInfo(source));
+}
+
+TBitmap DecodeBmp(TByteSource& source, const TBmpInfo& info)
+{
     const auto data = source.Read(info.pixelOffset, std::size_t(info.pixelBytes));
     TPixels pixels(std::size_t(info.width) * std::size_t(info.height));
     if (info.compression == BI_RLE8 || info.compression == BI_RLE4)

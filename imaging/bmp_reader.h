@@ -30,6 +30,7 @@ struct TBmpInfo {
     int bitsPerPixel = 0;
     std::uint32_t compression = BI_RGB;
     std::array<std::uint32_t, 3> masks{};  // red, green, blue, for 16 and 32 bits per pixel
+    std::uint32_t alphaMask = 0;           // from version 3 headers and alpha bit fields; 0 for none
     std::vector<TColor> palette;           // at most 2^bitsPerPixel entries
     std::uint64_t pixelOffset = 0;         // where the pixel data starts
     std::uint64_t pixelBytes = 0;          // how much of it the decoder may read
@@ -43,6 +44,8 @@ TBmpInfo ReadBmpInfo(TByteSource& source);
 
 // Reads the whole picture. Pixels the file does not hold are black.
 TBitmap DecodeBmp(TByteSource& source);
+// The same, after the headers have been read.
+TBitmap DecodeBmp(TByteSource& source, const TBmpInfo& info);
 
 // An n-bit channel value scaled to 8 bits: round(v × 255 / (2^n − 1)).
 std::uint8_t ScaleChannel(std::uint32_t value, int bits);

@@ -49,3 +49,12 @@ class EInvalidImageListIndex : public EImageError {
 public:
     EInvalidImageListIndex() : EImageError("Invalid ImageList Index") {}
 };
+
+// Artwork that is not a BMP and cannot be read: "PNG image is not valid: REASON".
+class EInvalidArtwork : public EImageError {
+public:
+    explicit EInvalidArtwork(const std::string& kind, const std::string& reason = {})
+        : EImageError(kind + " image is not valid" + (reason.empty() ? "" : ": " + reason))
+    {
+    }
+};

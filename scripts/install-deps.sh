@@ -5,8 +5,8 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
-  libgtest-dev libgmock-dev
-  qt6-base-dev
+  libgtest-dev libgmock-dev libspng-dev
+  qt6-base-dev qt6-svg-dev qt6-image-formats-plugins
   xvfb xdotool imagemagick
   desktop-file-utils appstream dpkg-dev
   "$@"

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "rgba_picture.h"
+
+// `picture` fitted into a `side` × `side` square: scaled by area-averaging with its aspect ratio
+// kept, centred, on transparent. The averaging weighs colours by their alpha (premultiplied), so
+// transparent pixels lend no colour to the edges and there is neither ringing nor a dark rim.
+TRgbaPicture ScaleToSquare(const TRgbaPicture& picture, int side);
