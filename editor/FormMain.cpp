@@ -1,16 +1,19 @@
 #include "FormMain.h"
 
 #include "app_info.h"
+#include "artwork_files.h"
 #include "error_box.h"
 #include "file_names.h"
 #include "skin_strip.h"
 #include "slot_icon.h"
+#include "slot_menu.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMimeData>
 #include <QScreen>
 #include <QUrl>
@@ -40,7 +43,7 @@ QFont FormFont(int pointSize)
 
 }  // namespace
 
-TMainForm::TMainForm(TDialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(dialogs)
+TMainForm::TMainForm(TDialogs& dialogs, QWidget* parent) : QWidget(parent), Artwork(ImageList, dialogs), dialogs_(dialogs)
 {
     setWindowTitle(kApplicationTitle);
     setWindowIcon(ApplicationIcon());
@@ -63,6 +66,9 @@ TMainForm::TMainForm(TDialogs& dialogs, QWidget* parent) : QWidget(parent), dial
     lbHomePage->move((kClientWidth - lbHomePage->width()) / 2, 170 + kToolbarGrowth);
     lbHomePage->OnClick = [this] { Dispatch([this] { lbHomePageClick(lbHomePage); }); };
 
+    const QColor face = palette().color(QPalette::Window);
+    Artwork.Settings.matte = RGB(std::uint8_t(face.red()), std::uint8_t(face.green()), std::uint8_t(face.blue()));
+
     imageListToken_ = ImageList.Subscribe([this] { ShowSlotIcons(); });
     ShowSlotIcons();
 
@@ -82,6 +88,9 @@ void TMainForm::CreateToolBar()
     ToolBar->setObjectName("ToolBar");
     ToolBar->setFont(FormFont(10));
     ToolBar->setGeometry(0, 0, kClientWidth, 2 + 3 * kButtonHeight + 2);
+    // Disabled slot buttons pass the request on, so every slot has the menu.
+    ToolBar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ToolBar, &QWidget::customContextMenuRequested, this, &TMainForm::ShowSlotMenu);
     TToolButton** named[] = {&tbNew, &tbOpen, &tbFavorites, &tbProperties, &tbPrint, &tbMail,
                              &tbAdd, &tbExtract, &tbDelete, &tbView, &tbScan, &tbTest,
                              &tbMakeExe, &tbCheckOut, &tbInstall, &tbSplit, &tbHelp, &tbExit};
@@ -255,15 +264,49 @@ void TMainForm::lbHomePageClick(QObject*)
     dialogs_.openUrl(kHomePage);
 }
 
+void TMainForm::ImportArtwork(int slot)
+{
+    Dispatch([this, slot] {
+        if (Artwork.Run(slot))
+            UpdateControls();
+    });
+}
+
+void TMainForm::EditArtworkSettings()
+{
+    Dispatch([this] { Artwork.EditSettings(); });
+}
+
+void TMainForm::ShowSlotMenu(QPoint position)
+{
+    auto* button = dynamic_cast<TToolButton*>(ToolBar->childAt(position));
+    if (!button)
+        return;
+    QMenu* menu = CreateSlotMenu(*this, button->Tag());
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(ToolBar->mapToGlobal(position));
+}
+
 namespace {
 
-// The one local .bmp file a drag carries, or nothing.
-QString DroppedBitmap(const QMimeData* data)
+// The one local file a drag carries, or nothing.
+QString DroppedFile(const QMimeData* data)
 {
     if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().first().isLocalFile())
         return {};
-    const QString fileName = data->urls().first().toLocalFile();
-    return QFileInfo(fileName).suffix().compare("bmp", Qt::CaseInsensitive) == 0 ? fileName : QString();
+    return data->urls().first().toLocalFile();
+}
+
+bool IsBitmapFileName(const QString& fileName)
+{
+    return QFileInfo(fileName).suffix().compare("bmp", Qt::CaseInsensitive) == 0;
+}
+
+// A .bmp file, or artwork of another kind this run reads.
+QString DroppedPicture(const QMimeData* data)
+{
+    const QString fileName = DroppedFile(data);
+    return IsArtworkFileName(fileName) ? fileName : QString();
 }
 
 }  // namespace
@@ -271,26 +314,30 @@ QString DroppedBitmap(const QMimeData* data)
 TMainForm::TDropTarget TMainForm::DropTargetAt(const QMimeData* mime, QPoint position) const
 {
     TDropTarget target;
-    target.fileName = DroppedBitmap(mime);
+    target.fileName = DroppedPicture(mime);
     if (target.fileName.isEmpty())
         return target;
+    const bool bitmap = IsBitmapFileName(target.fileName);
     // The slot buttons are the window's only tool buttons, and they have no children of their own.
     if (auto* button = dynamic_cast<TToolButton*>(childAt(position))) {
         // Only where a click would import: a slot the user aims at is never taken for Load.
         if (sbAdd->isChecked() && button->isEnabled()) {
-            target.action = TDropAction::Import;
+            // A BMP takes the slot click's road; other artwork the matte rule's.
+            target.action = bitmap ? TDropAction::Import : TDropAction::ImportArtwork;
             target.slot = button;
         }
         return target;
     }
-    target.action = TDropAction::Load;
+    // Only a BMP is a skin.
+    if (bitmap)
+        target.action = TDropAction::Load;
     return target;
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event)
 {
     // Whether a drop is taken depends on the spot; each move decides.
-    if (DroppedBitmap(event->mimeData()).isEmpty())
+    if (DroppedPicture(event->mimeData()).isEmpty())
         event->ignore();
     else
         event->acceptProposedAction();
@@ -312,6 +359,17 @@ void TMainForm::dropEvent(QDropEvent* event)
         return;
     }
     event->acceptProposedAction();
+    if (target.action == TDropAction::ImportArtwork) {
+        // As if chosen in the artwork dialog, which shows it the next time.
+        Artwork.Dialog.FileName = target.fileName.toStdString();
+        const int slot = target.slot->Tag();
+        const std::vector<std::string> files{Artwork.Dialog.FileName};
+        Dispatch([this, slot, files] {
+            if (Artwork.ImportFiles(slot, files))
+                UpdateControls();
+        });
+        return;
+    }
     // As if the file had been chosen in the open dialog, which shows it the next time.
     OpenDialog.FileName = target.fileName.toStdString();
     if (target.action == TDropAction::Import) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "artwork_import.h"
 #include "controls.h"
 #include "dialogs.h"
 #include "image_list.h"
@@ -37,6 +38,8 @@ public:
     TImageList ImageList{32, 32};
     TFileDialog OpenDialog{TFileDialog::TKind::Open};
     TFileDialog SaveDialog{TFileDialog::TKind::Save};
+    // Artwork with soft edges, through the matte rule; its matte starts as the preview's face.
+    TArtworkImport Artwork;
 
     // The slot buttons in toolbar order.
     const std::array<TToolButton*, 18>& SlotButtons() const { return slotButtons_; }
@@ -53,6 +56,10 @@ public:
     // Enables exactly the controls that may be used with the slot list as it is.
     void UpdateControls();
 
+    // The artwork commands of a slot's context menu; they report errors as the buttons do.
+    void ImportArtwork(int slot);
+    void EditArtworkSettings();
+
 protected:
     // One .bmp file dropped on a slot button enabled in Add mode imports it there; dropped anywhere
     // else off the slot buttons it loads as a skin. Every other drop is refused.
@@ -61,7 +68,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    enum class TDropAction { Refuse, Import, Load };
+    enum class TDropAction { Refuse, Import, ImportArtwork, Load };
     struct TDropTarget {
         TDropAction action = TDropAction::Refuse;
         TToolButton* slot = nullptr;
@@ -79,6 +86,7 @@ private:
     void CreateToolBar();
     void CreateGroupBox();
     void ShowSlotIcons();
+    void ShowSlotMenu(QPoint position);
 
     TDialogs& dialogs_;
     std::array<TToolButton*, 18> slotButtons_{};

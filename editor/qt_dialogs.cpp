@@ -1,8 +1,11 @@
 #include "qt_dialogs.h"
 
+#include "artwork_settings_dialog.h"
+
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
 
 QStringList QtNameFilters(const std::string& filter)
@@ -26,7 +29,7 @@ bool TQtDialogs::execute(TFileDialog& dialog)
     box.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // A typed name of a file that does not exist is accepted, and an existing one is overwritten
     // without a question; loading or saving reports what goes wrong.
-    box.setFileMode(QFileDialog::AnyFile);
+    box.setFileMode(dialog.MultiSelect ? QFileDialog::ExistingFiles : QFileDialog::AnyFile);
     box.setOption(QFileDialog::DontConfirmOverwrite);
     const QStringList filters = QtNameFilters(dialog.Filter);
     if (!filters.isEmpty())
@@ -35,7 +38,10 @@ bool TQtDialogs::execute(TFileDialog& dialog)
         box.selectFile(QString::fromStdString(dialog.FileName));
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
         return false;
-    dialog.FileName = box.selectedFiles().first().toStdString();
+    dialog.Files.clear();
+    for (const QString& file : box.selectedFiles())
+        dialog.Files.push_back(file.toStdString());
+    dialog.FileName = dialog.Files.front();
     return true;
 }
 
@@ -47,4 +53,35 @@ void TQtDialogs::messageBox(const std::string& text, const std::string& title)
 void TQtDialogs::openUrl(const std::string& address)
 {
     QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
+}
+
+int TQtDialogs::ask(const std::string& text, const std::string& title, const std::vector<std::string>& buttons)
+{
+    QMessageBox box(QMessageBox::Question, QString::fromStdString(title), QString::fromStdString(text),
+                    QMessageBox::NoButton, owner_);
+    std::vector<QAbstractButton*> added;
+    for (std::size_t index = 0; index < buttons.size(); ++index) {
+        const QMessageBox::ButtonRole role = index == 0                  ? QMessageBox::AcceptRole
+                                             : index + 1 == buttons.size() ? QMessageBox::RejectRole
+                                                                           : QMessageBox::DestructiveRole;
+        added.push_back(box.addButton(QString::fromStdString(buttons[index]), role));
+    }
+    if (!added.empty()) {
+        box.setDefaultButton(qobject_cast<QPushButton*>(added.front()));
+        box.setEscapeButton(added.back());
+    }
+    box.exec();
+    for (std::size_t index = 0; index < added.size(); ++index)
+        if (box.clickedButton() == added[index])
+            return int(index);
+    return int(buttons.size()) - 1;
+}
+
+bool TQtDialogs::editArtworkSettings(TArtworkSettings& settings)
+{
+    TArtworkSettingsDialog dialog(settings, owner_);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    settings = dialog.Settings();
+    return true;
 }

@@ -23,12 +23,30 @@ public:
         std::string title;
     };
 
+    struct Question {
+        std::string text;
+        std::string title;
+        std::vector<std::string> buttons;
+    };
+
     // The next file dialog returns this path; nullopt cancels it.
     void choose(std::optional<std::string> path) { answers.push_back(std::move(path)); }
+    // The next multi-selection dialog returns these paths.
+    void chooseFiles(std::vector<std::string> paths) { fileLists.push_back(std::move(paths)); }
+    // The next question is answered with the button of this caption.
+    void reply(std::string caption) { replies.push_back(std::move(caption)); }
+    // The next artwork settings dialog is accepted with these; nullopt cancels it.
+    void settle(std::optional<TArtworkSettings> settings) { settingsAnswers.push_back(settings); }
 
     bool execute(TFileDialog& dialog) override
     {
         asked.push_back({dialog.Kind, dialog.Filter, dialog.Title, dialog.FileName});
+        if (dialog.MultiSelect && !fileLists.empty()) {
+            dialog.Files = fileLists.front();
+            fileLists.pop_front();
+            dialog.FileName = dialog.Files.empty() ? std::string() : dialog.Files.front();
+            return !dialog.Files.empty();
+        }
         if (answers.empty()) {
             ADD_FAILURE() << "a file dialog was shown that the script does not answer: " << dialog.Title;
             return false;
@@ -38,12 +56,45 @@ public:
         if (!answer)
             return false;
         dialog.FileName = *answer;
+        dialog.Files = {*answer};
         return true;
     }
     void messageBox(const std::string& text, const std::string& title) override { messages.push_back({text, title}); }
     void openUrl(const std::string& address) override { urls.push_back(address); }
+    int ask(const std::string& text, const std::string& title, const std::vector<std::string>& buttons) override
+    {
+        questions.push_back({text, title, buttons});
+        if (replies.empty()) {
+            ADD_FAILURE() << "a question was asked that the script does not answer: " << text;
+            return int(buttons.size()) - 1;
+        }
+        const std::string caption = replies.front();
+        replies.pop_front();
+        for (std::size_t index = 0; index < buttons.size(); ++index)
+            if (buttons[index] == caption)
+                return int(index);
+        ADD_FAILURE() << "the question has no button " << caption << ": " << text;
+        return int(buttons.size()) - 1;
+    }
+    bool editArtworkSettings(TArtworkSettings& settings) override
+    {
+        ++settingsShown;
+        if (settingsAnswers.empty() || !settingsAnswers.front()) {
+            if (!settingsAnswers.empty())
+                settingsAnswers.pop_front();
+            return false;
+        }
+        settings = *settingsAnswers.front();
+        settingsAnswers.pop_front();
+        return true;
+    }
 
     std::deque<std::optional<std::string>> answers;
+    std::deque<std::vector<std::string>> fileLists;
+    std::deque<std::string> replies;
+    std::deque<std::optional<TArtworkSettings>> settingsAnswers;
+    std::vector<Question> questions;
+    int settingsShown = 0;
     std::vector<Asked> asked;
     std::vector<Message> messages;
     std::vector<std::string> urls;
