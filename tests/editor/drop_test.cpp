@@ -1,6 +1,8 @@
 #include "FormMain.h"
 #include "app_info.h"
 
+#include "files.h"
+#include "png_builder.h"
 #include "scripted_dialogs.h"
 #include "temp_dir.h"
 #include "pictures.h"
@@ -60,6 +62,10 @@ protected:
         Filled(clWhite, 96, 32).SaveToFile(dir / "skin.bmp");
         Filled(clWhite, 48, 48).SaveToFile(dir / "big.bmp");
         Filled(clWhite, 32, 32).SaveToFile(dir / "icon.png");
+        std::vector<std::uint8_t> lime;
+        for (int pixel = 0; pixel < 32 * 32; ++pixel)
+            lime.insert(lime.end(), {0, 255, 0, 255});
+        WriteBytes(dir / "art.png", RgbaPng(32, 32, lime));
     }
 
     TempDir dir;
@@ -77,7 +83,11 @@ TEST_F(Drops, WhereADropGoesDependsOnTheSpotAndTheMode)
         {"a skin on the group box loads it", false, Spot::GroupBox, "skin.bmp", true, 3, clWhite},
         {"an icon on New in Save mode is refused", true, Spot::New, "icon.bmp", false, 2, clWhite},
         {"a skin on the window in Save mode loads it", true, Spot::Toolbar, "skin.bmp", true, 3, clWhite},
-        {"a file that is not .bmp is refused", false, Spot::Toolbar, "icon.png", false, 2, clWhite},
+        {"artwork beside the slot buttons is refused: only a BMP is a skin", false, Spot::Toolbar, "icon.png", false, 2, clWhite},
+        {"artwork on New, enabled in Add mode, is imported", false, Spot::New, "art.png", true, 2, RGB(0, 255, 0)},
+        {"artwork on Properties, disabled in Add mode, is refused", false, Spot::Properties, "art.png", false, 2, clWhite},
+        {"artwork on New in Save mode is refused", true, Spot::New, "art.png", false, 2, clWhite},
+        {"a file of a kind no reader takes is refused", false, Spot::New, "notes.txt", false, 2, clWhite},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,338 @@
+#include "FormMain.h"
+#include "app_info.h"
+#include "artwork_files.h"
+#include "artwork_settings_dialog.h"
+#include "matte.h"
+#include "scale.h"
+#include "skin_strip.h"
+#include "slot_menu.h"
+
+#include "files.h"
+#include "pictures.h"
+#include "png_builder.h"
+#include "scripted_dialogs.h"
+#include "temp_dir.h"
+
+#include <QFileInfo>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A disc of `colour` with a soft, anti-aliased rim on transparent, as drawing programs export icons.
+TRgbaPicture SoftDisc(int size, TRgba colour)
+{
+    TRgbaPicture picture(size, size);
+    const double centre = size / 2.0;
+    const double radius = size * 0.4;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const double distance = std::hypot(x + 0.5 - centre, y + 0.5 - centre);
+            const double cover = std::clamp(radius + 0.5 - distance, 0.0, 1.0);
+            picture.SetPixel(x, y, {colour.red, colour.green, colour.blue, std::uint8_t(std::lround(cover * 255))});
+        }
+    return picture;
+}
+
+std::vector<std::uint8_t> AsPng(const TRgbaPicture& picture)
+{
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x) {
+            const TRgba pixel = picture.Pixel(x, y);
+            rgba.insert(rgba.end(), {pixel.red, pixel.green, pixel.blue, pixel.alpha});
+        }
+    return RgbaPng(std::uint32_t(picture.Width()), std::uint32_t(picture.Height()), rgba);
+}
+
+// An icon file with one 32-bit picture for each size, each filled with its own colour.
+std::vector<std::uint8_t> IconFile(const std::vector<std::pair<int, TRgba>>& sizes)
+{
+    std::vector<std::uint8_t> file;
+    auto put16 = [&](std::uint16_t value) { file.insert(file.end(), {std::uint8_t(value), std::uint8_t(value >> 8)}); };
+    auto put32 = [&](std::uint32_t value) { put16(std::uint16_t(value)); put16(std::uint16_t(value >> 16)); };
+    put16(0);
+    put16(1);  // icon
+    put16(std::uint16_t(sizes.size()));
+    std::uint32_t offset = 6 + 16 * std::uint32_t(sizes.size());
+    std::vector<std::vector<std::uint8_t>> images;
+    for (const auto& [size, colour] : sizes) {
+        std::vector<std::uint8_t> image;
+        auto add32 = [&](std::uint32_t value) {
+            for (int byte = 0; byte < 4; ++byte)
+                image.push_back(std::uint8_t(value >> (8 * byte)));
+        };
+        // BITMAPINFOHEADER of twice the height: the colours, then the 1-bit AND mask.
+        add32(40);
+        add32(std::uint32_t(size));
+        add32(std::uint32_t(size * 2));
+        add32(1 | (32u << 16));
+        for (int field = 0; field < 6; ++field)
+            add32(0);
+        for (int pixel = 0; pixel < size * size; ++pixel)
+            image.insert(image.end(), {colour.blue, colour.green, colour.red, colour.alpha});
+        const std::size_t maskRow = std::size_t((size + 31) / 32 * 4);
+        image.resize(image.size() + maskRow * std::size_t(size), 0);
+        file.insert(file.end(), {std::uint8_t(size), std::uint8_t(size), 0, 0});
+        put16(1);
+        put16(32);
+        put32(std::uint32_t(image.size()));
+        put32(offset);
+        offset += std::uint32_t(image.size());
+        images.push_back(std::move(image));
+    }
+    for (const auto& image : images)
+        file.insert(file.end(), image.begin(), image.end());
+    return file;
+}
+
+class ArtworkImport : public ::testing::Test {
+protected:
+    std::string write(const std::string& name, const std::vector<std::uint8_t>& bytes)
+    {
+        WriteBytes(dir / name, bytes);
+        return (dir / name).string();
+    }
+    std::string writePng(const std::string& name, const TRgbaPicture& picture) { return write(name, AsPng(picture)); }
+    std::string writeSolid(const std::string& name, TRgba colour, int width = 32, int height = 32)
+    {
+        TRgbaPicture picture(width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                picture.SetPixel(x, y, colour);
+        return writePng(name, picture);
+    }
+    void fill(int icons)
+    {
+        TBitmap strip = Filled(clWhite, 32 * icons, 32);
+        form.ImageList.AddMasked(strip, clFuchsia);
+        form.UpdateControls();
+    }
+    TColor slotColour(int slot) { return form.ImageList.Pixel(slot, 16, 16); }
+
+    TempDir dir;
+    ScriptedDialogs dialogs;
+    TMainForm form{dialogs};
+};
+
+TEST_F(ArtworkImport, ASoftEdgedIconIsFlattenedOverTheFaceColour)
+{
+    const TRgbaPicture disc = SoftDisc(32, {200, 30, 60, 255});
+    dialogs.chooseFiles({writePng("disc.png", disc)});
+    form.ImportArtwork(0);
+
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].title, "Import Artwork");
+    EXPECT_EQ(dialogs.asked[0].filter.rfind("Artwork|*.png;*.svg;*.svgz;*.ico;*.bmp", 0), 0u) << dialogs.asked[0].filter;
+    EXPECT_TRUE(dialogs.messages.empty());
+    ASSERT_EQ(form.ImageList.Count(), 1);
+    // The matte starts as the preview's face colour, and the slot holds exactly the matte rule's result.
+    const QColor face = form.palette().color(QPalette::Window);
+    const TColor matte = RGB(std::uint8_t(face.red()), std::uint8_t(face.green()), std::uint8_t(face.blue()));
+    EXPECT_EQ(form.Artwork.Settings.matte, matte);
+    EXPECT_EQ(RenderSlotIcon(form.ImageList, 0), FlattenToKey(disc, matte, kDefaultAlphaThreshold));
+    // No opaque pixel leans towards magenta: the rim lies between the disc's colour and the face.
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            if (!form.ImageList.Transparent(0, x, y)) {
+                EXPECT_LE(GetBValue(form.ImageList.Pixel(0, x, y)), std::max<int>(60, GetBValue(matte))) << x << "," << y;
+            }
+    EXPECT_EQ(form.tbOpen->isEnabled(), true) << "the controls follow the new icon";
+}
+
+TEST_F(ArtworkImport, SeveralFilesFillConsecutiveSlotsInNameOrder)
+{
+    fill(5);
+    dialogs.chooseFiles({writeSolid("c.png", {0, 0, 255, 255}), writeSolid("a.png", {255, 0, 0, 255}),
+                         writeSolid("b.png", {0, 255, 0, 255})});
+    form.ImportArtwork(2);
+    ASSERT_EQ(form.ImageList.Count(), 5);
+    EXPECT_EQ(slotColour(1), clWhite);
+    EXPECT_EQ(slotColour(2), RGB(255, 0, 0));
+    EXPECT_EQ(slotColour(3), RGB(0, 255, 0));
+    EXPECT_EQ(slotColour(4), RGB(0, 0, 255));
+}
+
+TEST_F(ArtworkImport, StartsAtTheFirstEmptySlotAndStopsAtTheLast)
+{
+    fill(16);
+    std::vector<std::string> files;
+    for (int i = 0; i < 4; ++i)
+        files.push_back(writeSolid("icon" + std::to_string(i) + ".png", {std::uint8_t(10 * i), 1, 2, 255}));
+    dialogs.chooseFiles(files);
+    form.ImportArtwork(17);  // past the end: the first empty slot is 16
+    ASSERT_EQ(form.ImageList.Count(), 18);
+    EXPECT_EQ(slotColour(16), RGB(0, 1, 2));
+    EXPECT_EQ(slotColour(17), RGB(10, 1, 2));
+}
+
+TEST_F(ArtworkImport, NumberedNamesGoToTheirSlots)
+{
+    fill(18);
+    dialogs.chooseFiles({writeSolid("05-E-Mail.png", {1, 2, 3, 255}), writeSolid("10-Virus Scan.png", {4, 5, 6, 255})});
+    form.ImportArtwork(0);
+    EXPECT_EQ(slotColour(0), clWhite);
+    EXPECT_EQ(slotColour(5), RGB(1, 2, 3));
+    EXPECT_EQ(slotColour(10), RGB(4, 5, 6));
+}
+
+TEST_F(ArtworkImport, APictureOfAnotherSizeAsksOnceBeforeScaling)
+{
+    const TRgbaPicture big = SoftDisc(64, {0, 90, 200, 255});
+    const std::string file = writePng("big.png", big);
+
+    dialogs.chooseFiles({file});
+    dialogs.reply("Cancel");
+    form.ImportArtwork(0);
+    ASSERT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_EQ(dialogs.questions[0].text, "The picture is 64 \xC3\x97 64. Scale it to 32 \xC3\x97 32?");
+    EXPECT_EQ(dialogs.questions[0].title, "Import Artwork");
+    EXPECT_EQ(dialogs.questions[0].buttons, (std::vector<std::string>{"Scale", "Cancel"}));
+    EXPECT_EQ(form.ImageList.Count(), 0);
+
+    dialogs.chooseFiles({file});
+    dialogs.reply("Scale");
+    form.ImportArtwork(0);
+    EXPECT_EQ(dialogs.questions.size(), 2u);
+    ASSERT_EQ(form.ImageList.Count(), 1);
+    EXPECT_EQ(RenderSlotIcon(form.ImageList, 0),
+              FlattenToKey(ScaleToSquare(big, 32), form.Artwork.Settings.matte, form.Artwork.Settings.threshold));
+}
+
+TEST_F(ArtworkImport, SeveralPicturesOfOtherSizesAskOnce)
+{
+    dialogs.chooseFiles({writeSolid("a.png", {1, 1, 1, 255}, 48, 48), writeSolid("b.png", {2, 2, 2, 255}, 16, 8),
+                         writeSolid("c.png", {3, 3, 3, 255})});
+    dialogs.reply("Scale");
+    form.ImportArtwork(0);
+    ASSERT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_EQ(dialogs.questions[0].text, "2 pictures are not 32 \xC3\x97 32; the first is 48 \xC3\x97 48. Scale them to 32 \xC3\x97 32?");
+    ASSERT_EQ(form.ImageList.Count(), 3);
+    EXPECT_EQ(slotColour(1), RGB(2, 2, 2));
+    EXPECT_TRUE(form.ImageList.Transparent(1, 16, 0)) << "16 x 8 is centred on transparent";
+}
+
+TEST_F(ArtworkImport, SvgIsDrawnAtIconSizeWithoutAQuestion)
+{
+    const std::string svg = write("drawing.svg", [] {
+        const std::string text = "<svg xmlns='http://www.w3.org/2000/svg' width='640' height='640' viewBox='0 0 64 64'>"
+                                 "<rect x='16' y='16' width='32' height='32' fill='#2040c0'/></svg>";
+        return std::vector<std::uint8_t>(text.begin(), text.end());
+    }());
+    dialogs.chooseFiles({svg});
+    form.ImportArtwork(0);
+    EXPECT_TRUE(dialogs.questions.empty());
+    EXPECT_TRUE(dialogs.messages.empty());
+    ASSERT_EQ(form.ImageList.Count(), 1);
+    EXPECT_EQ(slotColour(0), RGB(0x20, 0x40, 0xC0));
+    EXPECT_TRUE(form.ImageList.Transparent(0, 2, 2));
+}
+
+TEST_F(ArtworkImport, AnIconFileGivesItsIconSizedPictureElseItsLargest)
+{
+    dialogs.chooseFiles({write("three.ico", IconFile({{16, {255, 0, 0, 255}}, {32, {0, 255, 0, 255}}, {48, {0, 0, 255, 255}}}))});
+    form.ImportArtwork(0);
+    EXPECT_TRUE(dialogs.questions.empty());
+    ASSERT_EQ(form.ImageList.Count(), 1);
+    EXPECT_EQ(slotColour(0), RGB(0, 255, 0));
+
+    dialogs.chooseFiles({write("two.ico", IconFile({{16, {255, 0, 0, 255}}, {48, {0, 0, 255, 255}}}))});
+    dialogs.reply("Scale");
+    form.ImportArtwork(1);
+    ASSERT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_EQ(dialogs.questions[0].text, "The picture is 48 \xC3\x97 48. Scale it to 32 \xC3\x97 32?");
+    EXPECT_EQ(slotColour(1), RGB(0, 0, 255));
+}
+
+TEST_F(ArtworkImport, ABadFileChangesNothingAndGoesToTheErrorBox)
+{
+    fill(2);
+    std::vector<std::uint8_t> bad = AsPng(SoftDisc(32, {1, 2, 3, 255}));
+    bad[45] ^= 0xFF;
+    dialogs.chooseFiles({writeSolid("a.png", {9, 9, 9, 255}), write("b.png", bad)});
+    form.ImportArtwork(0);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].title, kApplicationTitle);
+    EXPECT_EQ(dialogs.messages[0].text.rfind("PNG image is not valid: ", 0), 0u) << dialogs.messages[0].text;
+    EXPECT_EQ(dialogs.messages[0].text.back(), '.');
+    EXPECT_EQ(form.ImageList.Count(), 2);
+    EXPECT_EQ(slotColour(0), clWhite) << "the good file before it was not imported either";
+}
+
+TEST_F(ArtworkImport, CancellingTheDialogChangesNothing)
+{
+    dialogs.choose(std::nullopt);
+    form.ImportArtwork(0);
+    EXPECT_EQ(form.ImageList.Count(), 0);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(ArtworkImport, TheChosenMatteAndThresholdAreUsed)
+{
+    dialogs.settle(TArtworkSettings{RGB(32, 32, 32), 200});
+    form.EditArtworkSettings();
+    EXPECT_EQ(form.Artwork.Settings.matte, RGB(32, 32, 32));
+    EXPECT_EQ(form.Artwork.Settings.threshold, 200);
+    dialogs.settle(std::nullopt);  // cancelled: unchanged
+    form.EditArtworkSettings();
+    EXPECT_EQ(form.Artwork.Settings.threshold, 200);
+
+    dialogs.chooseFiles({writeSolid("half.png", {255, 255, 255, 128}), writeSolid("most.png", {255, 255, 255, 220})});
+    form.ImportArtwork(0);
+    ASSERT_EQ(form.ImageList.Count(), 2);
+    EXPECT_TRUE(form.ImageList.Transparent(0, 16, 16)) << "alpha 128 is below the threshold of 200";
+    // round((255·220 + 32·35) / 255) = 224
+    EXPECT_EQ(slotColour(1), RGB(224, 224, 224));
+}
+
+TEST_F(ArtworkImport, TheSlotMenuImportsIntoItsSlot)
+{
+    fill(3);
+    std::unique_ptr<QMenu> menu(CreateSlotMenu(form, 1));
+    QAction* import = menu->findChild<QAction*>("importArtwork");
+    ASSERT_NE(import, nullptr);
+    dialogs.chooseFiles({writeSolid("a.png", {7, 8, 9, 255})});
+    import->trigger();
+    EXPECT_EQ(slotColour(1), RGB(7, 8, 9));
+
+    // A slot past the first empty one imports into the first empty one.
+    std::unique_ptr<QMenu> later(CreateSlotMenu(form, 12));
+    dialogs.chooseFiles({writeSolid("b.png", {1, 8, 9, 255})});
+    later->findChild<QAction*>("importArtwork")->trigger();
+    ASSERT_EQ(form.ImageList.Count(), 4);
+    EXPECT_EQ(slotColour(3), RGB(1, 8, 9));
+
+    std::unique_ptr<QMenu> settingsMenu(CreateSlotMenu(form, 0));
+    dialogs.settle(std::nullopt);
+    settingsMenu->findChild<QAction*>("artworkSettings")->trigger();
+    EXPECT_EQ(dialogs.settingsShown, 1);
+}
+
+TEST(ArtworkSettingsDialog, EditsACopyOfTheSettings)
+{
+    TArtworkSettingsDialog dialog(TArtworkSettings{RGB(240, 240, 240), 128});
+    EXPECT_EQ(dialog.MatteButton()->text(), "#F0F0F0");
+    EXPECT_EQ(dialog.ThresholdBox()->value(), 128);
+    dialog.ThresholdBox()->setValue(40);
+    dialog.SetMatte(RGB(0x10, 0x20, 0x30));
+    EXPECT_EQ(dialog.MatteButton()->text(), "#102030");
+    EXPECT_EQ(dialog.Settings().matte, RGB(0x10, 0x20, 0x30));
+    EXPECT_EQ(dialog.Settings().threshold, 40);
+}
+
+TEST(ArtworkFiles, FilterAndNamesListTheSameKinds)
+{
+    const std::string filter = ArtworkFilter();
+    for (const char* name : {"icon.png", "ICON.PNG", "art.svg", "art.svgz", "a.ico", "a.bmp", "a.gif", "a.jpg", "a.jpeg"}) {
+        EXPECT_TRUE(IsArtworkFileName(name)) << name;
+        const std::string suffix = QFileInfo(name).suffix().toLower().toStdString();
+        EXPECT_NE(filter.find("*." + suffix), std::string::npos) << name;
+    }
+    for (const char* name : {"notes.txt", "skin", "archive.zip"})
+        EXPECT_FALSE(IsArtworkFileName(name)) << name;
+}
+
+}  // namespace
