@@ -1,10 +1,13 @@
 #include "commands.h"
 
+#include "artwork.h"
 #include "bitmap.h"
 #include "bmp_reader.h"
 #include "byte_source.h"
 #include "errors.h"
 #include "image_list.h"
+#include "png_reader.h"
+#include "scale.h"
 #include "skin_strip.h"
 
 #include <system_error>
@@ -40,6 +43,23 @@ TBitmap LoadPicture(const std::filesystem::path& file)
         picture.LoadFromFile(file);
         return picture;
     });
+}
+
+bool IsPngFile(const std::filesystem::path& file)
+{
+    return NamingFile(file, [&] {
+        TFileSource source(file);
+        return IsPng(source.Read(0, 8));
+    });
+}
+
+// Artwork through the matte rule, scaled first when asked and not already 32 × 32.
+TBitmap FlattenArtwork(const std::filesystem::path& file, const TArtworkOptions& options)
+{
+    const TRgbaPicture artwork = NamingFile(file, [&] { return ReadArtwork(file); });
+    const bool fits = artwork.Width() == kIconSize && artwork.Height() == kIconSize;
+    return FlattenToKey(options.scale && !fits ? ScaleToSquare(artwork, kIconSize) : artwork, options.matte,
+                        options.threshold);
 }
 
 std::string CompressionName(std::uint32_t compression)
@@ -128,11 +148,12 @@ std::vector<std::filesystem::path> Split(const std::filesystem::path& strip, con
     return written;
 }
 
-void Compose(const std::filesystem::path& output, const std::vector<std::filesystem::path>& icons)
+void Compose(const std::filesystem::path& output, const std::vector<std::filesystem::path>& icons,
+             const TArtworkOptions& options)
 {
     TImageList slots(kIconSize, kIconSize);
     for (const std::filesystem::path& file : icons) {
-        const TBitmap icon = LoadPicture(file);
+        const TBitmap icon = IsPngFile(file) ? FlattenArtwork(file, options) : LoadPicture(file);
         if (icon.Height() != kIconSize || icon.Width() != kIconSize)
             throw EFileError(file, "Image size must be 32 x 32");
         slots.InsertMasked(slots.Count(), icon, clFuchsia);
@@ -140,4 +161,9 @@ void Compose(const std::filesystem::path& output, const std::vector<std::filesys
     TBitmap strip;
     ComposeStrip(&strip, &slots, clFuchsia);
     strip.SaveToFile(output);
+}
+
+void Flatten(const std::filesystem::path& input, const std::filesystem::path& output, const TArtworkOptions& options)
+{
+    FlattenArtwork(input, options).SaveToFile(output);
 }

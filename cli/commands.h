@@ -1,5 +1,7 @@
 #pragma once
 
+#include "artwork_options.h"
+
 #include <filesystem>
 #include <iosfwd>
 #include <string>
@@ -21,5 +23,11 @@ std::vector<std::filesystem::path> Split(const std::filesystem::path& strip, con
 std::string SlotFileName(int slot, int slotCount);
 
 // Builds a strip from 32 × 32 icons in the order given, as importing them slot by slot and
-// pressing Save would.
-void Compose(const std::filesystem::path& output, const std::vector<std::filesystem::path>& icons);
+// pressing Save would. PNG icons are flattened by the matte rule first, and scaled to 32 × 32
+// when the options say so.
+void Compose(const std::filesystem::path& output, const std::vector<std::filesystem::path>& icons,
+             const TArtworkOptions& options = {});
+
+// PNG or BMP artwork to a key-colour BMP by the matte rule; of the same size unless the options
+// ask for scaling to 32 × 32.
+void Flatten(const std::filesystem::path& input, const std::filesystem::path& output, const TArtworkOptions& options);

@@ -1,4 +1,5 @@
 // tovrin-skin: the imaging core for scripts and build pipelines.
+#include "artwork_options.h"
 #include "commands.h"
 
 #include <exception>
@@ -15,7 +16,14 @@ constexpr const char* kUsage =
     "  info FILE...           describe BMP files: size, depth, compression, header, rows, cells\n"
     "  convert IN OUT         read any BMP variant, write it as 24-bit uncompressed BMP\n"
     "  split STRIP DIR        write each slot of a skin strip as a 32 x 32 icon file in DIR\n"
-    "  compose OUT ICON...    build a skin strip from 32 x 32 icons, in the order given\n"
+    "  compose OUT ICON...    build a skin strip from 32 x 32 icons, in the order given;\n"
+    "                         PNG icons are flattened as flatten does, with its options\n"
+    "  flatten IN OUT         PNG or BMP artwork with alpha to a key-colour BMP by the matte rule\n"
+    "\n"
+    "  Options of flatten and compose:\n"
+    "  --matte RRGGBB         the colour soft edges are blended with (default F0F0F0)\n"
+    "  --threshold N          pixels with alpha below N become transparent (default 128)\n"
+    "  --scale                scale artwork that is not 32 x 32 to fit, keeping its shape\n"
     "\n"
     "  --help                 show this text\n"
     "  --version              show the version\n";
@@ -65,9 +73,17 @@ int Run(const std::vector<std::string>& arguments)
         Split(rest[0], rest[1]);
         return 0;
     }
-    if (command == "compose" && rest.size() >= 2) {
-        Compose(rest[0], std::vector<std::filesystem::path>(rest.begin() + 1, rest.end()));
-        return 0;
+    if (command == "compose" || command == "flatten") {
+        std::vector<std::string> files = rest;
+        const TArtworkOptions options = TakeArtworkOptions(files);
+        if (command == "compose" && files.size() >= 2) {
+            Compose(files[0], std::vector<std::filesystem::path>(files.begin() + 1, files.end()), options);
+            return 0;
+        }
+        if (command == "flatten" && files.size() == 2) {
+            Flatten(files[0], files[1], options);
+            return 0;
+        }
     }
     return UsageError();
 }
@@ -78,6 +94,9 @@ int main(int argc, char** argv)
 {
     try {
         return Run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const EUsageError& error) {
+        std::cerr << "tovrin-skin: " << error.what() << "\n";
+        return UsageError();
     } catch (const std::exception& error) {
         return Fail(error.what());
     }

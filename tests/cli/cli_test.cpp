@@ -1,8 +1,11 @@
 // Runs the built tovrin-skin as a script would and reads what it prints and writes.
 #include "bitmap.h"
+#include "matte.h"
+#include "scale.h"
 
 #include "bmp_builder.h"
 #include "files.h"
+#include "png_builder.h"
 #include "temp_dir.h"
 #include "pictures.h"
 
@@ -216,6 +219,104 @@ TEST_F(Cli, UsageHelpAndVersion)
     const Result version = run({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "2.0.0.0\n");
+}
+
+// A 2-pixel-wide soft edge around an opaque square, over transparent.
+TRgbaPicture SoftSquare(int width, int height)
+{
+    TRgbaPicture picture(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int edge = std::min({x, y, width - 1 - x, height - 1 - y});
+            const std::uint8_t alpha = edge == 0 ? 0 : edge == 1 ? 100 : edge == 2 ? 180 : 255;
+            picture.SetPixel(x, y, {30, 140, 90, alpha});
+        }
+    return picture;
+}
+
+std::vector<std::uint8_t> Png(const TRgbaPicture& picture)
+{
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x) {
+            const TRgba pixel = picture.Pixel(x, y);
+            rgba.insert(rgba.end(), {pixel.red, pixel.green, pixel.blue, pixel.alpha});
+        }
+    return RgbaPng(std::uint32_t(picture.Width()), std::uint32_t(picture.Height()), rgba);
+}
+
+TEST_F(Cli, FlattenAppliesTheMatteRule)
+{
+    const TRgbaPicture art = SoftSquare(32, 32);
+    WriteBytes(dir / "art.png", Png(art));
+    Result result = run({"flatten", path("art.png"), path("flat.bmp")});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(read("flat.bmp"), FlattenToKey(art, RGB(240, 240, 240), 128));
+
+    result = run({"flatten", "--matte", "20304A", path("art.png"), path("dark.bmp"), "--threshold", "150"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(read("dark.bmp"), FlattenToKey(art, RGB(0x20, 0x30, 0x4A), 150));
+}
+
+TEST_F(Cli, FlattenKeepsTheSizeUnlessAskedToScale)
+{
+    const TRgbaPicture strip = SoftSquare(96, 32);
+    WriteBytes(dir / "strip.png", Png(strip));
+    ASSERT_EQ(run({"flatten", path("strip.png"), path("strip.bmp")}).status, 0);
+    EXPECT_EQ(read("strip.bmp"), FlattenToKey(strip));
+    ASSERT_EQ(run({"flatten", "--scale", path("strip.png"), path("icon.bmp")}).status, 0);
+    EXPECT_EQ(read("icon.bmp"), FlattenToKey(ScaleToSquare(strip, 32)));
+}
+
+TEST_F(Cli, FlattenReadsTheAlphaOfABmp)
+{
+    auto file = BmpBuilder{}.size(2, 1).bitsPerPixel(32).pixels({0x00FF0000, 0xFF0000FF}).build();  // plain, alpha 0 and 255
+    WriteBytes(dir / "alpha.bmp", file);
+    ASSERT_EQ(run({"flatten", path("alpha.bmp"), path("flat.bmp")}).status, 0);
+    EXPECT_EQ(Pixels(read("flat.bmp")), (std::vector<TColor>{clFuchsia, RGB(0, 0, 255)}));
+}
+
+TEST_F(Cli, ComposeFlattensPngIconsBesideBmpIcons)
+{
+    const TRgbaPicture art = SoftSquare(32, 32);
+    WriteBytes(dir / "art.png", Png(art));
+    Filled(clBlue, 32, 32).SaveToFile(dir / "blue.bmp");
+    WriteBytes(dir / "big.png", Png(SoftSquare(64, 64)));
+
+    Result result = run({"compose", path("skin.bmp"), path("blue.bmp"), path("art.png"), "--matte", "000000"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    TBitmap expected = Filled(clBlue, 64, 32);
+    const TBitmap flat = FlattenToKey(art, clBlack, 128);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            expected.SetPixel(32 + x, y, flat.Pixel(x, y));
+    EXPECT_EQ(read("skin.bmp"), expected);
+
+    result = run({"compose", path("big-skin.bmp"), path("big.png")});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "tovrin-skin: " + path("big.png") + ": Image size must be 32 x 32\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "big-skin.bmp"));
+    result = run({"compose", path("big-skin.bmp"), path("big.png"), "--scale"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(read("big-skin.bmp"), FlattenToKey(ScaleToSquare(SoftSquare(64, 64), 32)));
+}
+
+TEST_F(Cli, BadArtworkOptionsAreUsageErrors)
+{
+    struct Case { std::vector<std::string> arguments; const char* message; };
+    const Case cases[] = {
+        {{"flatten", "a.png", "b.bmp", "--matte", "F0F0"}, "tovrin-skin: --matte wants a colour as RRGGBB, not 'F0F0'\n"},
+        {{"flatten", "a.png", "b.bmp", "--matte", "GGGGGG"}, "tovrin-skin: --matte wants a colour as RRGGBB, not 'GGGGGG'\n"},
+        {{"compose", "out.bmp", "a.png", "--threshold", "256"}, "tovrin-skin: --threshold wants a number from 0 to 255, not '256'\n"},
+        {{"compose", "out.bmp", "a.png", "--threshold"}, "tovrin-skin: --threshold wants a value\n"},
+        {{"flatten", "a.png"}, ""},
+    };
+    for (const Case& c : cases) {
+        const Result result = run(c.arguments);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.err.substr(0, std::string(c.message).size()), c.message);
+        EXPECT_NE(result.err.find("Usage: tovrin-skin"), std::string::npos);
+    }
 }
 
 }  // namespace

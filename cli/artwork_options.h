@@ -1,0 +1,24 @@
+#pragma once
+
+#include "color.h"
+#include "matte.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// A call that cannot be run: its message goes before the usage, with exit status 2.
+class EUsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// How flatten and compose treat artwork: --matte RRGGBB, --threshold N, --scale.
+struct TArtworkOptions {
+    TColor matte = kDefaultMatte;
+    int threshold = kDefaultAlphaThreshold;
+    bool scale = false;
+};
+
+// Takes the artwork options out of `arguments`, wherever they stand, and leaves the rest in order.
+TArtworkOptions TakeArtworkOptions(std::vector<std::string>& arguments);
