@@ -1,10 +1,14 @@
-// Makes the end-to-end test's icon and checks the skin the editor wrote.
-//   e2e_helper make-icon FILE    a 32 × 32 icon with a transparent corner
-//   e2e_helper check-skin FILE   exit 0 when FILE is that icon as a one-slot skin
+// Makes the end-to-end test's pictures and checks the skin the editor wrote.
+//   e2e_helper make-icon FILE    a 32 × 32 BMP icon with a transparent corner
+//   e2e_helper make-art FILE     a 32 × 32 PNG with a transparent frame around an opaque picture
+//   e2e_helper check-skin FILE   exit 0 when FILE is the icon, then the art flattened, as a skin
 #include "bitmap.h"
+#include "matte.h"
+#include "png_builder.h"
 
 #include <cstdio>
 #include <exception>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -21,6 +25,42 @@ TBitmap Icon()
     return icon;
 }
 
+// Alpha only 0 or 255, so that the result does not depend on the desktop's face colour.
+TRgbaPicture Art()
+{
+    TRgbaPicture art(32, 32);
+    for (int y = 4; y < 28; ++y)
+        for (int x = 4; x < 28; ++x)
+            art.SetPixel(x, y, {std::uint8_t(200 - x), 40, std::uint8_t(y * 6), 255});
+    return art;
+}
+
+void WritePng(const TRgbaPicture& picture, const char* fileName)
+{
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x) {
+            const TRgba pixel = picture.Pixel(x, y);
+            rgba.insert(rgba.end(), {pixel.red, pixel.green, pixel.blue, pixel.alpha});
+        }
+    const auto file = RgbaPng(std::uint32_t(picture.Width()), std::uint32_t(picture.Height()), rgba);
+    std::ofstream(fileName, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+}
+
+TBitmap ExpectedSkin()
+{
+    TBitmap skin;
+    skin.SetSize(64, 32);
+    const TBitmap icon = Icon();
+    const TBitmap art = FlattenToKey(Art());
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            skin.SetPixel(x, y, icon.Pixel(x, y));
+            skin.SetPixel(32 + x, y, art.Pixel(x, y));
+        }
+    return skin;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -33,12 +73,16 @@ int main(int argc, char** argv)
             Icon().SaveToFile(argv[2]);
             return 0;
         }
+        if (command == "make-art") {
+            WritePng(Art(), argv[2]);
+            return 0;
+        }
         if (command == "check-skin") {
             TBitmap skin;
             skin.LoadFromFile(argv[2]);
-            if (skin == Icon())
+            if (skin == ExpectedSkin())
                 return 0;
-            std::fprintf(stderr, "the skin is %d x %d and differs from the icon\n", skin.Width(), skin.Height());
+            std::fprintf(stderr, "the skin is %d x %d and differs from the icon and the art\n", skin.Width(), skin.Height());
             return 1;
         }
     } catch (const std::exception& error) {

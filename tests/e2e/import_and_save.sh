@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Drives the real editor in a real X window from outside, as a user would: import an icon into
-# "New" through the file dialog, save the skin, then check the written file's pixels.
+# "New" through the file dialog, PNG artwork into "Open" through its context menu, save the skin,
+# then check the written file's pixels.
 # Usage: import_and_save.sh EDITOR HELPER BUILD_DIR
 set -euo pipefail
 editor=$1 helper=$2 build=$3
@@ -43,6 +44,7 @@ answer_file_dialog() {
 }
 
 "$helper" make-icon "$work/icon.bmp"
+"$helper" make-art "$work/art.png"
 "$editor" >"$work/editor.log" 2>&1 &
 app=$!
 main=$(wait_for_window '^Tovrin Skin Builder v2.0$')
@@ -50,6 +52,12 @@ main=$(wait_for_window '^Tovrin Skin Builder v2.0$')
 # "New" is the first slot button; "Save" the third push button of the group box.
 xdotool mousemove --window "$main" 42 32 click 1
 answer_file_dialog '^Select an Image' "$work/icon.bmp"
+sleep 0.5
+# "Open" is the second slot; its menu's "Import Artwork..." has the mnemonic A.
+xdotool mousemove --window "$main" 122 32 click 3
+sleep 0.5
+xdotool key a
+answer_file_dialog '^Import Artwork' "$work/art.png"
 sleep 0.5
 xdotool mousemove --window "$main" 450 214 click 1
 answer_file_dialog '^Save As' "$work/skin"
@@ -59,4 +67,4 @@ sleep 0.3
 import -window "$main" "$screenshot" || echo "no screenshot taken" >&2
 "$helper" check-skin "$work/skin.bmp"
 kill -0 "$app"  # still running
-echo "the editor imported the icon and saved it as a one-slot skin; screenshot: $screenshot"
+echo "the editor imported the icon and the artwork and saved them as a skin; screenshot: $screenshot"
