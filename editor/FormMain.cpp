@@ -3,11 +3,15 @@
 #include "app_info.h"
 #include "artwork_files.h"
 #include "error_box.h"
+#include "close_guard.h"
 #include "file_names.h"
+#include "keyboard.h"
+#include "menu_bar.h"
 #include "skin_strip.h"
 #include "slot_icon.h"
 #include "slot_menu.h"
 
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -43,7 +47,8 @@ QFont FormFont(int pointSize)
 
 }  // namespace
 
-TMainForm::TMainForm(TDialogs& dialogs, QWidget* parent) : QWidget(parent), Artwork(ImageList, dialogs), dialogs_(dialogs)
+TMainForm::TMainForm(TDialogs& dialogs, QWidget* parent)
+    : QWidget(parent), Artwork(ImageList, dialogs), Document(ImageList, [this] { UpdateControls(); }), dialogs_(dialogs)
 {
     setWindowTitle(kApplicationTitle);
     setWindowIcon(ApplicationIcon());
@@ -62,6 +67,8 @@ TMainForm::TMainForm(TDialogs& dialogs, QWidget* parent) : QWidget(parent), Artw
 
     lbHomePage = new TLinkLabel(this, QString::fromUtf8(kCreditLine));
     lbHomePage->setObjectName("lbHomePage");
+    lbHomePage->setAccessibleName("Home page");
+    lbHomePage->setAccessibleDescription(QString("Opens ") + kHomePage);
     lbHomePage->adjustSize();
     lbHomePage->move((kClientWidth - lbHomePage->width()) / 2, 170 + kToolbarGrowth);
     lbHomePage->OnClick = [this] { Dispatch([this] { lbHomePageClick(lbHomePage); }); };
@@ -72,9 +79,33 @@ TMainForm::TMainForm(TDialogs& dialogs, QWidget* parent) : QWidget(parent), Artw
     imageListToken_ = ImageList.Subscribe([this] { ShowSlotIcons(); });
     ShowSlotIcons();
 
+    AddMenuBar();
+    Keyboard = new TKeyboard(*this);
+    connect(&Document.Stack(), &QUndoStack::cleanChanged, this, [this] { ShowTitle(); });
+
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     FormCreate(this);
+    // The keyboard's place is visible from the start.
+    SlotButtons()[0]->setFocus(Qt::TabFocusReason);
+}
+
+void TMainForm::AddMenuBar()
+{
+    MenuBar = new TMenuBar(*this);
+    // The window grows by the menu bar; the form's own layout stays as it is below it.
+    const int height = MenuBar->sizeHint().height();
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (child != MenuBar && !child->isWindow())
+            child->move(child->pos() + QPoint(0, height));
+    MenuBar->setGeometry(0, 0, kClientWidth, height);
+    setFixedSize(kClientWidth, kClientHeight + height);
+}
+
+void TMainForm::ShowTitle()
+{
+    setWindowTitle(DocumentWindowTitle(Document.FileName(), kApplicationTitle));
+    setWindowModified(Document.Modified());
 }
 
 TMainForm::~TMainForm()
@@ -98,6 +129,7 @@ void TMainForm::CreateToolBar()
         auto* button = new TToolButton(ToolBar, slot.number, QString::fromUtf8(slot.caption.data(), qsizetype(slot.caption.size())));
         button->setObjectName(QString::fromUtf8(slot.button.data(), qsizetype(slot.button.size())));
         button->setToolTip(QString("Slot %1: %2").arg(slot.number).arg(button->text()));
+        button->setAccessibleName(button->toolTip());
         // Rows wrap after "E-Mail" and "Test", six buttons a row.
         button->setGeometry(2 + slot.number % kButtonsPerRow * kButtonWidth, 2 + slot.number / kButtonsPerRow * kButtonHeight,
                             kButtonWidth, kButtonHeight);
@@ -114,10 +146,10 @@ void TMainForm::CreateGroupBox()
     GroupBox->setObjectName("GroupBox");
     GroupBox->setGeometry(8, top, 598, 57);
 
-    sbAdd = new TSpeedButton(GroupBox, 0, "Add");
+    sbAdd = new TSpeedButton(GroupBox, 0, "&Add");
     sbAdd->setObjectName("sbAdd");
     sbAdd->setGeometry(18, 17, 40, 25);
-    sbSave = new TSpeedButton(GroupBox, 1, "Save");
+    sbSave = new TSpeedButton(GroupBox, 1, "Sa&ve");
     sbSave->setObjectName("sbSave");
     sbSave->setGeometry(60, 17, 40, 25);
     modeGroup_ = new QButtonGroup(this);
@@ -136,10 +168,17 @@ void TMainForm::CreateGroupBox()
         return button;
     };
     // Created in tab order.
-    bnClear = push("bnClear", "Clear", 199, &TMainForm::bnClearClick);
-    bnLoad = push("bnLoad", "Load", 300, &TMainForm::bnLoadClick);
-    bnSave = push("bnSave", "Save", 402, &TMainForm::bnSaveClick);
-    bnExit = push("bnExit", "Close", 504, &TMainForm::bnExitClick);
+    // The ampersands mark the mnemonics (Alt+C, Alt+L, Alt+S, Alt+O); the captions show without them.
+    bnClear = push("bnClear", "&Clear", 199, &TMainForm::bnClearClick);
+    bnLoad = push("bnLoad", "&Load", 300, &TMainForm::bnLoadClick);
+    bnSave = push("bnSave", "&Save", 402, &TMainForm::bnSaveClick);
+    bnExit = push("bnExit", "Cl&ose", 504, &TMainForm::bnExitClick);
+    sbAdd->setAccessibleDescription("Add mode: clicking a slot imports an icon into it");
+    sbSave->setAccessibleDescription("Save mode: clicking a filled slot writes its icon to a file");
+    bnClear->setAccessibleDescription("Empties the skin");
+    bnLoad->setAccessibleDescription("Loads a skin strip");
+    bnSave->setAccessibleDescription("Saves the skin as a strip");
+    bnExit->setAccessibleDescription("Closes the program");
 }
 
 void TMainForm::Wire(QAbstractButton* button, THandler handler)
@@ -150,12 +189,13 @@ void TMainForm::Wire(QAbstractButton* button, THandler handler)
 void TMainForm::Dispatch(const std::function<void()>& command)
 {
     try {
-        command();
+        Document.Track(command);
     } catch (const std::exception& error) {
         ShowException(dialogs_, error);
     } catch (...) {
         ShowUnknownException(dialogs_);
     }
+    ShowTitle();
 }
 
 void TMainForm::ShowSlotIcons()
@@ -163,8 +203,11 @@ void TMainForm::ShowSlotIcons()
     // An empty slot shows a clear picture rather than none, so that its caption stays where the
     // captions of filled slots are.
     const QIcon empty = BlankSlotIcon(ImageList.Width(), ImageList.Height());
-    for (TToolButton* button : slotButtons_)
-        button->setIcon(button->ImageIndex() < ImageList.Count() ? SlotIcon(ImageList, button->ImageIndex()) : empty);
+    for (TToolButton* button : slotButtons_) {
+        const bool filled = button->ImageIndex() < ImageList.Count();
+        button->setIcon(filled ? SlotIcon(ImageList, button->ImageIndex()) : empty);
+        button->setAccessibleDescription(filled ? "filled" : "empty");
+    }
 }
 
 void TMainForm::FormCreate(QObject*)
@@ -182,6 +225,11 @@ void TMainForm::UpdateControls()
         const int slot = addMode ? button->Tag() - 1 : button->Tag();
         button->setEnabled(slot < count);
     }
+    // The menu items and the keyboard follow the buttons.
+    if (MenuBar)
+        MenuBar->Update();
+    if (Keyboard)
+        Keyboard->Update();
 }
 
 void TMainForm::tbNewClick(QObject* Sender)
@@ -237,6 +285,7 @@ void TMainForm::LoadSkin()
     ImageList.Clear();
     ImageList.AddMasked(picture, clFuchsia);
     UpdateControls();
+    Document.Saved(OpenDialog.FileName);
 }
 
 void TMainForm::bnSaveClick(QObject*)
@@ -245,7 +294,9 @@ void TMainForm::bnSaveClick(QObject*)
         return;
     TBitmap strip;
     ComposeStrip(&strip, &ImageList, clFuchsia);
-    strip.SaveToFile(PathFromUtf8(ChangeFileExtToBmp(SaveDialog.FileName)));
+    const std::string fileName = ChangeFileExtToBmp(SaveDialog.FileName);
+    strip.SaveToFile(PathFromUtf8(fileName));
+    Document.Saved(fileName);
 }
 
 void TMainForm::bnClearClick(QObject*)
@@ -275,6 +326,33 @@ void TMainForm::ImportArtwork(int slot)
 void TMainForm::EditArtworkSettings()
 {
     Dispatch([this] { Artwork.EditSettings(); });
+}
+
+void TMainForm::ShowAbout()
+{
+    dialogs_.inform(std::string(kApplicationTitle) + "\nVersion " + kApplicationVersion +
+                        "\n\nBuilds toolbar icon skins for the Tovrin archiver.",
+                    "About Tovrin Skin Builder");
+}
+
+void TMainForm::OpenAtStart(const std::string& fileName)
+{
+    OpenDialog.Filter = kSkinFilter;
+    OpenDialog.Title = "Select a Skin";
+    OpenDialog.FileName = fileName;
+    Dispatch([this] { LoadSkin(); });
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    const bool mayClose = ConfirmClose(Document, dialogs_, [this] {
+        bnSave->click();
+        return !Document.Modified();
+    });
+    if (mayClose)
+        event->accept();
+    else
+        event->ignore();
 }
 
 void TMainForm::ShowSlotMenu(QPoint position)

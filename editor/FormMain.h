@@ -4,6 +4,7 @@
 #include "controls.h"
 #include "dialogs.h"
 #include "image_list.h"
+#include "skin_document.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -11,6 +12,8 @@
 #include <QWidget>
 
 class QMimeData;
+class TKeyboard;
+class TMenuBar;
 
 #include <array>
 #include <functional>
@@ -40,6 +43,10 @@ public:
     TFileDialog SaveDialog{TFileDialog::TKind::Save};
     // Artwork with soft edges, through the matte rule; its matte starts as the preview's face.
     TArtworkImport Artwork;
+    // Undo and redo of every change of the slot list, and whether the skin is saved.
+    TSkinDocument Document;
+    TMenuBar* MenuBar = nullptr;
+    TKeyboard* Keyboard = nullptr;
 
     // The slot buttons in toolbar order.
     const std::array<TToolButton*, 18>& SlotButtons() const { return slotButtons_; }
@@ -59,8 +66,13 @@ public:
     // The artwork commands of a slot's context menu; they report errors as the buttons do.
     void ImportArtwork(int slot);
     void EditArtworkSettings();
+    void ShowAbout();
+    // A skin file named at start loads as Load would load it.
+    void OpenAtStart(const std::string& fileName);
 
 protected:
+    // With unsaved changes, asks whether to save them first; see ConfirmClose.
+    void closeEvent(QCloseEvent* event) override;
     // One .bmp file dropped on a slot button enabled in Add mode imports it there; dropped anywhere
     // else off the slot buttons it loads as a skin. Every other drop is refused.
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -87,6 +99,8 @@ private:
     void CreateGroupBox();
     void ShowSlotIcons();
     void ShowSlotMenu(QPoint position);
+    void ShowTitle();
+    void AddMenuBar();
 
     TDialogs& dialogs_;
     std::array<TToolButton*, 18> slotButtons_{};

@@ -30,6 +30,8 @@ public:
     virtual bool execute(TFileDialog& dialog) = 0;
     // Modal, with the error icon and one OK button.
     virtual void messageBox(const std::string& text, const std::string& title) = 0;
+    // Modal, with the information icon and one OK button.
+    virtual void inform(const std::string& text, const std::string& title) = 0;
     // Modal, with the question icon and a button for each caption; returns the index of the one
     // pressed. The last caption is what closing the box or Escape means.
     virtual int ask(const std::string& text, const std::string& title, const std::vector<std::string>& buttons) = 0;

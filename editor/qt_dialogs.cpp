@@ -55,6 +55,11 @@ void TQtDialogs::openUrl(const std::string& address)
     QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
 }
 
+void TQtDialogs::inform(const std::string& text, const std::string& title)
+{
+    QMessageBox::information(owner_, QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok);
+}
+
 int TQtDialogs::ask(const std::string& text, const std::string& title, const std::vector<std::string>& buttons)
 {
     QMessageBox box(QMessageBox::Question, QString::fromStdString(title), QString::fromStdString(text),

@@ -14,6 +14,7 @@ public:
 
     bool execute(TFileDialog& dialog) override;
     void messageBox(const std::string& text, const std::string& title) override;
+    void inform(const std::string& text, const std::string& title) override;
     int ask(const std::string& text, const std::string& title, const std::vector<std::string>& buttons) override;
     bool editArtworkSettings(TArtworkSettings& settings) override;
     void openUrl(const std::string& address) override;

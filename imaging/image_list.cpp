@@ -55,6 +55,12 @@ void TImageList::Delete(int index)
     Changed();
 }
 
+void TImageList::SetContents(TContents contents)
+{
+    icons_ = std::move(contents);
+    Changed();
+}
+
 void TImageList::Clear()
 {
     icons_.clear();

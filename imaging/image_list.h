@@ -38,16 +38,22 @@ public:
     TColor Pixel(int index, int x, int y) const;
     bool Transparent(int index, int x, int y) const;
 
+    // Every icon exactly, for keeping a state of the list and going back to it. Setting the
+    // contents is one change.
+    struct TIcon {
+        std::vector<TColor> colors;
+        std::vector<bool> transparent;
+        friend bool operator==(const TIcon&, const TIcon&) = default;
+    };
+    using TContents = std::vector<TIcon>;
+    const TContents& Contents() const { return icons_; }
+    void SetContents(TContents contents);
+
     // Every change calls each handler once; the token takes the handler off again.
     int Subscribe(TChangeHandler handler);
     void Unsubscribe(int token);
 
 private:
-    struct TIcon {
-        std::vector<TColor> colors;
-        std::vector<bool> transparent;
-    };
-
     std::vector<TIcon> CutCells(const TBitmap& bitmap, TColor maskColor) const;
     const TIcon& IconAt(int index) const;
     void Changed();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Drives the real editor in a real X window from outside, as a user would: import an icon into
 # "New" through the file dialog, PNG artwork into "Open" through its context menu, save the skin,
-# then check the written file's pixels.
+# then check the written file's pixels. Then by the keyboard alone: load that skin, clear it, undo
+# the clear and save it again, which must give the same pixels.
 # Usage: import_and_save.sh EDITOR HELPER BUILD_DIR
 set -euo pipefail
 editor=$1 helper=$2 build=$3
@@ -59,12 +60,35 @@ sleep 0.5
 xdotool key a
 answer_file_dialog '^Import Artwork' "$work/art.png"
 sleep 0.5
-xdotool mousemove --window "$main" 450 214 click 1
-answer_file_dialog '^Save As' "$work/skin"
+press() {
+  xdotool windowfocus --sync "$main"
+  xdotool key "$1"
+  sleep 0.3
+}
 
-for _ in $(seq 50); do [ -s "$work/skin.bmp" ] && break; sleep 0.1; done
+wait_for_file() {
+  for _ in $(seq 50); do [ -s "$1" ] && return 0; sleep 0.1; done
+  echo "$1 was not written" >&2
+  return 1
+}
+
+press ctrl+s
+answer_file_dialog '^Save As' "$work/skin"
+wait_for_file "$work/skin.bmp"
+"$helper" check-skin "$work/skin.bmp"
+
+press ctrl+o
+answer_file_dialog '^Select a Skin' "$work/skin.bmp"
+sleep 0.5
+press alt+c
+press ctrl+z
+press ctrl+s
+answer_file_dialog '^Save As' "$work/again"
+wait_for_file "$work/again.bmp"
+"$helper" check-skin "$work/again.bmp"
+
 sleep 0.3
 import -window "$main" "$screenshot" || echo "no screenshot taken" >&2
-"$helper" check-skin "$work/skin.bmp"
+xdotool search --onlyvisible --name '^again.bmp' >/dev/null || { echo "the title does not name the saved skin" >&2; exit 1; }
 kill -0 "$app"  # still running
 echo "the editor imported the icon and the artwork and saved them as a skin; screenshot: $screenshot"

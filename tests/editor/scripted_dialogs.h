@@ -61,6 +61,7 @@ public:
     }
     void messageBox(const std::string& text, const std::string& title) override { messages.push_back({text, title}); }
     void openUrl(const std::string& address) override { urls.push_back(address); }
+    void inform(const std::string& text, const std::string& title) override { informed.push_back({text, title}); }
     int ask(const std::string& text, const std::string& title, const std::vector<std::string>& buttons) override
     {
         questions.push_back({text, title, buttons});
@@ -94,6 +95,7 @@ public:
     std::deque<std::string> replies;
     std::deque<std::optional<TArtworkSettings>> settingsAnswers;
     std::vector<Question> questions;
+    std::vector<Message> informed;
     int settingsShown = 0;
     std::vector<Asked> asked;
     std::vector<Message> messages;

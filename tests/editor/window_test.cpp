@@ -10,6 +10,12 @@
 
 namespace {
 
+// A caption as the button shows it: the ampersand only marks the mnemonic.
+std::string Caption(const QAbstractButton* button)
+{
+    return QString(button->text()).remove('&').toStdString();
+}
+
 QRect InWindow(const QWidget* widget, const QWidget* window)
 {
     return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
@@ -29,12 +35,12 @@ TEST(Window, NamesAndCaptions)
         EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
     }
     EXPECT_EQ(form.tbMail, form.SlotButtons()[5]);
-    EXPECT_EQ(form.sbAdd->text(), "Add");
-    EXPECT_EQ(form.sbSave->text(), "Save");
-    EXPECT_EQ(form.bnClear->text(), "Clear");
-    EXPECT_EQ(form.bnLoad->text(), "Load");
-    EXPECT_EQ(form.bnSave->text(), "Save");
-    EXPECT_EQ(form.bnExit->text(), "Close");
+    EXPECT_EQ(Caption(form.sbAdd), "Add");
+    EXPECT_EQ(Caption(form.sbSave), "Save");
+    EXPECT_EQ(Caption(form.bnClear), "Clear");
+    EXPECT_EQ(Caption(form.bnLoad), "Load");
+    EXPECT_EQ(Caption(form.bnSave), "Save");
+    EXPECT_EQ(Caption(form.bnExit), "Close");
     EXPECT_EQ(form.ImageList.Width(), 32);
     EXPECT_EQ(form.ImageList.Height(), 32);
     EXPECT_EQ(form.ImageList.Count(), 0);
