@@ -105,7 +105,8 @@ void TMainForm::AddMenuBar()
 void TMainForm::ShowTitle()
 {
     setWindowTitle(DocumentWindowTitle(Document.FileName(), kApplicationTitle));
-    setWindowModified(Document.Modified());
+    // Without a file the title has no place for the mark.
+    setWindowModified(!Document.FileName().empty() && Document.Modified());
 }
 
 TMainForm::~TMainForm()
