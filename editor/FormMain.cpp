@@ -226,11 +226,11 @@ void TMainForm::UpdateControls()
         const int slot = addMode ? button->Tag() - 1 : button->Tag();
         button->setEnabled(slot < count);
     }
-    // The menu items and the keyboard follow the buttons.
-    if (MenuBar)
-        MenuBar->Update();
+    // The keyboard's current slot and the menu items follow the buttons.
     if (Keyboard)
         Keyboard->Update();
+    if (MenuBar)
+        MenuBar->Update();
 }
 
 void TMainForm::tbNewClick(QObject* Sender)

@@ -1,6 +1,7 @@
 #include "keyboard.h"
 
 #include "FormMain.h"
+#include "menu_bar.h"
 
 #include <QKeyEvent>
 
@@ -44,6 +45,8 @@ void TKeyboard::MakeCurrent(int slot)
 {
     current_ = slot;
     Update();
+    if (form_.MenuBar)
+        form_.MenuBar->Update();
     form_.SlotButtons()[std::size_t(slot)]->setFocus(Qt::TabFocusReason);
 }
 
@@ -61,6 +64,16 @@ void TKeyboard::MoveFrom(int slot, int step)
 
 bool TKeyboard::eventFilter(QObject* watched, QEvent* event)
 {
+    // A slot pressed with the mouse becomes the current one, for the keyboard and the Slot menu.
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (auto* slot = dynamic_cast<TToolButton*>(watched)) {
+            current_ = slot->Tag();
+            Update();
+            if (form_.MenuBar)
+                form_.MenuBar->Update();
+        }
+        return false;
+    }
     if (event->type() != QEvent::KeyPress)
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);

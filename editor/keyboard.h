@@ -13,6 +13,7 @@ public:
 
     // Keeps the toolbar's tab stop on an enabled slot; the form calls it whenever it enables slots.
     void Update();
+    // The slot the toolbar's tab stop is on: the one last clicked or reached by the arrow keys.
     int CurrentSlot() const { return current_; }
 
 protected:

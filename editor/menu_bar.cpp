@@ -3,7 +3,25 @@
 #include "FormMain.h"
 #include "app_info.h"
 
+#include "keyboard.h"
+
 #include <QApplication>
+
+namespace {
+
+TToolButton* CurrentSlotButton(TMainForm& form)
+{
+    return form.Keyboard ? form.SlotButtons()[std::size_t(form.Keyboard->CurrentSlot())] : nullptr;
+}
+
+void ClickCurrentSlot(TMainForm& form, bool addMode)
+{
+    TToolButton* button = CurrentSlotButton(form);
+    if (button && button->isEnabled() && form.sbAdd->isChecked() == addMode)
+        button->click();
+}
+
+}  // namespace
 
 TMenuBar::TMenuBar(TMainForm& form) : QMenuBar(&form), form_(form)
 {
@@ -25,6 +43,10 @@ TMenuBar::TMenuBar(TMainForm& form) : QMenuBar(&form), form_(form)
     Clear = ForButton(edit, "C&lear", form.bnClear);
 
     QMenu* slot = addMenu("Slo&t");
+    // The toolbar's current slot, as a click on it would do in each mode.
+    ImportIcon = slot->addAction("&Import Icon...", &form, [&form] { ClickCurrentSlot(form, true); });
+    ExportIcon = slot->addAction("&Export Icon...", &form, [&form] { ClickCurrentSlot(form, false); });
+    slot->addSeparator();
     // Into the first empty slot, or the last one of a full skin.
     ImportArtwork = slot->addAction("Import &Artwork...", &form, [&form] {
         form.ImportArtwork(std::min(form.ImageList.Count(), int(form.SlotButtons().size()) - 1));
@@ -36,7 +58,8 @@ TMenuBar::TMenuBar(TMainForm& form) : QMenuBar(&form), form_(form)
     HomePage = help->addAction("&Home Page", &form, [&form] { form.lbHomePage->OnClick(); });
     About = help->addAction("&About", &form, [&form] { form.ShowAbout(); });
 
-    for (QAction* action : {Load, Save, Close, Undo, Redo, Clear, ImportArtwork, ArtworkSettings, HomePage, About})
+    for (QAction* action : {Load, Save, Close, Undo, Redo, Clear, ImportIcon, ExportIcon, ImportArtwork, ArtworkSettings,
+                            HomePage, About})
         action->setShortcutContext(Qt::WindowShortcut);
     Update();
 }
@@ -56,4 +79,10 @@ void TMenuBar::Update()
 {
     for (const auto& [action, button] : mirrored_)
         action->setEnabled(button->isEnabled());
+    const TToolButton* current = CurrentSlotButton(form_);
+    const QString caption = current ? current->text() : QString();
+    ImportIcon->setText(QString("&Import Icon into \"%1\"...").arg(caption));
+    ExportIcon->setText(QString("&Export \"%1\"...").arg(caption));
+    ImportIcon->setEnabled(current && current->isEnabled() && form_.sbAdd->isChecked());
+    ExportIcon->setEnabled(current && current->isEnabled() && form_.sbSave->isChecked());
 }

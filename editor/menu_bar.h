@@ -20,6 +20,8 @@ public:
     QAction* Undo;
     QAction* Redo;
     QAction* Clear;
+    QAction* ImportIcon;
+    QAction* ExportIcon;
     QAction* ImportArtwork;
     QAction* ArtworkSettings;
     QAction* HomePage;

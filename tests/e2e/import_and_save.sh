@@ -81,7 +81,10 @@ press ctrl+o
 answer_file_dialog '^Select a Skin' "$work/skin.bmp"
 sleep 0.5
 press alt+c
+# The title's modified mark shows that Alt+C cleared the loaded skin, and its going shows the undo.
+wait_for_window '^skin\.bmp\* ' >/dev/null
 press ctrl+z
+wait_for_window '^skin\.bmp ' >/dev/null
 press ctrl+s
 answer_file_dialog '^Save As' "$work/again"
 wait_for_file "$work/again.bmp"

@@ -268,6 +268,43 @@ TEST(Menus, ItemsRunTheirButtonsHandlers)
     EXPECT_EQ(dialogs.messages[0].title, kApplicationTitle);
 }
 
+TEST(Menus, SlotItemsActOnTheCurrentSlotAsItsClickWould)
+{
+    TempDir dir;
+    ScriptedDialogs dialogs;
+    TMainForm form(dialogs);
+    form.ImageList.AddMasked(StripOf(3, 1), clFuchsia);
+    form.UpdateControls();
+    QTest::mouseClick(form.tbFavorites, Qt::RightButton);  // a press makes the slot current, a right one clicks nothing
+    EXPECT_EQ(form.Keyboard->CurrentSlot(), 2);
+    EXPECT_EQ(form.MenuBar->ImportIcon->text(), "&Import Icon into \"Favorites\"...");
+    EXPECT_TRUE(form.MenuBar->ImportIcon->isEnabled());
+    EXPECT_FALSE(form.MenuBar->ExportIcon->isEnabled()) << "exporting is a click in Save mode";
+
+    Filled(clBlue, 32, 32).SaveToFile(dir / "icon.bmp");
+    dialogs.choose((dir / "icon.bmp").string());
+    form.MenuBar->ImportIcon->trigger();
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].title, "Select an Image");
+    EXPECT_EQ(form.ImageList.Pixel(2, 5, 5), clBlue);
+
+    form.sbSave->click();
+    EXPECT_FALSE(form.MenuBar->ImportIcon->isEnabled());
+    ASSERT_TRUE(form.MenuBar->ExportIcon->isEnabled());
+    dialogs.choose((dir / "out").string());
+    form.MenuBar->ExportIcon->trigger();
+    EXPECT_EQ(dialogs.asked.back().title, "Save Image");
+    TBitmap written;
+    written.LoadFromFile(dir / "out.bmp");
+    EXPECT_EQ(written.Pixel(5, 5), clBlue);
+
+    // A current slot that turns disabled hands the place to the first enabled one.
+    form.bnClear->click();
+    form.sbAdd->click();
+    EXPECT_EQ(form.Keyboard->CurrentSlot(), 0);
+    EXPECT_EQ(form.MenuBar->ImportIcon->text(), "&Import Icon into \"New\"...");
+}
+
 TEST(Menus, TheWindowGrowsByTheMenuBarAlone)
 {
     ScriptedDialogs dialogs;
