@@ -9,6 +9,12 @@
 // Writes `bytes` to a new file beside `fileName` and moves it over `fileName` only once every byte
 // is on disk, so that a failed save never destroys the file it would have replaced. Raises
 // "Cannot create file …" or "Stream write error" and leaves no new file behind.
+// It behaves as creating or truncating the file would wherever that is visible: a file the user may
+// not write is refused; the replaced file's permission bits (and owner and group, where the user
+// may set them) carry over; a symbolic link is written through, so the file it points to is
+// replaced and the link stays. In a folder that takes no new file, a writable file is written in
+// place instead, which a failure can leave partly written. A hard link stops sharing with the
+// other names of the file, since the file is replaced by a new one.
 void WriteFileSafely(const std::filesystem::path& fileName, std::span<const std::uint8_t> bytes);
 
 // The call that puts the bytes into the new file, as fwrite does. Tests put one in its place that

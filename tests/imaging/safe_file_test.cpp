@@ -73,27 +73,99 @@ TEST(SafeFile, AFolderThatIsAFileCannotBeWrittenInto)
     EXPECT_EQ(ReadBytes(dir / "plain"), std::vector<std::uint8_t>{1});
 }
 
-TEST(SafeFile, AFolderWithoutWritePermissionGivesTheSystemsReason)
+TEST(SafeFile, ALongNameLeavesRoomForTheTemporaryFile)
 {
-#ifdef _WIN32
-    GTEST_SKIP() << "permissions are not POSIX modes here";
-#else
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root may write into any folder";
     TempDir dir;
+    const std::string name = std::string(250, 'n') + ".bmp";  // 254 characters, the most many folders take
+    WriteBytes(dir / name, {1, 2});
+    Picture().SaveToFile(dir / name);
+    EXPECT_EQ(ReadBytes(dir / name), Picture().SaveToMemory());
+    EXPECT_EQ(FilesIn(dir.path()), 1u);
+}
+
+#ifndef _WIN32
+TEST(SafeFile, ASymbolicLinkIsWrittenThrough)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir / "real");
+    WriteBytes(dir / "real" / "skin.bmp", {1, 2});
+    std::filesystem::create_symlink("real/skin.bmp", dir / "link.bmp");
+    std::filesystem::create_symlink(dir / "link.bmp", dir / "link-to-link.bmp");
+    Picture().SaveToFile(dir / "link-to-link.bmp");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.bmp"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link-to-link.bmp"));
+    EXPECT_EQ(ReadBytes(dir / "real" / "skin.bmp"), Picture().SaveToMemory());
+    EXPECT_EQ(FilesIn(dir / "real"), 1u);
+    // A link to no file yet creates the file it names.
+    std::filesystem::create_symlink("real/new.bmp", dir / "dangling.bmp");
+    Picture().SaveToFile(dir / "dangling.bmp");
+    EXPECT_EQ(ReadBytes(dir / "real" / "new.bmp"), Picture().SaveToMemory());
+}
+
+TEST(SafeFile, TheReplacedFilesPermissionsCarryOver)
+{
+    TempDir dir;
+    using std::filesystem::perms;
+    for (const perms mode : {perms::owner_read | perms::owner_write,
+                             perms::owner_read | perms::owner_write | perms::group_read | perms::others_read | perms::group_write}) {
+        WriteBytes(dir / "skin.bmp", {1});
+        std::filesystem::permissions(dir / "skin.bmp", mode);
+        Picture().SaveToFile(dir / "skin.bmp");
+        EXPECT_EQ(std::filesystem::status(dir / "skin.bmp").permissions(), mode);
+        EXPECT_EQ(ReadBytes(dir / "skin.bmp"), Picture().SaveToMemory());
+    }
+}
+
+// What only a user who is not root meets. CI runs as root, so the test command runs this suite a
+// second time as an unprivileged user (see permissions_as_nobody.sh).
+class SafeFilePermissions : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (geteuid() == 0)
+            GTEST_SKIP() << "root may write anything; run as another user";
+    }
+    static void ExpectRefused(const std::filesystem::path& target, const std::string& reason)
+    {
+        try {
+            Picture().SaveToFile(target);
+            ADD_FAILURE() << "saved";
+        } catch (const EFCreateError& error) {
+            EXPECT_EQ(std::string(error.what()), "Cannot create file \"" + target.string() + "\". " + reason);
+        }
+    }
+    TempDir dir;
+};
+
+TEST_F(SafeFilePermissions, AFolderWithoutWritePermissionTakesNoNewFile)
+{
+    std::filesystem::create_directory(dir / "locked");
+    std::filesystem::permissions(dir / "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    ExpectRefused(dir / "locked" / "skin.bmp", "Permission denied");
+    std::filesystem::permissions(dir / "locked", std::filesystem::perms::owner_all);
+    EXPECT_EQ(FilesIn(dir / "locked"), 0u);
+}
+
+TEST_F(SafeFilePermissions, AReadOnlyFileIsRefusedAndKept)
+{
+    WriteBytes(dir / "skin.bmp", {7, 7});
+    std::filesystem::permissions(dir / "skin.bmp", std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                                       std::filesystem::perms::others_read);
+    ExpectRefused(dir / "skin.bmp", "Permission denied");
+    EXPECT_EQ(ReadBytes(dir / "skin.bmp"), (std::vector<std::uint8_t>{7, 7}));
+    EXPECT_EQ(FilesIn(dir.path()), 1u);
+}
+
+TEST_F(SafeFilePermissions, AWritableFileInALockedFolderIsWrittenInPlace)
+{
     std::filesystem::create_directory(dir / "locked");
     WriteBytes(dir / "locked" / "skin.bmp", {7, 7});
     std::filesystem::permissions(dir / "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    const auto target = dir / "locked" / "skin.bmp";
-    try {
-        Picture().SaveToFile(target);
-        ADD_FAILURE() << "saved";
-    } catch (const EFCreateError& error) {
-        EXPECT_EQ(std::string(error.what()), "Cannot create file \"" + target.string() + "\". Permission denied");
-    }
+    Picture().SaveToFile(dir / "locked" / "skin.bmp");
     std::filesystem::permissions(dir / "locked", std::filesystem::perms::owner_all);
-    EXPECT_EQ(ReadBytes(target), (std::vector<std::uint8_t>{7, 7}));
-#endif
+    EXPECT_EQ(ReadBytes(dir / "locked" / "skin.bmp"), Picture().SaveToMemory());
+    EXPECT_EQ(FilesIn(dir / "locked"), 1u);
 }
+#endif
 
 }  // namespace
