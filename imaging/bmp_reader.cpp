@@ -77,6 +77,11 @@ bool CompressionFitsDepth(std::uint32_t compression, int bitsPerPixel)
     }
 }
 
+bool IsBitFields(std::uint32_t compression)
+{
+    return compression == BI_BITFIELDS || compression == BI_ALPHABITFIELDS;
+}
+
 std::array<std::uint32_t, 3> DefaultMasks(int bitsPerPixel)
 {
     if (bitsPerPixel == 16)
@@ -122,6 +127,7 @@ TBmpInfo ReadBmpInfo(TByteSource& source)
     std::uint32_t colourCount = 0;
     std::uint64_t colourEntrySize = 4;
     std::uint64_t masksSize = 0;
+    std::uint32_t imageSize = 0;
     const bool core = info.headerSize == kCoreHeaderSize;
     if (core) {
         const auto header = ReadExactly(source, kFileHeaderSize, kCoreHeaderSize);
@@ -150,17 +156,9 @@ TBmpInfo ReadBmpInfo(TByteSource& source)
         info.height = info.topDown ? -height : height;
         if (info.headerSize >= kAlphaMaskInHeader)
             info.alphaMask = U32(header, 52);
-        if (info.compression == BI_BITFIELDS || info.compression == BI_ALPHABITFIELDS) {
-            if (info.headerSize >= kMasksInHeader) {
-                info.masks = {U32(header, 40), U32(header, 44), U32(header, 48)};
-            } else {
-                masksSize = info.compression == BI_ALPHABITFIELDS ? 16 : 12;
-                const auto masks = ReadExactly(source, kFileHeaderSize + info.headerSize, std::size_t(masksSize));
-                info.masks = {U32(masks, 0), U32(masks, 4), U32(masks, 8)};
-                if (info.compression == BI_ALPHABITFIELDS)
-                    info.alphaMask = U32(masks, 12);
-            }
-        }
+        imageSize = U32(header, 20);
+        if (info.headerSize >= kMasksInHeader && IsBitFields(info.compression))
+            info.masks = {U32(header, 40), U32(header, 44), U32(header, 48)};
     }
 
     if (planes != 1 || !IsKnownDepth(info.bitsPerPixel, core) || !CompressionFitsDepth(info.compression, info.bitsPerPixel))
@@ -174,6 +172,14 @@ TBmpInfo ReadBmpInfo(TByteSource& source)
         throw EInvalidGraphic();
     if (info.compression == BI_RGB && info.bitsPerPixel > 8)
         info.masks = DefaultMasks(info.bitsPerPixel);
+    // Only a header that has passed its checks has its masks read after it.
+    if (!core && IsBitFields(info.compression) && info.headerSize < kMasksInHeader) {
+        masksSize = info.compression == BI_ALPHABITFIELDS ? 16 : 12;
+        const auto masks = ReadExactly(source, kFileHeaderSize + info.headerSize, std::size_t(masksSize));
+        info.masks = {U32(masks, 0), U32(masks, 4), U32(masks, 8)};
+        if (info.compression == BI_ALPHABITFIELDS)
+            info.alphaMask = U32(masks, 12);
+    }
 
     const bool indexed = info.bitsPerPixel <= 8;
     if (indexed && colourCount == 0)
@@ -183,6 +189,12 @@ TBmpInfo ReadBmpInfo(TByteSource& source)
     // A true-colour file's table is optional and unused; a count that runs past the file is ignored.
     if (!indexed && tableEnd > fileSize)
         tableEnd = tableStart;
+    // Some writers store fewer entries than the count says and point at the pixels after them: the
+    // pixel offset then ends the table.
+    if (indexed && pixelOffset > tableStart && pixelOffset < tableEnd) {
+        colourCount = std::uint32_t((pixelOffset - tableStart) / colourEntrySize);
+        tableEnd = tableStart + std::uint64_t(colourCount) * colourEntrySize;
+    }
     if (indexed) {
         if (tableEnd > fileSize)
             throw EReadError();
@@ -199,7 +211,10 @@ TBmpInfo ReadBmpInfo(TByteSource& source)
     // Files with a gap before their pixels are common, so the header's offset wins where it can.
     info.pixelOffset = (pixelOffset < fileSize && pixelOffset >= tableEnd) ? pixelOffset : tableEnd;
     const std::uint64_t available = fileSize > info.pixelOffset ? fileSize - info.pixelOffset : 0;
-    const std::uint64_t wanted = runLength ? RunLengthReadLimit(info) : info.RowBytes() * std::uint64_t(info.height);
+    std::uint64_t wanted = runLength ? RunLengthReadLimit(info) : info.RowBytes() * std::uint64_t(info.height);
+    // A compressed file says how much of it is pixel data; an uncompressed one is what its rows take.
+    if (info.compression != BI_RGB && imageSize != 0)
+        wanted = std::min<std::uint64_t>(wanted, imageSize);
     info.pixelBytes = std::min(available, wanted);
     return info;
 }

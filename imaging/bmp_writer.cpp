@@ -2,6 +2,8 @@
 // https://learn.microsoft.com/windows/win32/gdi/bitmap-storage
 #include "bmp_writer.h"
 
+#include "errors.h"
+
 namespace {
 
 constexpr std::uint32_t kFileHeaderSize = 14;
@@ -30,6 +32,9 @@ private:
 
 std::vector<std::uint8_t> EncodeBmp(const TBitmap& bitmap)
 {
+    // A file of no pixels is one that no reader takes, ours included.
+    if (bitmap.Width() <= 0 || bitmap.Height() <= 0)
+        throw EInvalidImageSize();
     const std::uint32_t width = std::uint32_t(bitmap.Width());
     const std::uint32_t height = std::uint32_t(bitmap.Height());
     // Rows are padded to four bytes.

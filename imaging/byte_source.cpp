@@ -49,12 +49,30 @@ TFileSource::TFileSource(const std::filesystem::path& fileName)
 #endif
     if (!file_)
         throw EFOpenError(DisplayName(fileName), SystemReason(errno));
+    if (!std::filesystem::is_regular_file(fileName, error)) {
+        ReadStream();
+        return;
+    }
     const std::uintmax_t size = std::filesystem::file_size(fileName, error);
     if (error) {
         std::fclose(file_);
         throw EFOpenError(DisplayName(fileName), error.message());
     }
     size_ = size;
+}
+
+void TFileSource::ReadStream()
+{
+    // A pipe or a terminal has no size to seek in: it is read once, up to the limit.
+    std::uint8_t chunk[65536];
+    while (stream_.size() < kMaxStreamBytes) {
+        const std::size_t got = std::fread(chunk, 1, std::min<std::size_t>(sizeof chunk, kMaxStreamBytes - stream_.size()), file_);
+        stream_.insert(stream_.end(), chunk, chunk + got);
+        if (got == 0)
+            break;
+    }
+    size_ = stream_.size();
+    streamed_ = true;
 }
 
 TFileSource::~TFileSource()
@@ -67,6 +85,8 @@ std::span<const std::uint8_t> TFileSource::Read(std::uint64_t offset, std::size_
     if (offset >= size_)
         return {};
     count = std::size_t(std::min<std::uint64_t>(count, size_ - offset));
+    if (streamed_)
+        return std::span<const std::uint8_t>(stream_.data() + offset, count);
     buffer_.resize(count);
     if (!Seek(file_, offset))
         throw EReadError();

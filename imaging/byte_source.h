@@ -28,6 +28,7 @@ private:
 };
 
 // Opens the file at construction ("Cannot open file …" when it cannot) and reads only what is asked.
+// What is not a regular file (a pipe, standard input) is read whole at once, up to kMaxStreamBytes.
 class TFileSource final : public TByteSource {
 public:
     explicit TFileSource(const std::filesystem::path& fileName);
@@ -38,10 +39,17 @@ public:
     std::uint64_t Size() const override { return size_; }
     std::span<const std::uint8_t> Read(std::uint64_t offset, std::size_t count) override;
 
+    // Past the largest picture the readers make, with room for its headers and run-length codes.
+    static constexpr std::size_t kMaxStreamBytes = std::size_t(256) << 20;
+
 private:
+    void ReadStream();
+
     std::FILE* file_ = nullptr;
     std::uint64_t size_ = 0;
     std::vector<std::uint8_t> buffer_;
+    std::vector<std::uint8_t> stream_;
+    bool streamed_ = false;
 };
 
 // The file name as the user's messages show it.

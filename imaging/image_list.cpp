@@ -7,7 +7,8 @@
 
 std::vector<TImageList::TIcon> TImageList::CutCells(const TBitmap& bitmap, TColor maskColor) const
 {
-    if (bitmap.Height() < height_ || bitmap.Width() < width_)
+    // A list of empty cells could hold no icon; its cell count would divide by zero.
+    if (width_ <= 0 || height_ <= 0 || bitmap.Height() < height_ || bitmap.Width() < width_)
         throw EInvalidImageSize();
     // Columns right of the last whole cell, and rows below the first Height, are not part of any icon.
     const int cells = bitmap.Width() / width_;

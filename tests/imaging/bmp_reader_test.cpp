@@ -11,6 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <thread>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -101,7 +106,12 @@ std::vector<BadCase> BadFiles()
         {"cut inside the information header", cut(Good24(), 30), short_},
         {"cut inside the colour table", cut(palette8, 14 + 40 + 100), short_},
         {"header size larger than the file", patched32(14, 40, 0x10000), short_},
-        {"colour count larger than the file", [&] { auto f = palette8; Patch32(f, 46, 256, 0xFFFFFFFF); return f; }(), short_},
+        // The offset of 0 does not end the table, so the count runs past the end of the file.
+        {"colour count larger than the file",
+         [&] { auto f = palette8; Patch32(f, 46, 256, 0xFFFFFFFF); Patch32(f, 10, 54 + 1024, 0); return f; }(), short_},
+        // Headers are checked before the masks after them are read, which this 54-byte file lacks.
+        {"bit fields, planes 2, no masks", [&] { auto f = patched16(26, 1, 2); Patch32(f, 30, 0, 3); f.resize(54); return f; }(), invalid},
+        {"bit fields at 24 bits, no masks", [&] { auto f = patched32(30, 0, 3); f.resize(54); return f; }(), invalid},
     };
 }
 
@@ -134,6 +144,33 @@ TEST(BmpReader, PixelOffsetIsHonouredOnlyInsideTheFileAndAfterTheTable)
         auto file = BmpBuilder{}.size(2, 2).pixels(colours).build();
         Patch32(file, 10, 54, c.offset);
         EXPECT_TRUE(Load(file) == reference);
+    }
+}
+
+TEST(BmpReader, ACompressedFilesImageSizeBoundsItsPixelData)
+{
+    // (2,1) (2,2) (0,1): two reds, two limes, the end; an image size of 2 keeps only the first run.
+    auto file = BmpBuilder{}.size(4, 1).bitsPerPixel(8).palette({clBlack, kRed, kLime}).rle8({2, 1, 2, 2, 0, 1}).build();
+    EXPECT_EQ(Pixels(Load(file)), (std::vector<TColor>{kRed, kRed, kLime, kLime}));
+    Patch32(file, 34, 6, 2);
+    EXPECT_EQ(Pixels(Load(file)), (std::vector<TColor>{kRed, kRed, clBlack, clBlack}));
+    Patch32(file, 34, 2, 0xFFFFFFF0);  // never more than the file holds
+    EXPECT_EQ(Pixels(Load(file)), (std::vector<TColor>{kRed, kRed, kLime, kLime}));
+}
+
+TEST(BmpReader, APixelOffsetInsideTheColourTableEndsTheTable)
+{
+    // Files in the wild store 252 of 256 entries and point at the pixels right after them.
+    std::vector<TColor> table(252, kLime);
+    table[3] = kRed;
+    for (const std::uint32_t header : {12u, 40u}) {
+        SCOPED_TRACE(header);
+        const std::size_t entry = header == 12 ? 3 : 4;
+        auto file = BmpBuilder{}.size(2, 1).bitsPerPixel(8).headerSize(header).palette(table).pixels({3, 251}).build();
+        if (header == 40)
+            Patch32(file, 46, 252, 0);  // a count of 0 declares the full 256
+        EXPECT_EQ(file.size(), 14 + header + 252 * entry + 4);
+        EXPECT_EQ(Pixels(Load(file)), (std::vector<TColor>{kRed, kLime}));
     }
 }
 
@@ -199,6 +236,28 @@ TEST(BmpReader, FileErrorsNameTheFileAndTheReason)
         EXPECT_EQ(std::string(error.what()), "Cannot open file \"" + dir.path().string() + "\". Is a directory");
     }
 }
+
+#ifndef _WIN32
+TEST(BmpReader, AFileWithoutASizeIsReadAsAStream)
+{
+    TempDir dir;
+    const auto file = BmpBuilder{}.size(2, 1).pixels({kRed, kLime}).build();
+    const auto pipe = dir / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::thread writer([&] { WriteBytes(pipe, file); });
+    TBitmap bitmap;
+    bitmap.LoadFromFile(pipe);
+    writer.join();
+    EXPECT_EQ(Pixels(bitmap), (std::vector<TColor>{kRed, kLime}));
+
+    try {
+        bitmap.LoadFromFile("/dev/null");
+        ADD_FAILURE() << "loaded";
+    } catch (const EImageError& error) {
+        EXPECT_STREQ(error.what(), "Stream read error");
+    }
+}
+#endif
 
 TEST(BmpReader, FileAndMemoryGiveTheSamePicture)
 {

@@ -87,4 +87,16 @@ TEST(BmpWriter, SaveOverAFolderFailsAndKeepsIt)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "a temporary file was left";
 }
 
+TEST(BmpWriter, APictureWithoutPixelsIsNoFile)
+{
+    TempDir dir;
+    for (const auto& [width, height] : {std::pair{0, 0}, std::pair{0, 32}, std::pair{32, 0}}) {
+        TBitmap empty;
+        empty.SetSize(width, height);
+        EXPECT_THROW(empty.SaveToMemory(), EInvalidImageSize) << width << " x " << height;
+        EXPECT_THROW(empty.SaveToFile(dir / "empty.bmp"), EInvalidImageSize);
+        EXPECT_FALSE(std::filesystem::exists(dir / "empty.bmp"));
+    }
+}
+
 }  // namespace

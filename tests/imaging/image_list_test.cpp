@@ -63,6 +63,16 @@ TEST(ImageList, TooSmallPictureFailsAndAddsNothing)
     }
 }
 
+TEST(ImageList, CellsWithoutPixelsTakeNoPicture)
+{
+    for (const auto& [width, height] : {std::pair{0, 32}, std::pair{32, 0}, std::pair{0, 0}}) {
+        TImageList list(width, height);
+        EXPECT_THROW(list.AddMasked(Cells(64), clFuchsia), EInvalidImageSize) << width << " x " << height;
+        EXPECT_THROW(list.InsertMasked(0, Cells(64), clFuchsia), EInvalidImageSize);
+        EXPECT_EQ(list.Count(), 0);
+    }
+}
+
 TEST(ImageList, InsertPlacesTheIconAndShiftsTheRest)
 {
     TImageList list(32, 32);
