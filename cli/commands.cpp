@@ -9,7 +9,9 @@
 #include "png_reader.h"
 #include "scale.h"
 #include "skin_strip.h"
+#include "standard_streams.h"
 
+#include <ostream>
 #include <system_error>
 
 namespace {
@@ -17,22 +19,21 @@ namespace {
 // An error that names the file it is about, for messages that do not name it themselves.
 class EFileError : public EImageError {
 public:
-    EFileError(const std::filesystem::path& file, const std::string& message)
-        : EImageError(DisplayName(file) + ": " + message)
-    {
-    }
+    EFileError(const std::string& shownName, const std::string& message) : EImageError(shownName + ": " + message) {}
 };
 
 // Runs `step` on `file`, putting the file's name in front of messages that do not name it.
 template <typename TStep>
-auto NamingFile(const std::filesystem::path& file, TStep step)
+auto NamingFile(const std::filesystem::path& file, TStep step, bool output = false)
 {
     try {
         return step();
     } catch (const EFOpenError&) {
         throw;
+    } catch (const EFCreateError&) {
+        throw;
     } catch (const EImageError& error) {
-        throw EFileError(file, error.what());
+        throw EFileError(ShownName(file, output), error.what());
     }
 }
 
@@ -40,14 +41,32 @@ TBitmap LoadPicture(const std::filesystem::path& file)
 {
     return NamingFile(file, [&] {
         TBitmap picture;
-        picture.LoadFromFile(file);
+        if (IsStandardStream(file))
+            picture.LoadFromMemory(StandardInput());
+        else
+            picture.LoadFromFile(file);
         return picture;
     });
+}
+
+void SavePicture(const TBitmap& picture, const std::filesystem::path& file)
+{
+    NamingFile(
+        file,
+        [&] {
+            if (IsStandardStream(file))
+                WriteStandardOutput(picture.SaveToMemory());
+            else
+                picture.SaveToFile(file);
+        },
+        true);
 }
 
 bool IsPngFile(const std::filesystem::path& file)
 {
     return NamingFile(file, [&] {
+        if (IsStandardStream(file))
+            return IsPng(StandardInput());
         TFileSource source(file);
         return IsPng(source.Read(0, 8));
     });
@@ -56,7 +75,8 @@ bool IsPngFile(const std::filesystem::path& file)
 // Artwork through the matte rule, scaled first when asked and not already 32 × 32.
 TBitmap FlattenArtwork(const std::filesystem::path& file, const TArtworkOptions& options)
 {
-    const TRgbaPicture artwork = NamingFile(file, [&] { return ReadArtwork(file); });
+    const TRgbaPicture artwork =
+        NamingFile(file, [&] { return IsStandardStream(file) ? DecodeArtwork(StandardInput()) : ReadArtwork(file); });
     const bool fits = artwork.Width() == kIconSize && artwork.Height() == kIconSize;
     return FlattenToKey(options.scale && !fits ? ScaleToSquare(artwork, kIconSize) : artwork, options.matte,
                         options.threshold);
@@ -102,15 +122,33 @@ std::string HeaderName(std::uint32_t size)
 
 }  // namespace
 
+void TReport::Note(const std::filesystem::path& file, const std::string& text) const
+{
+    if (strict)
+        throw EFileError(ShownName(file), text);
+    notes << "tovrin-skin: " << ShownName(file) << ": note: " << text << "\n";
+}
+
+std::string ShownName(const std::filesystem::path& file, bool output)
+{
+    if (IsStandardStream(file))
+        return output ? "standard output" : "standard input";
+    return DisplayName(file);
+}
+
 std::string DescribeBmp(const std::filesystem::path& file)
 {
     const TBmpInfo info = NamingFile(file, [&] {
+        if (IsStandardStream(file)) {
+            TMemorySource source(StandardInput());
+            return ReadBmpInfo(source);
+        }
         TFileSource source(file);
         return ReadBmpInfo(source);
     });
     // A load cuts whole cells only, and none from a picture smaller than one cell.
     const int cells = (info.width < kIconSize || info.height < kIconSize) ? 0 : info.width / kIconSize;
-    return DisplayName(file) + ": " + std::to_string(info.width) + " x " + std::to_string(info.height) + ", " +
+    return ShownName(file) + ": " + std::to_string(info.width) + " x " + std::to_string(info.height) + ", " +
            std::to_string(info.bitsPerPixel) + " bits per pixel, " + CompressionName(info.compression) + ", " +
            HeaderName(info.headerSize) + ", " + (info.topDown ? "top-down" : "bottom-up") + ", " +
            std::to_string(cells) + (cells == 1 ? " cell" : " cells");
@@ -118,52 +156,67 @@ std::string DescribeBmp(const std::filesystem::path& file)
 
 void Convert(const std::filesystem::path& input, const std::filesystem::path& output)
 {
-    LoadPicture(input).SaveToFile(output);
+    SavePicture(LoadPicture(input), output);
 }
 
-std::string SlotFileName(int slot, int slotCount)
+std::string SlotFileName(int slot, int slotCount, bool plainNames)
 {
     const std::size_t width = std::max<std::size_t>(2, std::to_string(std::max(slotCount - 1, 0)).size());
     std::string number = std::to_string(slot);
     number.insert(0, width - std::min(width, number.size()), '0');
-    if (slot < kSlotCount)
-        return number + "-" + std::string(kSlots[std::size_t(slot)].caption) + ".bmp";
-    return number + ".bmp";
+    if (slot >= kSlotCount)
+        return number + ".bmp";
+    std::string caption(kSlots[std::size_t(slot)].caption);
+    if (plainNames)
+        std::replace(caption.begin(), caption.end(), ' ', '-');
+    return number + "-" + caption + ".bmp";
 }
 
-std::vector<std::filesystem::path> Split(const std::filesystem::path& strip, const std::filesystem::path& folder)
+std::vector<std::filesystem::path> Split(const std::filesystem::path& strip, const std::filesystem::path& folder,
+                                         bool plainNames, const TReport& report)
 {
     const TBitmap picture = LoadPicture(strip);
     TImageList slots(kIconSize, kIconSize);
     NamingFile(strip, [&] { LoadStrip(slots, picture); });
+    if (picture.Height() != kIconSize)
+        report.Note(strip, "the picture is " + std::to_string(picture.Height()) + " pixels high; only its top " +
+                               std::to_string(kIconSize) + " rows are slots");
+    if (const int rest = picture.Width() % kIconSize)
+        report.Note(strip, "the last " + std::to_string(rest) + (rest == 1 ? " column is" : " columns are") +
+                               " no whole cell and " + (rest == 1 ? "is" : "are") + " left out");
+    if (IsStandardStream(folder))
+        throw EFileError("-", "split writes a folder of files, not standard output");
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error)
         throw EFCreateError(DisplayName(folder), error.message());
     std::vector<std::filesystem::path> written;
     for (int slot = 0; slot < slots.Count(); ++slot) {
-        written.push_back(folder / SlotFileName(slot, slots.Count()));
-        RenderSlotIcon(slots, slot).SaveToFile(written.back());
+        written.push_back(folder / SlotFileName(slot, slots.Count(), plainNames));
+        SavePicture(RenderSlotIcon(slots, slot), written.back());
     }
     return written;
 }
 
 void Compose(const std::filesystem::path& output, const std::vector<std::filesystem::path>& icons,
-             const TArtworkOptions& options)
+             const TArtworkOptions& options, const TReport& report)
 {
     TImageList slots(kIconSize, kIconSize);
     for (const std::filesystem::path& file : icons) {
         const TBitmap icon = IsPngFile(file) ? FlattenArtwork(file, options) : LoadPicture(file);
         if (icon.Height() != kIconSize || icon.Width() != kIconSize)
-            throw EFileError(file, "Image size must be 32 x 32");
+            throw EFileError(ShownName(file), "Image size must be 32 x 32");
         slots.InsertMasked(slots.Count(), icon, clFuchsia);
     }
+    if (slots.Count() != kSlotCount)
+        report.Note(output, "the skin has " + std::to_string(slots.Count()) + (slots.Count() == 1 ? " icon" : " icons") +
+                                "; the archiver's toolbar has " + std::to_string(kSlotCount));
     TBitmap strip;
     ComposeStrip(&strip, &slots, clFuchsia);
-    strip.SaveToFile(output);
+    SavePicture(strip, output);
 }
 
 void Flatten(const std::filesystem::path& input, const std::filesystem::path& output, const TArtworkOptions& options)
 {
-    FlattenArtwork(input, options).SaveToFile(output);
+    SavePicture(FlattenArtwork(input, options), output);
 }

@@ -7,7 +7,19 @@
 #include <string>
 #include <vector>
 
-// The subcommands of tovrin-skin. Each raises the imaging core's errors; main reports them.
+// The subcommands of tovrin-skin. Each raises the imaging core's errors, every one naming its file;
+// main reports them. A file named "-" is standard input or standard output.
+
+// What a subcommand says besides its result: notes about a skin that loads but is not what the
+// archiver expects. With `strict` each note is an error instead, raised before anything is written.
+struct TReport {
+    std::ostream& notes;
+    bool strict = false;
+    void Note(const std::filesystem::path& file, const std::string& text) const;
+};
+
+// The name messages give a file: its own, or "standard input" and "standard output" for "-".
+std::string ShownName(const std::filesystem::path& file, bool output = false);
 
 // One line about a BMP file: size, depth, compression, header, row order, cells.
 std::string DescribeBmp(const std::filesystem::path& file);
@@ -16,17 +28,19 @@ std::string DescribeBmp(const std::filesystem::path& file);
 void Convert(const std::filesystem::path& input, const std::filesystem::path& output);
 
 // Loads a strip as the editor's Load does and writes each slot as the Save-mode export does.
-// Returns the names written, in slot order.
-std::vector<std::filesystem::path> Split(const std::filesystem::path& strip, const std::filesystem::path& folder);
+// Returns the names written, in slot order. Notes a picture that is not one row of whole cells.
+std::vector<std::filesystem::path> Split(const std::filesystem::path& strip, const std::filesystem::path& folder,
+                                         bool plainNames, const TReport& report);
 
-// The name a slot's icon gets: its number, padded so that names sort in slot order, and its caption.
-std::string SlotFileName(int slot, int slotCount);
+// The name a slot's icon gets: its number, padded so that names sort in slot order, and its
+// caption; plain names have no spaces ("10-Virus-Scan.bmp").
+std::string SlotFileName(int slot, int slotCount, bool plainNames = false);
 
 // Builds a strip from 32 × 32 icons in the order given, as importing them slot by slot and
 // pressing Save would. PNG icons are flattened by the matte rule first, and scaled to 32 × 32
-// when the options say so.
+// when the options say so. Notes a skin of other than the toolbar's 18 icons.
 void Compose(const std::filesystem::path& output, const std::vector<std::filesystem::path>& icons,
-             const TArtworkOptions& options = {});
+             const TArtworkOptions& options, const TReport& report);
 
 // PNG or BMP artwork to a key-colour BMP by the matte rule; of the same size unless the options
 // ask for scaling to 32 × 32.

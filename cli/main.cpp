@@ -2,6 +2,7 @@
 #include "artwork_options.h"
 #include "commands.h"
 
+#include <algorithm>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -20,12 +21,18 @@ constexpr const char* kUsage =
     "                         PNG icons are flattened as flatten does, with its options\n"
     "  flatten IN OUT         PNG or BMP artwork with alpha to a key-colour BMP by the matte rule\n"
     "\n"
+    "  A file named - is standard input, or standard output where a file is written.\n"
+    "\n"
     "  Options of flatten and compose:\n"
     "  --matte RRGGBB         the colour soft edges are blended with (default F0F0F0)\n"
     "  --threshold N          pixels with alpha below N become transparent (default 128)\n"
     "  --scale                scale artwork that is not 32 x 32 to fit, keeping its shape\n"
+    "  Options of split and compose:\n"
+    "  --strict               a skin that is not 18 whole 32 x 32 cells is an error, not a note\n"
+    "  Options of split:\n"
+    "  --plain-names          icon names without spaces (10-Virus-Scan.bmp)\n"
     "\n"
-    "  --help                 show this text\n"
+    "  help, -h, --help       show this text; COMMAND --help too\n"
     "  --version              show the version\n";
 
 int UsageError()
@@ -40,19 +47,40 @@ int Fail(const std::string& message)
     return 1;
 }
 
+bool IsHelp(const std::string& argument)
+{
+    return argument == "help" || argument == "-h" || argument == "--help";
+}
+
+// Takes a flag out of the arguments, wherever it stands; returns whether it was there.
+bool TakeFlag(std::vector<std::string>& arguments, const std::string& flag)
+{
+    const auto found = std::find(arguments.begin(), arguments.end(), flag);
+    if (found == arguments.end())
+        return false;
+    arguments.erase(found);
+    return true;
+}
+
 int Run(const std::vector<std::string>& arguments)
 {
     if (arguments.empty())
         return UsageError();
     const std::string& command = arguments[0];
-    const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
-    if (command == "--help" && rest.empty()) {
+    std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+    const std::vector<std::string> known = {"info", "convert", "split", "compose", "flatten"};
+    if ((IsHelp(command) && rest.empty()) ||
+        (std::find(known.begin(), known.end(), command) != known.end() && rest.size() == 1 && IsHelp(rest[0]))) {
         std::cout << kUsage;
         return 0;
     }
     if (command == "--version" && rest.empty()) {
         std::cout << kVersion << "\n";
         return 0;
+    }
+    if (std::find(known.begin(), known.end(), command) == known.end()) {
+        std::cerr << "tovrin-skin: unknown command '" << command << "'\n";
+        return UsageError();
     }
     if (command == "info" && !rest.empty()) {
         int status = 0;
@@ -69,19 +97,22 @@ int Run(const std::vector<std::string>& arguments)
         Convert(rest[0], rest[1]);
         return 0;
     }
-    if (command == "split" && rest.size() == 2) {
-        Split(rest[0], rest[1]);
-        return 0;
-    }
-    if (command == "compose" || command == "flatten") {
-        std::vector<std::string> files = rest;
-        const TArtworkOptions options = TakeArtworkOptions(files);
-        if (command == "compose" && files.size() >= 2) {
-            Compose(files[0], std::vector<std::filesystem::path>(files.begin() + 1, files.end()), options);
+    const TReport report{std::cerr, command != "flatten" && TakeFlag(rest, "--strict")};
+    if (command == "split") {
+        const bool plainNames = TakeFlag(rest, "--plain-names");
+        if (rest.size() == 2) {
+            Split(rest[0], rest[1], plainNames, report);
             return 0;
         }
-        if (command == "flatten" && files.size() == 2) {
-            Flatten(files[0], files[1], options);
+    }
+    if (command == "compose" || command == "flatten") {
+        const TArtworkOptions options = TakeArtworkOptions(rest);
+        if (command == "compose" && rest.size() >= 2) {
+            Compose(rest[0], std::vector<std::filesystem::path>(rest.begin() + 1, rest.end()), options, report);
+            return 0;
+        }
+        if (command == "flatten" && rest.size() == 2) {
+            Flatten(rest[0], rest[1], options);
             return 0;
         }
     }

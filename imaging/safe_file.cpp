@@ -57,16 +57,7 @@ struct TFileMode {
 #endif
 };
 
-bool ReadMode(const std::filesystem::path& target, TFileMode& mode)
-{
-#ifdef _WIN32
-    (void)mode;
-    std::error_code error;
-    return std::filesystem::is_regular_file(target, error);
-#else
-    return ::stat(target.c_str(), &mode.status) == 0 && S_ISREG(mode.status.st_mode);
-#endif
-}
+
 
 void CopyMode(std::FILE* file, const TFileMode& mode)
 {
@@ -79,8 +70,8 @@ void CopyMode(std::FILE* file, const TFileMode& mode)
     static_cast<void>(ownerKept);
     static_cast<void>(fchmod(descriptor, mode.status.st_mode & 07777));
 #else
-    (void)file;
-    (void)mode;
+    static_cast<void>(file);
+    static_cast<void>(mode);
 #endif
 }
 
@@ -89,7 +80,8 @@ bool FlushToDisk(std::FILE* file)
     if (std::fflush(file) != 0)
         return false;
 #ifndef _WIN32
-    return fsync(fileno(file)) == 0;
+    // Pipes and some devices have nothing to sync and say so with EINVAL.
+    return fsync(fileno(file)) == 0 || errno == EINVAL;
 #else
     return true;
 #endif
@@ -102,6 +94,37 @@ bool WriteAndClose(std::FILE* file, std::span<const std::uint8_t> bytes)
     return written && closed;
 }
 
+bool ReadMode(const std::filesystem::path& target, TFileMode& mode)
+{
+#ifdef _WIN32
+    static_cast<void>(mode);
+    std::error_code error;
+    return std::filesystem::is_regular_file(target, error);
+#else
+    return ::stat(target.c_str(), &mode.status) == 0 && S_ISREG(mode.status.st_mode);
+#endif
+}
+
+// A device or a pipe is written to, as truncating it would; replacing it would put a plain file
+// in its place.
+bool IsSpecialFile(const std::filesystem::path& target)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(target, error);
+    return !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+           !std::filesystem::is_directory(status);
+}
+
+void WriteInPlace(const std::filesystem::path& target, const std::filesystem::path& fileName,
+                  std::span<const std::uint8_t> bytes)
+{
+    std::FILE* file = Open(target, "wb");
+    if (!file)
+        throw EFCreateError(DisplayName(fileName), SystemReason(errno));
+    if (!WriteAndClose(file, bytes))
+        throw EWriteError();
+}
+
 }  // namespace
 
 void SetFileWriteFunction(TFileWriteFunction write)
@@ -112,6 +135,10 @@ void SetFileWriteFunction(TFileWriteFunction write)
 void WriteFileSafely(const std::filesystem::path& fileName, std::span<const std::uint8_t> bytes)
 {
     const std::filesystem::path target = FollowLinks(fileName);
+    if (IsSpecialFile(target)) {
+        WriteInPlace(target, fileName, bytes);
+        return;
+    }
     TFileMode mode;
     const bool replacing = ReadMode(target, mode);
     if (replacing) {
@@ -136,11 +163,7 @@ void WriteFileSafely(const std::filesystem::path& fileName, std::span<const std:
         // A folder that takes no new file still lets a writable file be written in place, as a
         // plain truncate-and-write would; a failure part-way then leaves it partly written.
         if (replacing && (reason == EACCES || reason == EPERM)) {
-            std::FILE* inPlace = Open(target, "wb");
-            if (!inPlace)
-                throw EFCreateError(DisplayName(fileName), SystemReason(errno));
-            if (!WriteAndClose(inPlace, bytes))
-                throw EWriteError();
+            WriteInPlace(target, fileName, bytes);
             return;
         }
         throw EFCreateError(DisplayName(fileName), SystemReason(reason));

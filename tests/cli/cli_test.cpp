@@ -43,12 +43,14 @@ std::string Slurp(const std::filesystem::path& path)
 
 class Cli : public ::testing::Test {
 protected:
-    Result run(const std::vector<std::string>& arguments)
+    Result run(const std::vector<std::string>& arguments, const std::string& input = "/dev/null",
+               const std::string& output = "")
     {
         std::string command = Quote(TOVRIN_SKIN);
         for (const std::string& argument : arguments)
             command += " " + Quote(argument);
-        command += " >" + Quote((dir / "out.txt").string()) + " 2>" + Quote((dir / "err.txt").string()) + " </dev/null";
+        command += " >" + Quote(output.empty() ? (dir / "out.txt").string() : output) + " 2>" +
+                   Quote((dir / "err.txt").string()) + " <" + Quote(input);
         const int raw = std::system(command.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(dir / "out.txt"), Slurp(dir / "err.txt")};
     }
@@ -204,11 +206,14 @@ TEST_F(Cli, UsageHelpAndVersion)
     struct Case { std::vector<std::string> arguments; int status; bool usageOnStdout; bool usageOnStderr; };
     const Case cases[] = {
         {{}, 2, false, true},
-        {{"frobnicate"}, 2, false, true},
         {{"convert", "one"}, 2, false, true},
         {{"compose", "out.bmp"}, 2, false, true},
         {{"info"}, 2, false, true},
         {{"--help"}, 0, true, false},
+        {{"help"}, 0, true, false},
+        {{"-h"}, 0, true, false},
+        {{"split", "--help"}, 0, true, false},
+        {{"compose", "-h"}, 0, true, false},
     };
     for (const Case& c : cases) {
         const Result result = run(c.arguments);
@@ -216,6 +221,9 @@ TEST_F(Cli, UsageHelpAndVersion)
         EXPECT_EQ(result.out.rfind("Usage: tovrin-skin", 0) == 0, c.usageOnStdout);
         EXPECT_EQ(result.err.rfind("Usage: tovrin-skin", 0) == 0, c.usageOnStderr);
     }
+    const Result unknown = run({"frobnicate", "a"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.err.rfind("tovrin-skin: unknown command 'frobnicate'\nUsage: tovrin-skin", 0), 0u) << unknown.err;
     const Result version = run({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "2.0.0.0\n");
@@ -317,6 +325,87 @@ TEST_F(Cli, BadArtworkOptionsAreUsageErrors)
         EXPECT_EQ(result.err.substr(0, std::string(c.message).size()), c.message);
         EXPECT_NE(result.err.find("Usage: tovrin-skin"), std::string::npos);
     }
+}
+
+TEST_F(Cli, DashIsStandardInputAndOutput)
+{
+    const auto file = BmpBuilder{}.size(3, 1).bitsPerPixel(8).palette({RGB(255, 0, 0), RGB(0, 255, 0), clBlue}).pixels({0, 1, 2}).build();
+    WriteBytes(dir / "in.bmp", file);
+    Result result = run({"convert", "-", "-"}, path("in.bmp"), path("piped.bmp"));
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(Pixels(read("piped.bmp")), (std::vector<TColor>{RGB(255, 0, 0), RGB(0, 255, 0), clBlue}));
+    EXPECT_EQ(ReadBytes(dir / "piped.bmp"), read("piped.bmp").SaveToMemory()) << "24-bit, as convert writes";
+
+    result = run({"info", "-"}, path("in.bmp"));
+    EXPECT_EQ(result.out, "standard input: 3 x 1, 8 bits per pixel, uncompressed, information header, bottom-up, 0 cells\n");
+
+    const TRgbaPicture art = SoftSquare(32, 32);
+    WriteBytes(dir / "art.png", Png(art));
+    result = run({"flatten", "-", "-"}, path("art.png"), path("flat.bmp"));
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(read("flat.bmp"), FlattenToKey(art));
+
+    Icon(1).SaveToFile(dir / "icon.bmp");
+    result = run({"compose", "-", path("icon.bmp"), "-"}, path("art.png"), path("skin.bmp"));
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(read("skin.bmp").Width(), 64);
+
+    result = run({"convert", "-", path("out.bmp")}, "/dev/null");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "tovrin-skin: standard input: Stream read error\n");
+}
+
+TEST_F(Cli, WriteErrorsNameTheirFile)
+{
+    StripOf(1).SaveToFile(dir / "skin.bmp");
+    Result result = run({"convert", path("skin.bmp"), "/dev/full"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "tovrin-skin: /dev/full: Stream write error\n");
+    result = run({"convert", path("skin.bmp"), "-"}, "/dev/null", "/dev/full");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "tovrin-skin: standard output: Stream write error\n");
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full")) << "a device is written to, never replaced";
+}
+
+TEST_F(Cli, SkinsTheArchiverDoesNotExpectAreNotedOrWithStrictRefused)
+{
+    Icon(0).SaveToFile(dir / "a.bmp");
+    Icon(1).SaveToFile(dir / "b.bmp");
+    Result result = run({"compose", path("five.bmp"), path("a.bmp"), path("b.bmp")});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "tovrin-skin: " + path("five.bmp") + ": note: the skin has 2 icons; the archiver's toolbar has 18\n");
+    EXPECT_TRUE(std::filesystem::exists(dir / "five.bmp"));
+    result = run({"compose", "--strict", path("strict.bmp"), path("a.bmp"), path("b.bmp")});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "tovrin-skin: " + path("strict.bmp") + ": the skin has 2 icons; the archiver's toolbar has 18\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "strict.bmp"));
+
+    WriteBytes(dir / "odd.bmp", BmpBuilder{}.size(70, 40).build());
+    result = run({"split", path("odd.bmp"), path("icons")});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "tovrin-skin: " + path("odd.bmp") + ": note: the picture is 40 pixels high; only its top 32 rows are slots\n"
+                          "tovrin-skin: " + path("odd.bmp") + ": note: the last 6 columns are no whole cell and are left out\n");
+    EXPECT_EQ(sortedNames("icons"), (std::vector<std::string>{"00-New.bmp", "01-Open.bmp"}));
+    result = run({"split", path("odd.bmp"), path("strict"), "--strict"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_FALSE(std::filesystem::exists(dir / "strict"));
+
+    StripOf(18).SaveToFile(dir / "full.bmp");
+    result = run({"split", "--strict", path("full.bmp"), path("full")});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(Cli, PlainNamesHaveNoSpaces)
+{
+    StripOf(12).SaveToFile(dir / "skin.bmp");
+    ASSERT_EQ(run({"split", "--plain-names", path("skin.bmp"), path("icons")}).status, 0);
+    const auto names = sortedNames("icons");
+    ASSERT_EQ(names.size(), 12u);
+    EXPECT_EQ(names[10], "10-Virus-Scan.bmp");
+    EXPECT_EQ(names[11], "11-Test.bmp");
+    for (const std::string& name : names)
+        EXPECT_EQ(name.find(' '), std::string::npos) << name;
 }
 
 }  // namespace
