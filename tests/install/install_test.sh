@@ -16,6 +16,9 @@ expected=(
   share/applications/$id.desktop
   share/metainfo/$id.metainfo.xml
   share/icons/hicolor/scalable/apps/$id.svg
+  share/man/man1/tovrin-skin.1.gz
+  share/man/man1/tovrin-skin-builder.1.gz
+  share/bash-completion/completions/tovrin-skin
 )
 for size in 16 32 48 64 128 256; do
   expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png")
@@ -30,4 +33,19 @@ done
 desktop-file-validate "$prefix/share/applications/$id.desktop"
 appstreamcli validate --no-net --explain "$prefix/share/metainfo/$id.metainfo.xml"
 [ "$("$prefix/bin/tovrin-skin" --version)" = "2.0.0.0" ]
-echo "installed tree holds the programs, the desktop entry, the metadata and the icons"
+
+# The manual pages render without a single warning.
+for page in tovrin-skin tovrin-skin-builder; do
+  warnings=$(zcat "$prefix/share/man/man1/$page.1.gz" | groff -man -Tutf8 -ww -z 2>&1)
+  [ -z "$warnings" ] || { echo "$page.1: $warnings"; exit 1; }
+done
+
+# Completion offers the subcommands, then each one's options.
+complete_words() {
+  bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _tovrin_skin; printf "%s\n" "${COMPREPLY[@]}"' \
+    _ "$prefix/share/bash-completion/completions/tovrin-skin" "$@"
+}
+[ "$(complete_words tovrin-skin co | tr '\n' ' ')" = "convert compose " ]
+[ "$(complete_words tovrin-skin split --p)" = "--plain-names" ]
+[ "$(complete_words tovrin-skin flatten --s)" = "--scale" ]
+echo "installed tree holds the programs, the desktop entry, the metadata, the icons, the manual pages and completion"
