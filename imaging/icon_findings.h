@@ -1,0 +1,66 @@
+#pragma once
+
+// The key-colour doctor: what in an icon will not look as its author meant once the archiver draws
+// it, and the mends for the two kinds that can be mended without asking.
+//
+// An icon here is a picture of the key colour where it is transparent, as a slot renders.
+//
+// Definitions, with the thresholds they use:
+// - An edge pixel is an opaque pixel with a transparent one among its 8 neighbours; an interior
+//   pixel is an opaque pixel that is not an edge pixel.
+// - The artwork colour beside an edge pixel is the colour of the nearest interior pixel no more
+//   than kFringeSearchRadius pixels away in either direction (nearest by straight-line distance,
+//   the first in row order among equals). An edge pixel with none has no artwork colour.
+// - An edge pixel is fringe when it is a blend of the key colour K and its artwork colour A: with
+//   t = (p − K)·(A − K) / |A − K|², the share of A in it, t lies in [0, kFringeMaxArtworkShare),
+//   its distance from the line through K and A is at most kFringeLineTolerance, and A lies at least
+//   kFringeMinContrast from K (a blend with a colour near the key cannot be told apart).
+//   Anti-aliasing against magenta makes exactly these pixels.
+// - A near-key pixel is an opaque pixel that is not fringe and whose channels all lie within
+//   kNearKeyDistance of the key colour's: it shows as magenta, not as transparent.
+// - A hole is a region of transparent pixels, joined through their 4 neighbours, that does not
+//   touch the icon's border. Often a mistake, sometimes meant: it is reported, never mended.
+// - An empty icon is all key colour.
+// Distances between colours are straight-line distances in RGB, 0 to 255 a channel.
+
+#include "bitmap.h"
+#include "color.h"
+#include "image_list.h"
+
+#include <vector>
+
+constexpr int kFringeSearchRadius = 2;
+constexpr double kFringeMaxArtworkShare = 0.95;
+constexpr double kFringeLineTolerance = 24.0;
+constexpr double kFringeMinContrast = 64.0;
+constexpr int kNearKeyDistance = 24;
+
+struct TPixel {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const TPixel&, const TPixel&) = default;
+};
+
+struct TIconFindings {
+    std::vector<TPixel> fringe;              // in row order
+    std::vector<TPixel> nearKey;             // in row order
+    std::vector<std::vector<TPixel>> holes;  // each in row order, holes by their first pixel
+    bool empty = false;
+
+    bool Clean() const { return fringe.empty() && nearKey.empty() && holes.empty() && !empty; }
+};
+
+TIconFindings InspectIcon(const TBitmap& icon);
+TIconFindings InspectIcon(const TImageList& imageList, int index);
+
+// Each fringe pixel, by how much of its artwork colour it holds (t above, at most 1): below one
+// half it becomes transparent, otherwise the artwork colour at that alpha over `matte` by the
+// matte rule. Every other pixel stays exactly as it was.
+TBitmap Defringe(const TBitmap& icon, TColor matte);
+// Near-key pixels become the key colour, transparent.
+TBitmap SnapNearKey(const TBitmap& icon);
+
+// The same, on icon `index` of the slot list, replaced through its normal change notification.
+// Return whether the icon changed.
+bool DefringeIcon(TImageList& imageList, int index, TColor matte);
+bool SnapNearKeyIcon(TImageList& imageList, int index);
