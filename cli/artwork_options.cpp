@@ -1,18 +1,9 @@
 #include "artwork_options.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
-
-TColor ParseMatte(const std::string& text)
-{
-    unsigned value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value, 16);
-    if (text.size() != 6 || error != std::errc() || stop != end)
-        throw EUsageError("--matte wants a colour as RRGGBB, not '" + text + "'");
-    return RGB(std::uint8_t(value >> 16), std::uint8_t(value >> 8), std::uint8_t(value));
-}
 
 int ParseThreshold(const std::string& text)
 {
@@ -25,6 +16,28 @@ int ParseThreshold(const std::string& text)
 }
 
 }  // namespace
+
+TColor ParseColorOption(const std::string& option, const std::string& text)
+{
+    unsigned value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value, 16);
+    if (text.size() != 6 || error != std::errc() || stop != end)
+        throw EUsageError(option + " wants a colour as RRGGBB, not '" + text + "'");
+    return RGB(std::uint8_t(value >> 16), std::uint8_t(value >> 8), std::uint8_t(value));
+}
+
+std::optional<std::string> TakeValue(std::vector<std::string>& arguments, const std::string& option)
+{
+    const auto found = std::find(arguments.begin(), arguments.end(), option);
+    if (found == arguments.end())
+        return std::nullopt;
+    if (found + 1 == arguments.end())
+        throw EUsageError(option + " wants a value");
+    std::string value = *(found + 1);
+    arguments.erase(found, found + 2);
+    return value;
+}
 
 TArtworkOptions TakeArtworkOptions(std::vector<std::string>& arguments)
 {
@@ -39,7 +52,7 @@ TArtworkOptions TakeArtworkOptions(std::vector<std::string>& arguments)
                 throw EUsageError(argument + " wants a value");
             const std::string& value = arguments[++at];
             if (argument == "--matte")
-                options.matte = ParseMatte(value);
+                options.matte = ParseColorOption("--matte", value);
             else
                 options.threshold = ParseThreshold(value);
         } else {

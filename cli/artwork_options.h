@@ -3,6 +3,7 @@
 #include "color.h"
 #include "matte.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -19,6 +20,13 @@ struct TArtworkOptions {
     int threshold = kDefaultAlphaThreshold;
     bool scale = false;
 };
+
+// "RRGGBB" as a colour; anything else is a usage error naming `option`.
+TColor ParseColorOption(const std::string& option, const std::string& text);
+
+// Takes `option` and the value after it out of `arguments`, wherever they stand; nothing when
+// the option is not there.
+std::optional<std::string> TakeValue(std::vector<std::string>& arguments, const std::string& option);
 
 // Takes the artwork options out of `arguments`, wherever they stand, and leaves the rest in order.
 TArtworkOptions TakeArtworkOptions(std::vector<std::string>& arguments);

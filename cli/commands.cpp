@@ -9,58 +9,13 @@
 #include "png_reader.h"
 #include "scale.h"
 #include "skin_strip.h"
+#include "cli_files.h"
 #include "standard_streams.h"
 
 #include <ostream>
 #include <system_error>
 
 namespace {
-
-// An error that names the file it is about, for messages that do not name it themselves.
-class EFileError : public EImageError {
-public:
-    EFileError(const std::string& shownName, const std::string& message) : EImageError(shownName + ": " + message) {}
-};
-
-// Runs `step` on `file`, putting the file's name in front of messages that do not name it.
-template <typename TStep>
-auto NamingFile(const std::filesystem::path& file, TStep step, bool output = false)
-{
-    try {
-        return step();
-    } catch (const EFOpenError&) {
-        throw;
-    } catch (const EFCreateError&) {
-        throw;
-    } catch (const EImageError& error) {
-        throw EFileError(ShownName(file, output), error.what());
-    }
-}
-
-TBitmap LoadPicture(const std::filesystem::path& file)
-{
-    return NamingFile(file, [&] {
-        TBitmap picture;
-        if (IsStandardStream(file))
-            picture.LoadFromMemory(StandardInput());
-        else
-            picture.LoadFromFile(file);
-        return picture;
-    });
-}
-
-void SavePicture(const TBitmap& picture, const std::filesystem::path& file)
-{
-    NamingFile(
-        file,
-        [&] {
-            if (IsStandardStream(file))
-                WriteStandardOutput(picture.SaveToMemory());
-            else
-                picture.SaveToFile(file);
-        },
-        true);
-}
 
 bool IsPngFile(const std::filesystem::path& file)
 {
@@ -129,12 +84,6 @@ void TReport::Note(const std::filesystem::path& file, const std::string& text) c
     notes << "tovrin-skin: " << ShownName(file) << ": note: " << text << "\n";
 }
 
-std::string ShownName(const std::filesystem::path& file, bool output)
-{
-    if (IsStandardStream(file))
-        return output ? "standard output" : "standard input";
-    return DisplayName(file);
-}
 
 std::string DescribeBmp(const std::filesystem::path& file)
 {

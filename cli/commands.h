@@ -1,6 +1,7 @@
 #pragma once
 
 #include "artwork_options.h"
+#include "cli_files.h"
 
 #include <filesystem>
 #include <iosfwd>
@@ -17,9 +18,6 @@ struct TReport {
     bool strict = false;
     void Note(const std::filesystem::path& file, const std::string& text) const;
 };
-
-// The name messages give a file: its own, or "standard input" and "standard output" for "-".
-std::string ShownName(const std::filesystem::path& file, bool output = false);
 
 // One line about a BMP file: size, depth, compression, header, row order, cells.
 std::string DescribeBmp(const std::filesystem::path& file);

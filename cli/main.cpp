@@ -1,6 +1,7 @@
 // tovrin-skin: the imaging core for scripts and build pipelines.
 #include "artwork_options.h"
 #include "commands.h"
+#include "doctor_commands.h"
 
 #include <algorithm>
 #include <exception>
@@ -20,6 +21,9 @@ constexpr const char* kUsage =
     "  compose OUT ICON...    build a skin strip from 32 x 32 icons, in the order given;\n"
     "                         PNG icons are flattened as flatten does, with its options\n"
     "  flatten IN OUT         PNG or BMP artwork with alpha to a key-colour BMP by the matte rule\n"
+    "  check SKIN...          list fringe, near-key pixels, holes and empty slots; exit 1 if any\n"
+    "  defringe IN OUT        mend the fringe of every slot over the matte colour\n"
+    "  preview SKIN OUT.png   draw the skin as one toolbar row, to look at or share\n"
     "\n"
     "  A file named - is standard input, or standard output where a file is written.\n"
     "\n"
@@ -31,6 +35,14 @@ constexpr const char* kUsage =
     "  --strict               a skin that is not 18 whole 32 x 32 cells is an error, not a note\n"
     "  Options of split:\n"
     "  --plain-names          icon names without spaces (10-Virus-Scan.bmp)\n"
+    "  Options of check:\n"
+    "  --quiet                only the number of findings of each skin\n"
+    "  Options of defringe:\n"
+    "  --matte RRGGBB         the colour mended edges are blended with (default F0F0F0)\n"
+    "  --snap-near-key        make near-key pixels transparent too\n"
+    "  Options of preview:\n"
+    "  --background light|dark|checker|RRGGBB   what the icons are shown on (default light)\n"
+    "  --scale N              magnify N times, 1 to 16 (default 1)\n"
     "\n"
     "  help, -h, --help       show this text; COMMAND --help too\n"
     "  --version              show the version\n";
@@ -62,13 +74,32 @@ bool TakeFlag(std::vector<std::string>& arguments, const std::string& flag)
     return true;
 }
 
+TPreviewBackground ParseBackground(const std::string& text)
+{
+    if (text == "light")
+        return TPreviewBackground::Light();
+    if (text == "dark")
+        return TPreviewBackground::Dark();
+    if (text == "checker")
+        return TPreviewBackground::Checker();
+    return TPreviewBackground::Solid(ParseColorOption("--background", text));
+}
+
+int ParseScale(const std::string& text)
+{
+    const std::vector<std::string> allowed = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16"};
+    if (std::find(allowed.begin(), allowed.end(), text) == allowed.end())
+        throw EUsageError("--scale wants a number from 1 to 16, not '" + text + "'");
+    return std::stoi(text);
+}
+
 int Run(const std::vector<std::string>& arguments)
 {
     if (arguments.empty())
         return UsageError();
     const std::string& command = arguments[0];
     std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
-    const std::vector<std::string> known = {"info", "convert", "split", "compose", "flatten"};
+    const std::vector<std::string> known = {"info", "convert", "split", "compose", "flatten", "check", "defringe", "preview"};
     if ((IsHelp(command) && rest.empty()) ||
         (std::find(known.begin(), known.end(), command) != known.end() && rest.size() == 1 && IsHelp(rest[0]))) {
         std::cout << kUsage;
@@ -96,6 +127,27 @@ int Run(const std::vector<std::string>& arguments)
     if (command == "convert" && rest.size() == 2) {
         Convert(rest[0], rest[1]);
         return 0;
+    }
+    if (command == "check") {
+        const bool quiet = TakeFlag(rest, "--quiet");
+        if (!rest.empty())
+            return Check(std::vector<std::filesystem::path>(rest.begin(), rest.end()), quiet, std::cout, std::cerr) ? 1 : 0;
+    }
+    if (command == "defringe") {
+        const std::optional<std::string> matte = TakeValue(rest, "--matte");
+        const bool snap = TakeFlag(rest, "--snap-near-key");
+        if (rest.size() == 2) {
+            DefringeSkin(rest[0], rest[1], matte ? ParseColorOption("--matte", *matte) : kDefaultMatte, snap);
+            return 0;
+        }
+    }
+    if (command == "preview") {
+        const std::optional<std::string> background = TakeValue(rest, "--background");
+        const std::optional<std::string> scale = TakeValue(rest, "--scale");
+        if (rest.size() == 2) {
+            Preview(rest[0], rest[1], ParseBackground(background.value_or("light")), ParseScale(scale.value_or("1")));
+            return 0;
+        }
     }
     const TReport report{std::cerr, command != "flatten" && TakeFlag(rest, "--strict")};
     if (command == "split") {

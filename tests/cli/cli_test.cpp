@@ -1,6 +1,10 @@
 // Runs the built tovrin-skin as a script would and reads what it prints and writes.
 #include "bitmap.h"
+#include "icon_findings.h"
+#include "image_list.h"
 #include "matte.h"
+#include "png_reader.h"
+#include "skin_strip.h"
 #include "scale.h"
 
 #include "bmp_builder.h"
@@ -406,6 +410,119 @@ TEST_F(Cli, PlainNamesHaveNoSpaces)
     EXPECT_EQ(names[11], "11-Test.bmp");
     for (const std::string& name : names)
         EXPECT_EQ(name.find(' '), std::string::npos) << name;
+}
+
+// A 22 × 22 square at (5, 5): blue, in a one-pixel ring blended half with the key when `halo`.
+TBitmap HaloIcon(int index, bool halo)
+{
+    TBitmap icon = Filled(clFuchsia, 32, 32);
+    const TColor colour = RGB(std::uint8_t(index * 10), 40, 200);
+    icon.SetBrushColor(halo ? RGB(std::uint8_t((index * 10 + 255) / 2), 20, 228) : colour);
+    icon.FillRect({5, 5, 27, 27});
+    icon.SetBrushColor(colour);
+    icon.FillRect({6, 6, 26, 26});
+    return icon;
+}
+
+// The skin of the story: 18 icons, 12 of them with a pink halo.
+TBitmap HaloSkin()
+{
+    TBitmap strip;
+    strip.SetSize(32 * 18, 32);
+    for (int index = 0; index < 18; ++index) {
+        const TBitmap icon = HaloIcon(index, index % 3 != 0);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                strip.SetPixel(32 * index + x, y, icon.Pixel(x, y));
+    }
+    return strip;
+}
+
+TEST_F(Cli, CheckFlagsTheHaloSkinAndPassesItAfterDefringe)
+{
+    HaloSkin().SaveToFile(dir / "halo.bmp");
+    Result result = run({"check", path("halo.bmp")});
+    EXPECT_EQ(result.status, 1);
+    std::istringstream lines(result.out);
+    std::vector<std::string> all;
+    for (std::string line; std::getline(lines, line);)
+        all.push_back(line);
+    ASSERT_EQ(all.size(), 12u) << result.out;
+    EXPECT_EQ(all[0], path("halo.bmp") + ": slot 1 (Open): 84 fringe pixels at (5, 5), (6, 5), (7, 5), ...");
+    EXPECT_EQ(all[11], path("halo.bmp") + ": slot 17 (Exit): 84 fringe pixels at (5, 5), (6, 5), (7, 5), ...");
+
+    result = run({"check", "--quiet", path("halo.bmp")});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, path("halo.bmp") + ": 12 findings\n");
+
+    ASSERT_EQ(run({"defringe", path("halo.bmp"), path("mended.bmp")}).status, 0);
+    result = run({"check", path("mended.bmp")});
+    EXPECT_EQ(result.status, 0) << result.out;
+    EXPECT_EQ(result.out, "");
+    // The mend is the imaging core's, slot by slot, over the default matte.
+    TImageList slots(32, 32);
+    slots.AddMasked(HaloSkin(), clFuchsia);
+    for (int slot = 0; slot < 18; ++slot)
+        DefringeIcon(slots, slot, RGB(240, 240, 240));
+    TBitmap expected;
+    ComposeStrip(&expected, &slots, clFuchsia);
+    EXPECT_EQ(read("mended.bmp"), expected);
+}
+
+TEST_F(Cli, CheckNamesEveryKindOfFinding)
+{
+    TBitmap icons = Filled(clFuchsia, 96, 32);
+    icons.SetBrushColor(RGB(0, 120, 0));
+    icons.FillRect({4, 4, 28, 28});
+    icons.SetPixel(10, 10, clFuchsia);
+    icons.SetPixel(12, 10, clFuchsia);
+    icons.SetPixel(20, 20, RGB(250, 5, 250));
+    WriteBytes(dir / "bad.bmp", {'n', 'o'});
+    icons.SaveToFile(dir / "kinds.bmp");
+    Result result = run({"check", path("kinds.bmp"), path("bad.bmp")});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, path("kinds.bmp") + ": slot 0 (New): 1 near-key pixel at (20, 20)\n" +
+                              path("kinds.bmp") + ": slot 0 (New): 2 holes of 2 pixels at (10, 10), (12, 10)\n" +
+                              path("kinds.bmp") + ": slot 1 (Open): empty\n" + path("kinds.bmp") + ": slot 2 (Favorites): empty\n");
+    EXPECT_EQ(result.err, "tovrin-skin: " + path("bad.bmp") + ": Bitmap image is not valid\n");
+
+    ASSERT_EQ(run({"defringe", "--snap-near-key", path("kinds.bmp"), path("snapped.bmp")}).status, 0);
+    EXPECT_EQ(read("snapped.bmp").Pixel(20, 20), clFuchsia);
+    EXPECT_EQ(run({"check"}).status, 2);
+}
+
+TEST_F(Cli, PreviewDrawsTheSkinAsAToolbarRow)
+{
+    StripOf(3).SaveToFile(dir / "skin.bmp");
+    struct Case {
+        std::vector<std::string> options;
+        int scale;
+        TColor corner;   // at (0, 0), the background
+        TColor checker;  // at (8, 0)
+    };
+    const Case cases[] = {
+        {{}, 1, RGB(240, 240, 240), RGB(240, 240, 240)},
+        {{"--background", "dark"}, 1, RGB(32, 32, 32), RGB(32, 32, 32)},
+        {{"--background", "checker", "--scale", "2"}, 2, RGB(255, 255, 255), RGB(255, 255, 255)},
+        {{"--background", "checker"}, 1, RGB(255, 255, 255), RGB(204, 204, 204)},
+        {{"--background", "102030"}, 1, RGB(0x10, 0x20, 0x30), RGB(0x10, 0x20, 0x30)},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = {"preview", path("skin.bmp"), path("row.png")};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const Result result = run(arguments);
+        ASSERT_EQ(result.status, 0) << result.err;
+        const TRgbaPicture row = DecodePng(ReadBytes(dir / "row.png"));
+        ASSERT_EQ(row.Width(), 3 * 40 * c.scale);
+        ASSERT_EQ(row.Height(), 40 * c.scale);
+        EXPECT_EQ(row.Pixel(0, 0), OpaqueRgba(c.corner));
+        EXPECT_EQ(row.Pixel(8, 0), OpaqueRgba(c.checker));
+        // The icons' transparent corner shows the background; their colour is their own.
+        EXPECT_EQ(row.Pixel(4 * c.scale, 4 * c.scale), OpaqueRgba(c.corner == RGB(255, 255, 255) ? RGB(255, 255, 255) : c.corner));
+        EXPECT_EQ(row.Pixel((40 + 10) * c.scale, 10 * c.scale), OpaqueRgba(Icon(1).Pixel(6, 6)));
+    }
+    EXPECT_EQ(run({"preview", path("skin.bmp"), path("x.png"), "--scale", "0"}).status, 2);
+    EXPECT_EQ(run({"preview", path("skin.bmp"), path("x.png"), "--background", "pink"}).status, 2);
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+#include "cli_files.h"
+
+#include "byte_source.h"
+#include "safe_file.h"
+#include "standard_streams.h"
+
+std::string ShownName(const std::filesystem::path& file, bool output)
+{
+    if (IsStandardStream(file))
+        return output ? "standard output" : "standard input";
+    return DisplayName(file);
+}
+
+TBitmap LoadPicture(const std::filesystem::path& file)
+{
+    return NamingFile(file, [&] {
+        TBitmap picture;
+        if (IsStandardStream(file))
+            picture.LoadFromMemory(StandardInput());
+        else
+            picture.LoadFromFile(file);
+        return picture;
+    });
+}
+
+void SavePicture(const TBitmap& picture, const std::filesystem::path& file)
+{
+    SaveBytes(NamingFile(file, [&] { return picture.SaveToMemory(); }, true), file);
+}
+
+void SaveBytes(const std::vector<std::uint8_t>& bytes, const std::filesystem::path& file)
+{
+    NamingFile(
+        file,
+        [&] {
+            if (IsStandardStream(file))
+                WriteStandardOutput(bytes);
+            else
+                WriteFileSafely(file, bytes);
+        },
+        true);
+}
+

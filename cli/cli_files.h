@@ -1,0 +1,41 @@
+#pragma once
+
+// How tovrin-skin reads and writes its files: "-" is a standard stream, and every error names the
+// file it is about.
+
+#include "bitmap.h"
+#include "errors.h"
+
+#include <filesystem>
+#include <string>
+
+// The name messages give a file: its own, or "standard input" and "standard output" for "-".
+std::string ShownName(const std::filesystem::path& file, bool output = false);
+
+// An error that names the file it is about, for messages that do not name it themselves.
+class EFileError : public EImageError {
+public:
+    EFileError(const std::string& shownName, const std::string& message) : EImageError(shownName + ": " + message) {}
+};
+
+// Runs `step` on `file`, putting the file's name in front of messages that do not name it.
+template <typename TStep>
+auto NamingFile(const std::filesystem::path& file, TStep step, bool output = false)
+{
+    try {
+        return step();
+    } catch (const EFOpenError&) {
+        throw;
+    } catch (const EFCreateError&) {
+        throw;
+    } catch (const EFileError&) {
+        throw;
+    } catch (const EImageError& error) {
+        throw EFileError(ShownName(file, output), error.what());
+    }
+}
+
+TBitmap LoadPicture(const std::filesystem::path& file);
+void SavePicture(const TBitmap& picture, const std::filesystem::path& file);
+// Bytes as they are, for pictures the imaging core encodes itself (PNG).
+void SaveBytes(const std::vector<std::uint8_t>& bytes, const std::filesystem::path& file);
