@@ -5,8 +5,11 @@
 #include "error_box.h"
 #include "close_guard.h"
 #include "file_names.h"
+#include "icon_findings.h"
+#include "inspector.h"
 #include "keyboard.h"
 #include "menu_bar.h"
+#include "preview_look.h"
 #include "skin_strip.h"
 #include "slot_icon.h"
 #include "slot_menu.h"
@@ -111,6 +114,8 @@ void TMainForm::ShowTitle()
 
 TMainForm::~TMainForm()
 {
+    // The inspector watches the slot list, which goes before the window's children do.
+    delete Inspector;
     ImageList.Unsubscribe(imageListToken_);
 }
 
@@ -208,6 +213,14 @@ void TMainForm::ShowSlotIcons()
         const bool filled = button->ImageIndex() < ImageList.Count();
         button->setIcon(filled ? SlotIcon(ImageList, button->ImageIndex()) : empty);
         button->setAccessibleDescription(filled ? "filled" : "empty");
+        // A slot says what the key-colour doctor finds in it.
+        QString tip = QString("Slot %1: %2").arg(button->Tag()).arg(QString(button->text()).remove('&'));
+        if (filled) {
+            const std::string summary = FindingsSummary(InspectIcon(ImageList, button->ImageIndex()));
+            if (!summary.empty())
+                tip += QString(" \u2014 ") + QString::fromStdString(summary);
+        }
+        button->setToolTip(tip);
     }
 }
 
@@ -336,6 +349,63 @@ void TMainForm::ShowAbout()
                     "About Tovrin Skin Builder");
 }
 
+void TMainForm::InspectSlot(int slot)
+{
+    if (!Inspector)
+        Inspector = new TInspector(*this);
+    Inspector->ShowSlot(slot);
+    Inspector->show();
+    Inspector->raise();
+}
+
+void TMainForm::DefringeSlot(int slot)
+{
+    Dispatch([this, slot] {
+        if (slot < ImageList.Count() && DefringeIcon(ImageList, slot, Artwork.Settings.matte))
+            UpdateControls();
+    });
+}
+
+void TMainForm::SnapNearKeySlot(int slot)
+{
+    Dispatch([this, slot] {
+        if (slot < ImageList.Count() && SnapNearKeyIcon(ImageList, slot))
+            UpdateControls();
+    });
+}
+
+TPreviewBackground TMainForm::PreviewBackground() const
+{
+    if (previewBackground_)
+        return *previewBackground_;
+    const QColor face = palette().color(QPalette::Window);
+    return {TPreviewBackground::TKind::Light, RGB(std::uint8_t(face.red()), std::uint8_t(face.green()), std::uint8_t(face.blue()))};
+}
+
+void TMainForm::SetPreviewBackground(const TPreviewBackground& background)
+{
+    if (background.kind == TPreviewBackground::TKind::Light) {
+        // Light is the toolbar's own look.
+        previewBackground_.reset();
+        ToolBar->setPalette(QPalette());
+        ToolBar->setAutoFillBackground(false);
+    } else {
+        previewBackground_ = background;
+        ApplyPreviewBackground(ToolBar, background);
+    }
+    if (Inspector)
+        Inspector->SetBackground(PreviewBackground());
+    if (MenuBar)
+        MenuBar->Update();
+}
+
+void TMainForm::ChoosePreviewColour()
+{
+    TColor color = PreviewBackground().color;
+    if (dialogs_.chooseColor(color, "Preview Background"))
+        SetPreviewBackground(TPreviewBackground::Solid(color));
+}
+
 void TMainForm::OpenAtStart(const std::string& fileName)
 {
     OpenDialog.Filter = kSkinFilter;
@@ -350,10 +420,14 @@ void TMainForm::closeEvent(QCloseEvent* event)
         bnSave->click();
         return !Document.Modified();
     });
-    if (mayClose)
-        event->accept();
-    else
+    if (!mayClose) {
         event->ignore();
+        return;
+    }
+    // The inspector is the main window's; it goes with it.
+    if (Inspector)
+        Inspector->close();
+    event->accept();
 }
 
 void TMainForm::ShowSlotMenu(QPoint position)

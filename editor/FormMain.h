@@ -4,6 +4,7 @@
 #include "controls.h"
 #include "dialogs.h"
 #include "image_list.h"
+#include "preview.h"
 #include "skin_document.h"
 
 #include <QButtonGroup>
@@ -12,10 +13,12 @@
 #include <QWidget>
 
 class QMimeData;
+class TInspector;
 class TKeyboard;
 class TMenuBar;
 
 #include <array>
+#include <optional>
 #include <functional>
 
 // The editor's one window: the slot toolbar that previews the skin, the mode buttons and the
@@ -47,6 +50,8 @@ public:
     TSkinDocument Document;
     TMenuBar* MenuBar = nullptr;
     TKeyboard* Keyboard = nullptr;
+    // The key-colour doctor's window, once opened.
+    TInspector* Inspector = nullptr;
 
     // The slot buttons in toolbar order.
     const std::array<TToolButton*, 18>& SlotButtons() const { return slotButtons_; }
@@ -67,6 +72,15 @@ public:
     void ImportArtwork(int slot);
     void EditArtworkSettings();
     void ShowAbout();
+    // The key-colour doctor: its window on a slot, and its mends as single undo steps.
+    void InspectSlot(int slot);
+    void DefringeSlot(int slot);
+    void SnapNearKeySlot(int slot);
+    // What the slot toolbar and the inspector show the skin on, for this run; light is the face
+    // colour, the toolbar's own look.
+    TPreviewBackground PreviewBackground() const;
+    void SetPreviewBackground(const TPreviewBackground& background);
+    void ChoosePreviewColour();
     // A skin file named at start loads as Load would load it.
     void OpenAtStart(const std::string& fileName);
 
@@ -103,6 +117,7 @@ private:
     void AddMenuBar();
 
     TDialogs& dialogs_;
+    std::optional<TPreviewBackground> previewBackground_;
     std::array<TToolButton*, 18> slotButtons_{};
     QButtonGroup* modeGroup_;
     int imageListToken_;

@@ -35,6 +35,8 @@ public:
     // Modal, with the question icon and a button for each caption; returns the index of the one
     // pressed. The last caption is what closing the box or Escape means.
     virtual int ask(const std::string& text, const std::string& title, const std::vector<std::string>& buttons) = 0;
+    // Modal; true with the colour chosen in `color`, which it starts from, false when cancelled.
+    virtual bool chooseColor(TColor& color, const std::string& title) = 0;
     // Modal; true with the user's choice in `settings`, false when cancelled.
     virtual bool editArtworkSettings(TArtworkSettings& settings) = 0;
     // The shell's "open" on a web address; the outcome is not looked at.

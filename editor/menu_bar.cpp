@@ -5,6 +5,7 @@
 
 #include "keyboard.h"
 
+#include <QActionGroup>
 #include <QApplication>
 
 namespace {
@@ -53,13 +54,35 @@ TMenuBar::TMenuBar(TMainForm& form) : QMenuBar(&form), form_(form)
     });
     ImportArtwork->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     ArtworkSettings = slot->addAction("Artwork &Settings...", &form, [&form] { form.EditArtworkSettings(); });
+    slot->addSeparator();
+    Inspect = slot->addAction("I&nspect...", &form, [&form] {
+        form.InspectSlot(form.Keyboard ? form.Keyboard->CurrentSlot() : 0);
+    });
+    Inspect->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+
+    // Alt+V is the Save mode button's.
+    QMenu* view = addMenu("Vie&w");
+    QMenu* background = view->addMenu("Preview &Background");
+    auto* backgrounds = new QActionGroup(this);
+    auto addBackground = [&](const QString& text, const TPreviewBackground& look) {
+        QAction* action = background->addAction(text, &form, [&form, look] { form.SetPreviewBackground(look); });
+        action->setCheckable(true);
+        backgrounds->addAction(action);
+        return action;
+    };
+    LightBackground = addBackground("&Light (the toolbar's face)", TPreviewBackground::Light());
+    DarkBackground = addBackground("&Dark", TPreviewBackground::Dark());
+    CheckerBackground = addBackground("&Checkerboard", TPreviewBackground::Checker());
+    ColourBackground = background->addAction("&Other Colour...", &form, [&form] { form.ChoosePreviewColour(); });
+    ColourBackground->setCheckable(true);
+    backgrounds->addAction(ColourBackground);
 
     QMenu* help = addMenu("&Help");
     HomePage = help->addAction("&Home Page", &form, [&form] { form.lbHomePage->OnClick(); });
     About = help->addAction("&About", &form, [&form] { form.ShowAbout(); });
 
     for (QAction* action : {Load, Save, Close, Undo, Redo, Clear, ImportIcon, ExportIcon, ImportArtwork, ArtworkSettings,
-                            HomePage, About})
+                            Inspect, HomePage, About})
         action->setShortcutContext(Qt::WindowShortcut);
     Update();
 }
@@ -84,5 +107,10 @@ void TMenuBar::Update()
     ImportIcon->setText(QString("&Import Icon into \"%1\"...").arg(caption));
     ExportIcon->setText(QString("&Export \"%1\"...").arg(caption));
     ImportIcon->setEnabled(current && current->isEnabled() && form_.sbAdd->isChecked());
+    const TPreviewBackground::TKind look = form_.PreviewBackground().kind;
+    LightBackground->setChecked(look == TPreviewBackground::TKind::Light);
+    DarkBackground->setChecked(look == TPreviewBackground::TKind::Dark);
+    CheckerBackground->setChecked(look == TPreviewBackground::TKind::Checker);
+    ColourBackground->setChecked(look == TPreviewBackground::TKind::Color);
     ExportIcon->setEnabled(current && current->isEnabled() && form_.sbSave->isChecked());
 }

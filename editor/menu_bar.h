@@ -24,6 +24,11 @@ public:
     QAction* ExportIcon;
     QAction* ImportArtwork;
     QAction* ArtworkSettings;
+    QAction* Inspect;
+    QAction* LightBackground;
+    QAction* DarkBackground;
+    QAction* CheckerBackground;
+    QAction* ColourBackground;
     QAction* HomePage;
     QAction* About;
 

@@ -2,6 +2,7 @@
 
 #include "artwork_settings_dialog.h"
 
+#include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -88,5 +89,15 @@ bool TQtDialogs::editArtworkSettings(TArtworkSettings& settings)
     if (dialog.exec() != QDialog::Accepted)
         return false;
     settings = dialog.Settings();
+    return true;
+}
+
+bool TQtDialogs::chooseColor(TColor& color, const std::string& title)
+{
+    const QColor chosen = QColorDialog::getColor(QColor(GetRValue(color), GetGValue(color), GetBValue(color)), owner_,
+                                                 QString::fromStdString(title));
+    if (!chosen.isValid())
+        return false;
+    color = RGB(std::uint8_t(chosen.red()), std::uint8_t(chosen.green()), std::uint8_t(chosen.blue()));
     return true;
 }

@@ -17,6 +17,7 @@ public:
     void inform(const std::string& text, const std::string& title) override;
     int ask(const std::string& text, const std::string& title, const std::vector<std::string>& buttons) override;
     bool editArtworkSettings(TArtworkSettings& settings) override;
+    bool chooseColor(TColor& color, const std::string& title) override;
     void openUrl(const std::string& address) override;
 
 private:

@@ -12,5 +12,8 @@ QMenu* CreateSlotMenu(TMainForm& form, int slot)
     import->setObjectName("importArtwork");
     QAction* settings = menu->addAction("Artwork &Settings...", &form, [&form] { form.EditArtworkSettings(); });
     settings->setObjectName("artworkSettings");
+    menu->addSeparator();
+    QAction* inspect = menu->addAction("I&nspect...", &form, [&form, slot] { form.InspectSlot(slot); });
+    inspect->setObjectName("inspect");
     return menu;
 }

@@ -171,6 +171,21 @@ TIconFindings InspectIcon(const TBitmap& icon)
     return findings;
 }
 
+std::string FindingsSummary(const TIconFindings& findings)
+{
+    std::string summary;
+    auto add = [&](std::size_t count, const char* one, const char* many) {
+        if (count)
+            summary += (summary.empty() ? "" : ", ") + std::to_string(count) + " " + (count == 1 ? one : many);
+    };
+    if (findings.empty)
+        summary = "empty";
+    add(findings.fringe.size(), "fringe pixel", "fringe pixels");
+    add(findings.nearKey.size(), "near-key pixel", "near-key pixels");
+    add(findings.holes.size(), "hole", "holes");
+    return summary;
+}
+
 TIconFindings InspectIcon(const TImageList& imageList, int index)
 {
     return InspectIcon(RenderSlotIcon(imageList, index));

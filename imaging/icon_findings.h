@@ -27,6 +27,7 @@
 #include "color.h"
 #include "image_list.h"
 
+#include <string>
 #include <vector>
 
 constexpr int kFringeSearchRadius = 2;
@@ -51,6 +52,8 @@ struct TIconFindings {
 };
 
 TIconFindings InspectIcon(const TBitmap& icon);
+// "14 fringe pixels, 1 hole": every kind found, counted; empty when the icon is clean.
+std::string FindingsSummary(const TIconFindings& findings);
 TIconFindings InspectIcon(const TImageList& imageList, int index);
 
 // Each fringe pixel, by how much of its artwork colour it holds (t above, at most 1): below one

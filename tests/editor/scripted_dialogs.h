@@ -77,6 +77,15 @@ public:
         ADD_FAILURE() << "the question has no button " << caption << ": " << text;
         return int(buttons.size()) - 1;
     }
+    bool chooseColor(TColor& color, const std::string& title) override
+    {
+        colorTitles.push_back(title);
+        if (colors.empty())
+            return false;
+        color = colors.front();
+        colors.pop_front();
+        return true;
+    }
     bool editArtworkSettings(TArtworkSettings& settings) override
     {
         ++settingsShown;
@@ -96,6 +105,8 @@ public:
     std::deque<std::optional<TArtworkSettings>> settingsAnswers;
     std::vector<Question> questions;
     std::vector<Message> informed;
+    std::deque<TColor> colors;  // answers to colour dialogs; none left cancels
+    std::vector<std::string> colorTitles;
     int settingsShown = 0;
     std::vector<Asked> asked;
     std::vector<Message> messages;

@@ -105,6 +105,12 @@ TEST(IconFindings, SmallPicturesWithKnownFindings)
     EXPECT_EQ(InspectIcon(frame).holes[0].front(), (TPixel{10, 10}));
     EXPECT_EQ(InspectIcon(dot).nearKey, (std::vector<TPixel>{{15, 9}, {16, 9}}));
     EXPECT_EQ(InspectIcon(RingedSquare(0.5)).fringe.front(), (TPixel{5, 5}));
+
+    EXPECT_EQ(FindingsSummary(InspectIcon(clean)), "");
+    EXPECT_EQ(FindingsSummary(InspectIcon(RingedSquare(0.5))), "84 fringe pixels");
+    EXPECT_EQ(FindingsSummary(InspectIcon(frame)), "1 hole");
+    EXPECT_EQ(FindingsSummary(InspectIcon(dot)), "2 near-key pixels");
+    EXPECT_EQ(FindingsSummary(InspectIcon(Filled(clFuchsia, 32, 32))), "empty");
 }
 
 TEST(IconFindings, ABlendWithAColourNearTheKeyIsNotTold)

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "icon_findings.h"
+#include "preview.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class TMainForm;
+class TZoomView;
+
+// The key-colour doctor's window: one slot at 8 × with a pixel grid and its findings marked, the
+// mends, and the whole skin in one row at 1 × and 2 ×, as the archiver's toolbar will show it. It
+// follows the slot list as it changes and closes with the main window.
+class TInspector final : public QWidget {
+public:
+    explicit TInspector(TMainForm& form);
+    ~TInspector() override;
+
+    void ShowSlot(int slot);
+    int Slot() const { return slot_; }
+    const TIconFindings& Findings() const { return findings_; }
+    void SetBackground(const TPreviewBackground& background);
+
+    // For the tests: the counts as the legend shows them, the mends, the previews.
+    QLabel* FringeCount;
+    QLabel* NearKeyCount;
+    QLabel* HoleCount;
+    QPushButton* DefringeButton;
+    QPushButton* SnapButton;
+    QLabel* StripAt1;
+    QLabel* StripAt2;
+    TZoomView* Zoom;
+
+private:
+    void Refresh();
+
+    TMainForm& form_;
+    QComboBox* slotChooser_;
+    int slot_ = 0;
+    int token_;
+    TIconFindings findings_;
+    TPreviewBackground background_;
+};
+
+// The slot at 8 ×: its pixels on the background, a grid, and a mark for each finding.
+class TZoomView final : public QWidget {
+public:
+    static constexpr int kZoom = 8;
+    explicit TZoomView(QWidget* parent);
+    void Show(const TBitmap& icon, const TIconFindings& findings, const TPreviewBackground& background);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    TBitmap icon_;
+    TIconFindings findings_;
+    TPreviewBackground background_;
+};
