@@ -3,6 +3,7 @@
 #include "bitmap.h"
 #include "bmp_writer.h"
 #include "image_list.h"
+#include "icon_findings.h"
 #include "skin_strip.h"
 
 #include "bmp_builder.h"
@@ -12,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -197,6 +200,32 @@ void SkinPath(benchmark::State& state)
     }
 }
 
+// 18 icons with anti-aliased rims blended against the key, as exported artwork often is.
+TImageList HaloSkin()
+{
+    TBitmap strip;
+    strip.SetSize(32 * 18, 32);
+    for (int icon = 0; icon < 18; ++icon)
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const double cover = std::clamp(12.5 - std::hypot(x + 0.5 - 16, y + 0.5 - 16), 0.0, 1.0);
+                const auto blend = [&](int artwork, int key) { return std::uint8_t(std::lround(cover * artwork + (1 - cover) * key)); };
+                strip.SetPixel(32 * icon + x, y, RGB(blend(icon * 12, 255), blend(120, 0), blend(40, 255)));
+            }
+    TImageList icons(kIconSize, kIconSize);
+    icons.AddMasked(strip, clFuchsia);
+    return icons;
+}
+
+// The key-colour doctor on a whole skin, as the editor's tooltips and tovrin-skin check run it.
+void InspectSkin(benchmark::State& state)
+{
+    const TImageList icons = HaloSkin();
+    for (auto _ : state)
+        for (int icon = 0; icon < icons.Count(); ++icon)
+            benchmark::DoNotOptimize(InspectIcon(icons, icon).fringe.size());
+}
+
 // Keeps each run's time per iteration, to print the ratios after Google Benchmark's own table.
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -247,6 +276,7 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark(("encode/24bit/" + size.name + "/qt").c_str(), EncodeQt, size);
     }
     benchmark::RegisterBenchmark("skin/load-compose-save/576x32", SkinPath);
+    benchmark::RegisterBenchmark("doctor/inspect/18-icons", InspectSkin);
 
     benchmark::Initialize(&argc, argv);
     TRatioReporter reporter;
@@ -266,5 +296,7 @@ int main(int argc, char** argv)
         std::printf("%-28s %10s %10s %10s\n", stem.c_str(), Ratio(reporter.times, stem + "/ours", stem + "/stb").c_str(),
                     Ratio(reporter.times, stem + "/ours", stem + "/qt").c_str(), "");
     }
+    if (const auto inspect = reporter.times.find("doctor/inspect/18-icons"); inspect != reporter.times.end())
+        std::printf("doctor: InspectIcon %.1f us an icon\n", inspect->second / 18 / 1000);
     return 0;
 }
