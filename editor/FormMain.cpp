@@ -6,6 +6,7 @@
 #include "close_guard.h"
 #include "file_names.h"
 #include "icon_findings.h"
+#include "icon_theme.h"
 #include "inspector.h"
 #include "keyboard.h"
 #include "menu_bar.h"
@@ -404,6 +405,27 @@ void TMainForm::ChoosePreviewColour()
     TColor color = PreviewBackground().color;
     if (dialogs_.chooseColor(color, "Preview Background"))
         SetPreviewBackground(TPreviewBackground::Solid(color));
+}
+
+void TMainForm::NewSkinFromTheme()
+{
+    std::string theme;
+    if (dialogs_.chooseIconTheme(theme, PreviewBackground(), Artwork.Settings))
+        LoadThemeSkin(theme);
+}
+
+std::vector<int> TMainForm::LoadThemeSkin(const std::string& theme)
+{
+    std::vector<int> missing;
+    Dispatch([&] {
+        const TThemeSkin skin = BuildThemeSkin(QString::fromStdString(theme), IconThemeSearchPaths(), Artwork.Settings);
+        ImageList.Clear();
+        for (const TBitmap& icon : skin.icons)
+            ImageList.InsertMasked(ImageList.Count(), icon, clFuchsia);
+        UpdateControls();
+        missing = skin.missing;
+    });
+    return missing;
 }
 
 void TMainForm::OpenAtStart(const std::string& fileName)

@@ -19,6 +19,7 @@ class TMenuBar;
 
 #include <array>
 #include <optional>
+#include <vector>
 #include <functional>
 
 // The editor's one window: the slot toolbar that previews the skin, the mode buttons and the
@@ -81,6 +82,11 @@ public:
     TPreviewBackground PreviewBackground() const;
     void SetPreviewBackground(const TPreviewBackground& background);
     void ChoosePreviewColour();
+    // A whole skin from an installed icon theme, as one undo step; the theme is asked for, or
+    // named (by its folder name, as --from-theme does). Returns the slots the theme had no icon
+    // for.
+    void NewSkinFromTheme();
+    std::vector<int> LoadThemeSkin(const std::string& theme);
     // A skin file named at start loads as Load would load it.
     void OpenAtStart(const std::string& fileName);
 

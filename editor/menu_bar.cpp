@@ -28,6 +28,8 @@ TMenuBar::TMenuBar(TMainForm& form) : QMenuBar(&form), form_(form)
 {
     setObjectName("MenuBar");
     QMenu* file = addMenu("&File");
+    NewFromTheme = file->addAction("&New Skin from Icon Theme...", &form, [&form] { form.NewSkinFromTheme(); });
+    file->addSeparator();
     Load = ForButton(file, "&Load...", form.bnLoad, QKeySequence::Open);
     Save = ForButton(file, "&Save...", form.bnSave, QKeySequence::Save);
     file->addSeparator();
@@ -81,7 +83,7 @@ TMenuBar::TMenuBar(TMainForm& form) : QMenuBar(&form), form_(form)
     HomePage = help->addAction("&Home Page", &form, [&form] { form.lbHomePage->OnClick(); });
     About = help->addAction("&About", &form, [&form] { form.ShowAbout(); });
 
-    for (QAction* action : {Load, Save, Close, Undo, Redo, Clear, ImportIcon, ExportIcon, ImportArtwork, ArtworkSettings,
+    for (QAction* action : {NewFromTheme, Load, Save, Close, Undo, Redo, Clear, ImportIcon, ExportIcon, ImportArtwork, ArtworkSettings,
                             Inspect, HomePage, About})
         action->setShortcutContext(Qt::WindowShortcut);
     Update();

@@ -14,6 +14,7 @@ public:
     // Takes over the buttons' enabled states; the form calls it whenever it sets them.
     void Update();
 
+    QAction* NewFromTheme;
     QAction* Load;
     QAction* Save;
     QAction* Close;

@@ -1,6 +1,8 @@
 #include "qt_dialogs.h"
 
 #include "artwork_settings_dialog.h"
+#include "icon_theme.h"
+#include "theme_dialog.h"
 
 #include <QColorDialog>
 #include <QDesktopServices>
@@ -99,5 +101,14 @@ bool TQtDialogs::chooseColor(TColor& color, const std::string& title)
     if (!chosen.isValid())
         return false;
     color = RGB(std::uint8_t(chosen.red()), std::uint8_t(chosen.green()), std::uint8_t(chosen.blue()));
+    return true;
+}
+
+bool TQtDialogs::chooseIconTheme(std::string& theme, const TPreviewBackground& background, const TArtworkSettings& settings)
+{
+    TIconThemeDialog dialog(IconThemeSearchPaths(), background, settings, owner_);
+    if (dialog.exec() != QDialog::Accepted || dialog.Theme().isEmpty())
+        return false;
+    theme = dialog.Theme().toStdString();
     return true;
 }

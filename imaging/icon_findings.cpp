@@ -74,8 +74,9 @@ public:
         const double share = Dot(offset, line) / length2;
         if (share < 0 || share >= kFringeMaxArtworkShare)
             return std::nullopt;
-        const double offLine2 = Dot(offset, offset) - share * share * length2;
-        if (offLine2 > kFringeLineTolerance * kFringeLineTolerance)
+        const double offLine = std::sqrt(std::max(0.0, Dot(offset, offset) - share * share * length2));
+        const double fromArtwork = (1 - share) * std::sqrt(length2);
+        if (offLine > std::min(kFringeLineTolerance, kFringeLineSlope * fromArtwork))
             return std::nullopt;
         return share;
     }

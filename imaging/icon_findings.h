@@ -12,9 +12,11 @@
 //   than kFringeSearchRadius pixels away in either direction (nearest by straight-line distance,
 //   the first in row order among equals). An edge pixel with none has no artwork colour.
 // - An edge pixel is fringe when it is a blend of the key colour K and its artwork colour A: with
-//   t = (p − K)·(A − K) / |A − K|², the share of A in it, t lies in [0, kFringeMaxArtworkShare),
-//   its distance from the line through K and A is at most kFringeLineTolerance, and A lies at least
-//   kFringeMinContrast from K (a blend with a colour near the key cannot be told apart).
+//   t = (p − K)·(A − K) / |A − K|², the share of A in it, t lies in [0, kFringeMaxArtworkShare);
+//   its distance from the line through K and A is at most kFringeLineTolerance, and at most
+//   kFringeLineSlope times its distance from A along that line (so that it moved from A towards
+//   the key, not in some other direction that passes near it, as shading does); and A lies at
+//   least kFringeMinContrast from K (a blend with a colour near the key cannot be told apart).
 //   Anti-aliasing against magenta makes exactly these pixels.
 // - A near-key pixel is an opaque pixel that is not fringe and whose channels all lie within
 //   kNearKeyDistance of the key colour's: it shows as magenta, not as transparent.
@@ -33,6 +35,7 @@
 constexpr int kFringeSearchRadius = 2;
 constexpr double kFringeMaxArtworkShare = 0.95;
 constexpr double kFringeLineTolerance = 24.0;
+constexpr double kFringeLineSlope = 0.35;
 constexpr double kFringeMinContrast = 64.0;
 constexpr int kNearKeyDistance = 24;
 

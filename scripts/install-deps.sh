@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
   libgtest-dev libgmock-dev libspng-dev
   qt6-base-dev qt6-svg-dev qt6-image-formats-plugins
-  xvfb xdotool imagemagick
+  xvfb xdotool imagemagick adwaita-icon-theme
   desktop-file-utils appstream dpkg-dev
   "$@"
 )

@@ -86,6 +86,15 @@ public:
         colors.pop_front();
         return true;
     }
+    bool chooseIconTheme(std::string& theme, const TPreviewBackground&, const TArtworkSettings&) override
+    {
+        ++themesShown;
+        if (themes.empty())
+            return false;
+        theme = themes.front();
+        themes.pop_front();
+        return true;
+    }
     bool editArtworkSettings(TArtworkSettings& settings) override
     {
         ++settingsShown;
@@ -107,6 +116,8 @@ public:
     std::vector<Message> informed;
     std::deque<TColor> colors;  // answers to colour dialogs; none left cancels
     std::vector<std::string> colorTitles;
+    std::deque<std::string> themes;  // answers to the icon theme dialog; none left cancels
+    int themesShown = 0;
     int settingsShown = 0;
     std::vector<Asked> asked;
     std::vector<Message> messages;

@@ -1,0 +1,165 @@
+#include "icon_theme.h"
+
+#include "errors.h"
+#include "matte.h"
+#include "scale.h"
+#include "slot_icon_names.h"
+
+#include <QDir>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QSettings>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+TRgbaPicture FromPixmap(const QPixmap& pixmap)
+{
+    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_RGBA8888);
+    TRgbaPicture picture(image.width(), image.height());
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(picture.ScanLine(y), image.constScanLine(y), std::size_t(image.width()) * sizeof(TRgba));
+    return picture;
+}
+
+// The size to take a raster icon at: the icon size when there is one, else the smallest above it,
+// which scales down sharply, else the largest.
+QSize SizeToTake(const QList<QSize>& sizes)
+{
+    const QSize wanted(kIconSize, kIconSize);
+    if (sizes.isEmpty() || sizes.contains(wanted))
+        return wanted;
+    QSize best;
+    for (const QSize& size : sizes)
+        if (size.width() >= kIconSize && (!best.isValid() || size.width() < best.width()))
+            best = size;
+    if (best.isValid())
+        return best;
+    return *std::max_element(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+}
+
+TRgbaPicture IconPicture(const QIcon& icon)
+{
+    const QPixmap pixmap = icon.pixmap(SizeToTake(icon.availableSizes()));
+    TRgbaPicture picture = FromPixmap(pixmap);
+    if (picture.Width() != kIconSize || picture.Height() != kIconSize)
+        picture = ScaleToSquare(picture, kIconSize);
+    return picture;
+}
+
+// A plain grey tile, for a slot that not even image-missing fills.
+TRgbaPicture Placeholder()
+{
+    TRgbaPicture picture(kIconSize, kIconSize);
+    for (int y = 4; y < 28; ++y)
+        for (int x = 4; x < 28; ++x) {
+            const bool rim = x == 4 || y == 4 || x == 27 || y == 27;
+            picture.SetPixel(x, y, rim ? TRgba{128, 128, 128, 255} : TRgba{220, 220, 220, 255});
+        }
+    return picture;
+}
+
+// Sets the theme for the lookups, and gives the application's back afterwards.
+class TThemeForLookup {
+public:
+    TThemeForLookup(const QString& theme, const QStringList& searchPaths)
+        : name_(QIcon::themeName()), paths_(QIcon::themeSearchPaths())
+    {
+        QIcon::setThemeSearchPaths(searchPaths);
+        QIcon::setThemeName(theme);
+    }
+    ~TThemeForLookup()
+    {
+        QIcon::setThemeSearchPaths(paths_);
+        QIcon::setThemeName(name_);
+    }
+
+private:
+    QString name_;
+    QStringList paths_;
+};
+
+}  // namespace
+
+QStringList IconThemeSearchPaths()
+{
+    QStringList paths = QIcon::themeSearchPaths();
+    paths.removeAll(":/icons");
+    auto add = [&](const QString& path) {
+        if (!paths.contains(path))
+            paths << path;
+    };
+    add(QDir::homePath() + "/.icons");
+    QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS");
+    if (dataDirs.isEmpty())
+        dataDirs = "/usr/local/share:/usr/share";
+    for (const QString& dir : dataDirs.split(':', Qt::SkipEmptyParts))
+        add(dir + "/icons");
+    add("/usr/share/pixmaps");
+    return paths;
+}
+
+std::vector<TIconThemeInfo> InstalledIconThemes(const QStringList& searchPaths)
+{
+    std::vector<TIconThemeInfo> themes;
+    for (const QString& path : searchPaths)
+        for (const QString& id : QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const QString index = path + "/" + id + "/index.theme";
+            if (!QFile::exists(index) || std::any_of(themes.begin(), themes.end(), [&](const TIconThemeInfo& known) { return known.id == id; }))
+                continue;
+            QSettings settings(index, QSettings::IniFormat);
+            settings.beginGroup("Icon Theme");
+            // Lists are comma-separated, which QSettings reads as string lists.
+            const auto text = [&](const char* key) { return settings.value(key).toStringList().join(","); };
+            if (text("Directories").isEmpty() || text("Hidden") == "true")
+                continue;
+            themes.push_back({id, text("Name").isEmpty() ? id : text("Name")});
+        }
+    std::sort(themes.begin(), themes.end(), [](const TIconThemeInfo& a, const TIconThemeInfo& b) {
+        return QString::localeAwareCompare(a.name, b.name) < 0;
+    });
+    return themes;
+}
+
+TThemeSkin BuildThemeSkin(const QString& theme, const QStringList& searchPaths, const TArtworkSettings& settings)
+{
+    // A theme named by its display name is looked up by its folder's.
+    QString id;
+    for (const TIconThemeInfo& installed : InstalledIconThemes(searchPaths))
+        if (installed.id == theme || (id.isEmpty() && installed.name == theme))
+            id = installed.id;
+    if (id.isEmpty())
+        throw EImageError("Icon theme \"" + theme.toStdString() + "\" is not installed");
+    const TThemeForLookup lookup(id, searchPaths);
+    TThemeSkin skin;
+    for (const TSlotIconNames& slot : kSlotIconNames) {
+        QIcon icon;
+        for (std::string_view name : slot.names)
+            if (!name.empty() && QIcon::hasThemeIcon(QString::fromUtf8(name.data(), qsizetype(name.size())))) {
+                icon = QIcon::fromTheme(QString::fromUtf8(name.data(), qsizetype(name.size())));
+                break;
+            }
+        TRgbaPicture picture;
+        if (icon.isNull()) {
+            skin.missing.push_back(slot.number);
+            picture = QIcon::hasThemeIcon("image-missing") ? IconPicture(QIcon::fromTheme("image-missing")) : Placeholder();
+        } else {
+            picture = IconPicture(icon);
+        }
+        skin.icons.push_back(FlattenToKey(picture, settings.matte, settings.threshold));
+    }
+    return skin;
+}
+
+QString SlotCaptions(const std::vector<int>& slotNumbers)
+{
+    QStringList captions;
+    for (int slot : slotNumbers) {
+        const std::string_view caption = kSlots[std::size_t(slot)].caption;
+        captions << QString::fromUtf8(caption.data(), qsizetype(caption.size()));
+    }
+    return captions.join(", ");
+}

@@ -1,0 +1,29 @@
+#include "theme_command.h"
+
+#include "app_info.h"
+#include "file_names.h"
+#include "icon_theme.h"
+#include "skin_strip.h"
+
+#include <cstdio>
+#include <exception>
+
+int SaveThemeSkin(const QString& theme, const QString& output)
+{
+    try {
+        const TThemeSkin skin = BuildThemeSkin(theme, IconThemeSearchPaths(), TArtworkSettings{});
+        TImageList icons(kIconSize, kIconSize);
+        for (const TBitmap& icon : skin.icons)
+            icons.InsertMasked(icons.Count(), icon, clFuchsia);
+        TBitmap strip;
+        ComposeStrip(&strip, &icons, clFuchsia);
+        strip.SaveToFile(PathFromUtf8(output.toStdString()));
+        if (!skin.missing.empty())
+            std::fprintf(stderr, "%s: note: no icon in the theme for %s\n", kApplicationName,
+                         SlotCaptions(skin.missing).toStdString().c_str());
+        return 0;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s: %s\n", kApplicationName, error.what());
+        return 1;
+    }
+}

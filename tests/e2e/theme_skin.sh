@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# A whole skin from Debian's Adwaita icon theme: once without a window, once through the dialog in
+# a real X window; both have 18 cells and no fringe.
+# Usage: theme_skin.sh EDITOR TOVRIN_SKIN BUILD_DIR
+set -euo pipefail
+editor=$1 skin_tool=$2 build=$3
+work=$(mktemp -d)
+screenshot="$build/e2e-theme-window.png"
+
+cleanup() {
+  [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
+  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+expect_full_clean_skin() {
+  "$skin_tool" info "$1" | grep -q ', 18 cells$' || { echo "$1 is not an 18-cell skin" >&2; exit 1; }
+  if "$skin_tool" check "$1" | grep 'fringe'; then echo "$1 has fringe" >&2; exit 1; fi
+}
+
+"$editor" --from-theme Adwaita --save "$work/adwaita.bmp"
+expect_full_clean_skin "$work/adwaita.bmp"
+
+exec {display_fd}<> <(:)
+Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+read -r -t 20 number <&"$display_fd"
+export DISPLAY=":$number"
+unset QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME
+
+wait_for_window() {
+  for _ in $(seq 100); do
+    local id
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+    if [ -n "$id" ]; then echo "$id"; return 0; fi
+    sleep 0.1
+  done
+  echo "no window titled '$1' appeared" >&2
+  return 1
+}
+
+"$editor" >"$work/editor.log" 2>&1 &
+app=$!
+main=$(wait_for_window '^Tovrin Skin Builder v2.0$')
+xdotool windowfocus --sync "$main"
+xdotool key alt+f
+sleep 0.3
+xdotool key n
+dialog=$(wait_for_window '^New Skin from Icon Theme$')
+xdotool windowfocus --sync "$dialog"
+xdotool type --delay 20 Adwaita
+sleep 0.3
+xdotool key Return
+sleep 0.5
+xdotool windowfocus --sync "$main"
+xdotool key ctrl+s
+save=$(wait_for_window '^Save As')
+xdotool windowfocus --sync "$save"
+xdotool type --delay 5 "$work/from-dialog"
+xdotool key Return
+for _ in $(seq 50); do [ -s "$work/from-dialog.bmp" ] && break; sleep 0.1; done
+sleep 0.3
+import -window "$main" "$screenshot" || echo "no screenshot taken" >&2
+expect_full_clean_skin "$work/from-dialog.bmp"
+echo "Adwaita gave an 18-slot skin without fringe, from the command line and from the dialog; screenshot: $screenshot"

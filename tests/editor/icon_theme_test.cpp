@@ -1,0 +1,206 @@
+#include "FormMain.h"
+#include "icon_theme.h"
+#include "matte.h"
+#include "scale.h"
+#include "skin_strip.h"
+#include "theme_dialog.h"
+
+#include "files.h"
+#include "pictures.h"
+#include "png_builder.h"
+#include "scripted_dialogs.h"
+#include "temp_dir.h"
+
+#include <QLabel>
+#include <QListWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sys/wait.h>
+
+namespace {
+
+TRgbaPicture Solid(int size, TRgba colour)
+{
+    TRgbaPicture picture(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const bool rim = x == 0 || y == 0 || x == size - 1 || y == size - 1;
+            picture.SetPixel(x, y, rim ? TRgba{colour.red, colour.green, colour.blue, 100} : colour);
+        }
+    return picture;
+}
+
+std::vector<std::uint8_t> AsPng(const TRgbaPicture& picture)
+{
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x) {
+            const TRgba p = picture.Pixel(x, y);
+            rgba.insert(rgba.end(), {p.red, p.green, p.blue, p.alpha});
+        }
+    return RgbaPng(std::uint32_t(picture.Width()), std::uint32_t(picture.Height()), rgba);
+}
+
+void WriteText(const std::filesystem::path& file, const std::string& text)
+{
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+}
+
+void WriteIcon(const std::filesystem::path& file, const TRgbaPicture& picture)
+{
+    std::filesystem::create_directories(file.parent_path());
+    WriteBytes(file, AsPng(picture));
+}
+
+// A tiny theme that inherits a parent theme, with PNG and SVG icons for some of the table's names,
+// and a cursor theme that is no icon theme, all under DIR/icons as $XDG_DATA_DIRS has them.
+class IconThemes : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto icons = dir / "icons";
+        WriteText(icons / "tiny" / "index.theme",
+                  "[Icon Theme]\nName=Tiny Test\nInherits=parent\n"
+                  "Directories=32x32/actions,48x48/actions,scalable/actions\n\n"
+                  "[32x32/actions]\nSize=32\nType=Fixed\n\n[48x48/actions]\nSize=48\nType=Fixed\n\n"
+                  "[scalable/actions]\nSize=32\nMinSize=8\nMaxSize=512\nType=Scalable\n");
+        WriteText(icons / "parent" / "index.theme",
+                  "[Icon Theme]\nName=Parent\nDirectories=32x32/actions\n\n[32x32/actions]\nSize=32\nType=Fixed\n");
+        WriteText(icons / "cursors" / "index.theme", "[Icon Theme]\nName=Cursors Only\nInherits=tiny\n");
+        WriteIcon(icons / "tiny" / "32x32" / "actions" / "document-new.png", newIcon);
+        WriteIcon(icons / "tiny" / "32x32" / "actions" / "emblem-favorite.png", Solid(32, {1, 1, 1, 255}));
+        WriteIcon(icons / "tiny" / "48x48" / "actions" / "bookmark-new.png", bookmark);
+        WriteText(icons / "tiny" / "scalable" / "actions" / "folder-open.svg",
+                  "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16' viewBox='0 0 16 16'>"
+                  "<rect x='4' y='4' width='8' height='8' fill='#1030d0'/></svg>");
+        WriteIcon(icons / "parent" / "32x32" / "actions" / "document-properties.png", properties);
+        WriteIcon(icons / "parent" / "32x32" / "actions" / "document-new.png", Solid(32, {9, 9, 9, 255}));
+        paths = {QString::fromStdString(icons.string())};
+        qputenv("XDG_DATA_DIRS", QByteArray::fromStdString(dir.path().string()));
+        qputenv("HOME", QByteArray::fromStdString(dir.path().string()));
+    }
+    void TearDown() override
+    {
+        qunsetenv("XDG_DATA_DIRS");
+        qputenv("HOME", home);
+    }
+
+    TempDir dir;
+    QByteArray home = qgetenv("HOME");
+    QStringList paths;
+    const TRgbaPicture newIcon = Solid(32, {200, 20, 20, 255});
+    const TRgbaPicture bookmark = Solid(48, {20, 160, 20, 255});
+    const TRgbaPicture properties = Solid(32, {20, 20, 160, 255});
+    const TArtworkSettings settings;
+};
+
+TEST_F(IconThemes, InstalledThemesByDisplayName)
+{
+    const auto themes = InstalledIconThemes(paths);
+    ASSERT_EQ(themes.size(), 2u) << "a theme without icon folders is no icon theme";
+    EXPECT_EQ(themes[0].name, "Parent");
+    EXPECT_EQ(themes[1].name, "Tiny Test");
+    EXPECT_EQ(themes[1].id, "tiny");
+    EXPECT_TRUE(IconThemeSearchPaths().contains(paths.front()));
+}
+
+TEST_F(IconThemes, TheTableIsFollowedInOrderAndThroughInheritance)
+{
+    const TThemeSkin skin = BuildThemeSkin("tiny", paths, settings);
+    ASSERT_EQ(skin.icons.size(), 18u);
+    // New: the theme's own 32 × 32 picture, not its parent's.
+    EXPECT_EQ(skin.icons[0], FlattenToKey(newIcon, settings.matte, settings.threshold));
+    // Open: document-open is missing, folder-open is an SVG drawn at 32 × 32.
+    EXPECT_EQ(skin.icons[1].Pixel(16, 16), RGB(0x10, 0x30, 0xD0));
+    EXPECT_EQ(skin.icons[1].Pixel(2, 2), clFuchsia);
+    // Favorites: bookmark-new comes before emblem-favorite, and is scaled down by the artwork rule.
+    EXPECT_EQ(skin.icons[2], FlattenToKey(ScaleToSquare(bookmark, 32), settings.matte, settings.threshold));
+    // Properties: only the parent has it.
+    EXPECT_EQ(skin.icons[3], FlattenToKey(properties, settings.matte, settings.threshold));
+    // Add falls back to its third name, document-new.
+    EXPECT_EQ(skin.icons[6], skin.icons[0]);
+    const std::vector<int> missing = {4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17};
+    EXPECT_EQ(skin.missing, missing);
+    EXPECT_EQ(skin.icons[4].Pixel(16, 16), RGB(220, 220, 220)) << "a plain placeholder";
+    EXPECT_EQ(SlotCaptions({7, 10}), "Extract, Virus Scan");
+
+    EXPECT_EQ(BuildThemeSkin("Tiny Test", paths, settings).icons[0], skin.icons[0]) << "by display name too";
+    try {
+        BuildThemeSkin("Nope", paths, settings);
+        ADD_FAILURE() << "built";
+    } catch (const std::exception& error) {
+        EXPECT_STREQ(error.what(), "Icon theme \"Nope\" is not installed");
+    }
+}
+
+TEST_F(IconThemes, MissingSlotsTakeTheThemesImageMissing)
+{
+    WriteIcon(dir / "icons" / "parent" / "32x32" / "actions" / "image-missing.png", Solid(32, {250, 200, 0, 255}));
+    const TThemeSkin skin = BuildThemeSkin("tiny", paths, settings);
+    EXPECT_EQ(skin.missing.size(), 13u);
+    EXPECT_EQ(skin.icons[4].Pixel(16, 16), RGB(250, 200, 0));
+}
+
+TEST_F(IconThemes, ANewSkinFromAThemeIsOneUndoStep)
+{
+    ScriptedDialogs dialogs;
+    TMainForm form(dialogs);
+    TBitmap old = Filled(RGB(7, 7, 7), 64, 32);
+    form.ImageList.AddMasked(old, clFuchsia);
+    const auto before = form.ImageList.Contents();
+    dialogs.themes.push_back("tiny");
+    form.NewSkinFromTheme();
+    EXPECT_EQ(dialogs.themesShown, 1);
+    ASSERT_EQ(form.ImageList.Count(), 18);
+    EXPECT_TRUE(form.tbExit->isEnabled());
+    EXPECT_TRUE(form.Document.Modified());
+    EXPECT_EQ(form.ImageList.Pixel(0, 16, 16), RGB(200, 20, 20));
+    form.Document.Stack().undo();
+    EXPECT_EQ(form.ImageList.Contents(), before);
+
+    form.NewSkinFromTheme();  // cancelled: nothing changes
+    EXPECT_EQ(form.ImageList.Contents(), before);
+}
+
+TEST_F(IconThemes, TheDialogPreviewsTheChosenTheme)
+{
+    TIconThemeDialog dialog(paths, TPreviewBackground::Dark(), settings);
+    ASSERT_EQ(dialog.Themes->count(), 2);
+    dialog.Themes->setCurrentRow(1);
+    EXPECT_EQ(dialog.Theme(), "tiny");
+    EXPECT_EQ(dialog.Preview->pixmap().width(), 18 * 40);
+    EXPECT_EQ(dialog.Preview->pixmap().toImage().pixelColor(0, 0), QColor(32, 32, 32));
+    EXPECT_TRUE(dialog.Missing->text().contains("E-Mail, Extract")) << dialog.Missing->text().toStdString();
+}
+
+TEST_F(IconThemes, FromThemeSaveWritesTheSkinWithoutAWindow)
+{
+    const std::string out = (dir / "skin.bmp").string();
+    const std::string command = "XDG_DATA_DIRS='" + dir.path().string() + "' HOME='" + dir.path().string() + "' '" +
+                                TOVRIN_SKIN_BUILDER + "' --from-theme tiny --save '" + out + "' 2>'" +
+                                (dir / "err.txt").string() + "' </dev/null";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 0);
+    TBitmap written;
+    written.LoadFromFile(out);
+    ASSERT_EQ(written.Width(), 18 * 32);
+    const TThemeSkin skin = BuildThemeSkin("tiny", paths, settings);
+    for (int slot = 0; slot < 18; ++slot)
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                ASSERT_EQ(written.Pixel(slot * 32 + x, y), skin.icons[std::size_t(slot)].Pixel(x, y)) << slot;
+    const std::vector<std::uint8_t> err = ReadBytes(dir / "err.txt");
+    EXPECT_NE(std::string(err.begin(), err.end()).find("note: no icon in the theme for Print, E-Mail"), std::string::npos);
+
+    const std::string unknown = "XDG_DATA_DIRS='" + dir.path().string() + "' '" + TOVRIN_SKIN_BUILDER +
+                                "' --from-theme Nope --save '" + out + "' 2>/dev/null </dev/null";
+    const int failed = std::system(unknown.c_str());
+    EXPECT_EQ(WEXITSTATUS(failed), 1);
+}
+
+}  // namespace
