@@ -95,7 +95,7 @@ protected:
     const TRgbaPicture newIcon = Solid(32, {200, 20, 20, 255});
     const TRgbaPicture bookmark = Solid(48, {20, 160, 20, 255});
     const TRgbaPicture properties = Solid(32, {20, 20, 160, 255});
-    const TArtworkSettings settings;
+    const TArtworkSettings settings{};
 };
 
 TEST_F(IconThemes, InstalledThemesByDisplayName)
