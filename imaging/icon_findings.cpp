@@ -228,7 +228,15 @@ TBitmap SnapNearKey(const TBitmap& icon)
 bool DefringeIcon(TImageList& imageList, int index, TColor matte)
 {
     const TBitmap icon = RenderSlotIcon(imageList, index);
-    return ReplaceIcon(imageList, index, icon, Defringe(icon, matte));
+    // Mending one ring can bare the next, where a halo filled a gap in thin artwork.
+    TBitmap mended = icon;
+    for (int pass = 0; pass < kDefringePasses; ++pass) {
+        TBitmap next = Defringe(mended, matte);
+        if (next == mended)
+            break;
+        mended = std::move(next);
+    }
+    return ReplaceIcon(imageList, index, icon, mended);
 }
 
 bool SnapNearKeyIcon(TImageList& imageList, int index)

@@ -67,6 +67,9 @@ TBitmap Defringe(const TBitmap& icon, TColor matte);
 TBitmap SnapNearKey(const TBitmap& icon);
 
 // The same, on icon `index` of the slot list, replaced through its normal change notification.
-// Return whether the icon changed.
+// Return whether the icon changed. Defringe is repeated, up to kDefringePasses times, until it
+// changes nothing: mending the outer ring of a halo that filled a gap in thin artwork can leave
+// the pixels inside it the new fringe.
+constexpr int kDefringePasses = 8;
 bool DefringeIcon(TImageList& imageList, int index, TColor matte);
 bool SnapNearKeyIcon(TImageList& imageList, int index);

@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libspng-dev
   qt6-base-dev qt6-svg-dev qt6-image-formats-plugins
   xvfb xdotool imagemagick adwaita-icon-theme
-  desktop-file-utils appstream dpkg-dev
+  desktop-file-utils appstream dpkg-dev lintian
   "$@"
 )
 

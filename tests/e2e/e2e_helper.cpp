@@ -2,6 +2,8 @@
 //   e2e_helper make-icon FILE    a 32 × 32 BMP icon with a transparent corner
 //   e2e_helper make-art FILE     a 32 × 32 PNG with a transparent frame around an opaque picture
 //   e2e_helper check-skin FILE   exit 0 when FILE is the icon, then the art flattened, as a skin
+//   e2e_helper add-halo IN OUT   the skin IN with a ring around every icon blended half with the
+//                                key colour, as artwork anti-aliased against magenta comes out
 #include "bitmap.h"
 #include "matte.h"
 #include "png_builder.h"
@@ -10,6 +12,7 @@
 #include <exception>
 #include <fstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -63,8 +66,43 @@ TBitmap ExpectedSkin()
 
 }  // namespace
 
+// Every transparent pixel beside an opaque one takes that neighbour's colour half blended with the key.
+TBitmap AddHalo(const TBitmap& skin)
+{
+    TBitmap halo = skin;
+    for (int y = 0; y < skin.Height(); ++y)
+        for (int x = 0; x < skin.Width(); ++x) {
+            if (skin.Pixel(x, y) != clFuchsia)
+                continue;
+            for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+                const int nx = x + dx, ny = y + dy;
+                // Within the same 32-pixel cell.
+                if (nx < 0 || ny < 0 || nx >= skin.Width() || ny >= skin.Height() || nx / 32 != x / 32)
+                    continue;
+                const TColor near = skin.Pixel(nx, ny);
+                if (near == clFuchsia)
+                    continue;
+                halo.SetPixel(x, y, RGB(std::uint8_t((GetRValue(near) + 255) / 2), std::uint8_t(GetGValue(near) / 2),
+                                        std::uint8_t((GetBValue(near) + 255) / 2)));
+                break;
+            }
+        }
+    return halo;
+}
+
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::string(argv[1]) == "add-halo") {
+        try {
+            TBitmap skin;
+            skin.LoadFromFile(argv[2]);
+            AddHalo(skin).SaveToFile(argv[3]);
+            return 0;
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "%s\n", error.what());
+            return 1;
+        }
+    }
     if (argc != 3)
         return 2;
     const std::string command = argv[1];

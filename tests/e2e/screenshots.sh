@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# The pictures the README, the skin guide and the AppStream metadata show, made by the programs
+# themselves: the window with a full skin, the inspector with findings on dark, and previews of a
+# skin with halos before and after defringe, on light and dark.
+# Usage: screenshots.sh EDITOR TOVRIN_SKIN HELPER OUT_DIR
+set -euo pipefail
+editor=$1 skin_tool=$2 helper=$3 out=$4
+mkdir -p "$out"
+work=$(mktemp -d)
+
+cleanup() {
+  [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
+  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A clean skin from Debian's Adwaita icons, and the same with the halos of a bad export.
+"$editor" --from-theme Adwaita --save "$work/adwaita.bmp"
+"$helper" add-halo "$work/adwaita.bmp" "$work/halo.bmp"
+"$skin_tool" defringe "$work/halo.bmp" "$work/mended.bmp"
+"$skin_tool" preview "$work/halo.bmp" "$out/preview-halo-light.png" --background light --scale 2
+"$skin_tool" preview "$work/halo.bmp" "$out/preview-halo-dark.png" --background dark --scale 2
+"$skin_tool" preview "$work/mended.bmp" "$out/preview-mended-dark.png" --background dark --scale 2
+if "$skin_tool" check --quiet "$work/halo.bmp" >"$work/halo.txt"; then
+  echo "the halo skin passed the check" >&2; exit 1
+fi
+# Holes stay (they are artwork); fringe must not.
+mended_findings=$("$skin_tool" check "$work/mended.bmp" || true)
+if grep fringe <<<"$mended_findings"; then echo "defringe left fringe" >&2; exit 1; fi
+
+exec {display_fd}<> <(:)
+Xvfb -displayfd "$display_fd" -screen 0 1280x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+read -r -t 20 number <&"$display_fd"
+export DISPLAY=":$number"
+unset QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME
+
+wait_for_window() {
+  for _ in $(seq 100); do
+    local id
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+    if [ -n "$id" ]; then echo "$id"; return 0; fi
+    sleep 0.1
+  done
+  echo "no window titled '$1' appeared" >&2
+  return 1
+}
+
+press() {
+  xdotool windowfocus --sync "$1"
+  xdotool key "$2"
+  sleep 0.4
+}
+
+# The pointer on a spot of the window with no control, so that no button is drawn as hovered.
+rest_pointer() {
+  xdotool mousemove --window "$1" 606 272
+  sleep 0.3
+}
+
+# The window with the full skin, opened as "Open with" does.
+"$editor" "$work/adwaita.bmp" >"$work/editor.log" 2>&1 &
+app=$!
+main=$(wait_for_window '^adwaita\.bmp')
+sleep 0.5
+rest_pointer "$main"
+import -window "$main" "$out/window.png"
+kill "$app"; wait "$app" 2>/dev/null || true; app=
+
+# The inspector on the first slot of the halo skin, with the preview on dark.
+"$editor" "$work/halo.bmp" >"$work/editor.log" 2>&1 &
+app=$!
+main=$(wait_for_window '^halo\.bmp')
+sleep 0.5
+press "$main" alt+w
+xdotool key b d
+sleep 0.5
+rest_pointer "$main"
+import -window "$main" "$out/window-dark.png"
+press "$main" ctrl+k
+inspector=$(wait_for_window '^Inspect Slot$')
+sleep 0.5
+import -window "$inspector" "$out/inspector.png"
+echo "screenshots in $out"
