@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets and runs each for a bounded time (default 60 seconds), both at once.
+# Builds the fuzz targets and runs each for a bounded time (default 60 seconds), all at once.
 # Usage: scripts/fuzz.sh [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,7 +9,7 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 
 out=build/fuzz
-targets=(bmp_reader_fuzz skin_path_fuzz)
+targets=(bmp_reader_fuzz skin_path_fuzz artwork_fuzz doctor_fuzz)
 pids=()
 for target in "${targets[@]}"; do
   corpus="$out/corpus/$target"
