@@ -42,21 +42,26 @@ void TBitmap::Assign(int width, int height, TPixels&& pixels)
     pixels_ = std::move(pixels);
 }
 
-void TBitmap::TakePixels(TBitmap&& decoded)
+void TBitmap::Load(TByteSource& source)
 {
-    Assign(decoded.width_, decoded.height_, std::move(decoded.pixels_));
+    // The headers are checked before the picture changes; decoding after that cannot fail, and
+    // uses the picture's own memory again.
+    const TBmpInfo info = ReadBmpInfo(source);
+    DecodeBmp(source, info, pixels_);
+    width_ = info.width;
+    height_ = info.height;
 }
 
 void TBitmap::LoadFromFile(const std::filesystem::path& fileName)
 {
     TFileSource source(fileName);
-    TakePixels(DecodeBmp(source));
+    Load(source);
 }
 
 void TBitmap::LoadFromMemory(std::span<const std::uint8_t> bytes)
 {
     TMemorySource source(bytes);
-    TakePixels(DecodeBmp(source));
+    Load(source);
 }
 
 void TBitmap::SaveToFile(const std::filesystem::path& fileName) const

@@ -78,8 +78,7 @@ public:
     }
 
 private:
-    // Size and pixels of a freshly decoded picture; the brush stays ours.
-    void TakePixels(TBitmap&& decoded);
+    void Load(class TByteSource& source);
     std::size_t Index(int x, int y) const { return std::size_t(y) * std::size_t(width_) + std::size_t(x); }
 
     int width_ = 0;

@@ -297,47 +297,70 @@ void Decode16Row(const std::uint8_t* row, int count, const TBitFields& fields, T
         out[x] = fields(std::uint32_t(row[0] | (row[1] << 8)));
 }
 
-void Decode32Row(const std::uint8_t* row, int count, const std::array<std::uint32_t, 3>& masks,
-                 const TBitFields& fields, TColor* out)
+// Stored blue, green, red, unused: red and blue trade places and the fourth byte goes. Whole
+// words in and out, so that the compiler can do many at once.
+void DecodeDefault32Row(const std::uint8_t* row, int count, TColor* out)
 {
-    if (masks == DefaultMasks(32)) {
-        // Stored blue, green, red, unused: swap red and blue and drop the fourth byte.
-        for (int x = 0; x < count; ++x, row += 4)
-            out[x] = TColor(row[2]) | (TColor(row[1]) << 8) | (TColor(row[0]) << 16);
-        return;
+    for (int x = 0; x < count; ++x, row += 4) {
+        std::uint32_t bgrx;
+        std::memcpy(&bgrx, row, sizeof bgrx);
+        out[x] = ((bgrx & 0xFF) << 16) | (bgrx & 0xFF00) | ((bgrx >> 16) & 0xFF);
     }
+}
+
+void Decode32Row(const std::uint8_t* row, int count, const TBitFields& fields, TColor* out)
+{
     for (int x = 0; x < count; ++x, row += 4)
         out[x] = fields(U32({row, 4}, 0));
 }
 
-void DecodeRows(const TBmpInfo& info, std::span<const std::uint8_t> data, TPixels& pixels)
+// Calls `decode(row, count, out)` for each row, top row first, with the whole pixels the file holds
+// of it; the rest of the picture is black.
+template <typename TRowDecoder>
+void DecodeEachRow(const TBmpInfo& info, std::span<const std::uint8_t> data, TPixels& pixels, TRowDecoder decode)
 {
     const std::uint64_t rowBytes = info.RowBytes();
-    const auto lookup = PaletteLookup(info.palette);
-    const TBitFields fields(info.masks);
     for (int fileRow = 0; fileRow < info.height; ++fileRow) {
         const int y = info.topDown ? fileRow : info.height - 1 - fileRow;
         TColor* out = pixels.data() + std::size_t(y) * std::size_t(info.width);
         const std::uint64_t rowStart = std::uint64_t(fileRow) * rowBytes;
         const std::uint64_t held = data.size() > rowStart ? std::min<std::uint64_t>(rowBytes, data.size() - rowStart) : 0;
-        // A row cut short keeps its whole pixels; the rest of the picture stays black.
+        // A row cut short keeps its whole pixels.
         const int count = int(std::min<std::uint64_t>(std::uint64_t(info.width), held * 8 / std::uint64_t(info.bitsPerPixel)));
-        const std::uint8_t* row = count > 0 ? data.data() + rowStart : nullptr;
-        switch (info.bitsPerPixel) {
-        case 24:
-            Decode24Row(row, count, out);
-            break;
-        case 16:
-            Decode16Row(row, count, fields, out);
-            break;
-        case 32:
-            Decode32Row(row, count, info.masks, fields, out);
-            break;
-        default:
-            DecodeIndexedRow(row, count, info.bitsPerPixel, lookup, out);
-            break;
+        if (count > 0)
+            decode(data.data() + rowStart, count, out);
+        std::fill(out + std::max(count, 0), out + info.width, clBlack);
+    }
+}
+
+// Each depth's tables are made once a picture, and only the tables it needs: the channel tables
+// cost more than decoding an icon.
+void DecodeRows(const TBmpInfo& info, std::span<const std::uint8_t> data, TPixels& pixels)
+{
+    switch (info.bitsPerPixel) {
+    case 24:
+        DecodeEachRow(info, data, pixels, Decode24Row);
+        return;
+    case 16: {
+        const TBitFields fields(info.masks);
+        DecodeEachRow(info, data, pixels, [&](const std::uint8_t* row, int count, TColor* out) { Decode16Row(row, count, fields, out); });
+        return;
+    }
+    case 32:
+        if (info.masks == DefaultMasks(32)) {
+            DecodeEachRow(info, data, pixels, DecodeDefault32Row);
+        } else {
+            const TBitFields fields(info.masks);
+            DecodeEachRow(info, data, pixels, [&](const std::uint8_t* row, int count, TColor* out) { Decode32Row(row, count, fields, out); });
         }
-        std::fill(out + count, out + info.width, clBlack);
+        return;
+    default: {
+        const auto lookup = PaletteLookup(info.palette);
+        DecodeEachRow(info, data, pixels, [&](const std::uint8_t* row, int count, TColor* out) {
+            DecodeIndexedRow(row, count, info.bitsPerPixel, lookup, out);
+        });
+        return;
+    }
     }
 }
 
@@ -399,13 +422,20 @@ TBitmap DecodeBmp(TByteSource& source)
 
 TBitmap DecodeBmp(TByteSource& source, const TBmpInfo& info)
 {
+    TPixels pixels;
+    DecodeBmp(source, info, pixels);
+    TBitmap bitmap;
+    bitmap.Assign(info.width, info.height, std::move(pixels));
+    return bitmap;
+}
+
+void DecodeBmp(TByteSource& source, const TBmpInfo& info, TPixels& pixels)
+{
+    // Everything that can fail comes before `pixels` is touched.
     const auto data = source.Read(info.pixelOffset, std::size_t(info.pixelBytes));
-    TPixels pixels(std::size_t(info.width) * std::size_t(info.height));
+    pixels.resize(std::size_t(info.width) * std::size_t(info.height));
     if (info.compression == BI_RLE8 || info.compression == BI_RLE4)
         DecodeRunLength(info, data, pixels);
     else
         DecodeRows(info, data, pixels);
-    TBitmap bitmap;
-    bitmap.Assign(info.width, info.height, std::move(pixels));
-    return bitmap;
 }

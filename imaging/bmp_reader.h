@@ -46,6 +46,9 @@ TBmpInfo ReadBmpInfo(TByteSource& source);
 TBitmap DecodeBmp(TByteSource& source);
 // The same, after the headers have been read.
 TBitmap DecodeBmp(TByteSource& source, const TBmpInfo& info);
+// Into `pixels`, whose memory is used again when it is large enough; `pixels` changes only once
+// the source has given its bytes.
+void DecodeBmp(TByteSource& source, const TBmpInfo& info, TPixels& pixels);
 
 // An n-bit channel value scaled to 8 bits: round(v × 255 / (2^n − 1)).
 std::uint8_t ScaleChannel(std::uint32_t value, int bits);
