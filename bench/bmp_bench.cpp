@@ -1,5 +1,9 @@
 // How fast our BMP reader and writer are next to stb_image, Qt's reader, and a plain memcpy of
-// the decoded picture's bytes into a new buffer: the least any decoder must do.
+// the decoded picture's bytes: the least any decoder must do. Every peer is timed making what we
+// make, 4-byte pixels of 8 bits a channel, and its pixels are compared with ours before timing.
+// Large pictures are timed twice: as a user pays (a fresh buffer each time, with the kernel's page
+// faults) and the decoder alone (the buffer of the last run used again), each beside memcpy under
+// the same conditions.
 #include "bitmap.h"
 #include "bmp_writer.h"
 #include "image_list.h"
@@ -16,9 +20,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <map>
 #include <memory>
 #include <string>
@@ -114,6 +115,8 @@ void DecodeQt(benchmark::State& state, const std::vector<std::uint8_t>* file)
             state.SkipWithError("Qt cannot read this variant");
             break;
         }
+        // Qt keeps palette pictures as one byte a pixel; ours are four.
+        image.convertTo(QImage::Format_RGBX8888);
         benchmark::DoNotOptimize(image.constBits());
     }
 }
@@ -127,6 +130,81 @@ void Memcpy(benchmark::State& state, std::size_t bytes)
         benchmark::DoNotOptimize(out.get());
         benchmark::ClobberMemory();
     }
+}
+
+// The decoder alone: the same picture decoded again into the memory it already has.
+void DecodeOursReused(benchmark::State& state, const std::vector<std::uint8_t>* file)
+{
+    TBitmap bitmap;
+    bitmap.LoadFromMemory(*file);
+    for (auto _ : state) {
+        bitmap.LoadFromMemory(*file);
+        benchmark::DoNotOptimize(bitmap.ScanLine(0));
+        benchmark::ClobberMemory();
+    }
+}
+
+void MemcpyReused(benchmark::State& state, std::size_t bytes)
+{
+    const std::vector<std::uint8_t> decoded(bytes, 0x5A);
+    std::vector<std::uint8_t> out(bytes);
+    for (auto _ : state) {
+        std::memcpy(out.data(), decoded.data(), bytes);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+// Each peer's pixels as bytes red, green, blue, one more; ours leave the fourth 0, theirs 255.
+std::vector<std::uint8_t> OurPixels(const std::vector<std::uint8_t>& file)
+{
+    TBitmap bitmap;
+    bitmap.LoadFromMemory(file);
+    std::vector<std::uint8_t> rgb;
+    for (int y = 0; y < bitmap.Height(); ++y)
+        for (int x = 0; x < bitmap.Width(); ++x) {
+            const TColor c = bitmap.Pixel(x, y);
+            rgb.insert(rgb.end(), {GetRValue(c), GetGValue(c), GetBValue(c)});
+        }
+    return rgb;
+}
+
+std::vector<std::uint8_t> StbPixels(const std::vector<std::uint8_t>& file)
+{
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(file.data(), int(file.size()), &width, &height, &channels, 4);
+    std::vector<std::uint8_t> rgb;
+    for (int at = 0; pixels && at < width * height; ++at)
+        rgb.insert(rgb.end(), {pixels[at * 4], pixels[at * 4 + 1], pixels[at * 4 + 2]});
+    stbi_image_free(pixels);
+    return rgb;
+}
+
+std::vector<std::uint8_t> QtPixels(const std::vector<std::uint8_t>& file)
+{
+    QImage image;
+    image.loadFromData(file.data(), int(file.size()), "BMP");
+    image.convertTo(QImage::Format_RGBX8888);
+    std::vector<std::uint8_t> rgb;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const std::uint8_t* p = image.constScanLine(y) + x * 4;
+            rgb.insert(rgb.end(), {p[0], p[1], p[2]});
+        }
+    return rgb;
+}
+
+// "same", "within N" (the largest difference of a channel), or what is wrong.
+std::string Compare(const std::vector<std::uint8_t>& ours, const std::vector<std::uint8_t>& theirs)
+{
+    if (theirs.empty())
+        return "cannot read";
+    if (theirs.size() != ours.size())
+        return "other size";
+    int most = 0;
+    for (std::size_t at = 0; at < ours.size(); ++at)
+        most = std::max(most, std::abs(int(ours[at]) - int(theirs[at])));
+    return most == 0 ? "same" : "within " + std::to_string(most);
 }
 
 TBitmap Picture(const Size& size)
@@ -226,26 +304,40 @@ void InspectSkin(benchmark::State& state)
             benchmark::DoNotOptimize(InspectIcon(icons, icon).fringe.size());
 }
 
-// Keeps each run's time per iteration, to print the ratios after Google Benchmark's own table.
+// Keeps the median time per iteration of each case and its spread (coefficient of variation), to
+// print the ratios after Google Benchmark's own table. Without repetitions, a run is its own median.
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Iteration && !times.contains(name))
+                times[name] = run.GetAdjustedRealTime();
+            else if (run.aggregate_name == "median")
+                times[name] = run.GetAdjustedRealTime();
+            else if (run.aggregate_name == "cv")
+                spread[name] = run.real_accumulated_time;  // a fraction, not a time
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
+    std::map<std::string, double> spread;
 };
 
-std::string Ratio(const std::map<std::string, double>& times, const std::string& ours, const std::string& other)
+std::string Ratio(const TRatioReporter& reporter, const std::string& ours, const std::string& other)
 {
-    const auto a = times.find(ours), b = times.find(other);
-    if (a == times.end() || b == times.end())
+    const auto a = reporter.times.find(ours), b = reporter.times.find(other);
+    if (a == reporter.times.end() || b == reporter.times.end())
         return "n/a";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", a->second / b->second);
+    char text[48];
+    const auto spreadA = reporter.spread.find(ours), spreadB = reporter.spread.find(other);
+    if (spreadA != reporter.spread.end() && spreadB != reporter.spread.end())
+        std::snprintf(text, sizeof text, "%.2f ±%.0f%%", a->second / b->second, 100 * std::max(spreadA->second, spreadB->second));
+    else
+        std::snprintf(text, sizeof text, "%.2f", a->second / b->second);
     return text;
 }
 
@@ -253,12 +345,7 @@ std::string Ratio(const std::map<std::string, double>& times, const std::string&
 
 int main(int argc, char** argv)
 {
-#ifdef __GLIBC__
-    // Keep freed memory in the process, so that small cases measure decoding rather than the
-    // kernel handing the same pages back and forth; large pictures are still mapped afresh.
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-#endif
+    std::vector<std::string> checks;
     for (const Format& format : kFormats)
         for (const Size& size : kSizes) {
             const std::string key = format.name + "/" + size.name;
@@ -267,8 +354,14 @@ int main(int argc, char** argv)
             benchmark::RegisterBenchmark(("decode/" + key + "/ours").c_str(), DecodeOurs, file);
             benchmark::RegisterBenchmark(("decode/" + key + "/stb").c_str(), DecodeStb, file);
             benchmark::RegisterBenchmark(("decode/" + key + "/qt").c_str(), DecodeQt, file);
-            benchmark::RegisterBenchmark(("decode/" + key + "/memcpy").c_str(), Memcpy,
-                                         std::size_t(size.width) * std::size_t(size.height) * sizeof(TColor));
+            const std::size_t bytes = std::size_t(size.width) * std::size_t(size.height) * sizeof(TColor);
+            benchmark::RegisterBenchmark(("decode/" + key + "/memcpy").c_str(), Memcpy, bytes);
+            if (size.width == 4096) {
+                benchmark::RegisterBenchmark(("decoder-only/" + key + "/ours").c_str(), DecodeOursReused, file);
+                benchmark::RegisterBenchmark(("decoder-only/" + key + "/memcpy").c_str(), MemcpyReused, bytes);
+            }
+            const auto ours = OurPixels(*file);
+            checks.push_back(key + ": stb " + Compare(ours, StbPixels(*file)) + ", Qt " + Compare(ours, QtPixels(*file)));
         }
     for (const Size& size : kSizes) {
         benchmark::RegisterBenchmark(("encode/24bit/" + size.name + "/ours").c_str(), EncodeOurs, size);
@@ -283,19 +376,30 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\n%-28s %10s %10s %10s\n", "case", "ours/stb", "ours/qt", "ours/memcpy");
+    std::printf("\nPixels of the peers against ours, before timing:\n");
+    for (const std::string& check : checks)
+        std::printf("  %s\n", check.c_str());
+    std::printf("\nRatios of medians (± the larger coefficient of variation of the two):\n");
+    std::printf("%-32s %14s %14s %14s\n", "case", "ours/stb", "ours/qt", "ours/memcpy");
     for (const Format& format : kFormats)
         for (const Size& size : kSizes) {
             const std::string stem = "decode/" + format.name + "/" + size.name;
-            std::printf("%-28s %10s %10s %10s\n", stem.c_str(), Ratio(reporter.times, stem + "/ours", stem + "/stb").c_str(),
-                        Ratio(reporter.times, stem + "/ours", stem + "/qt").c_str(),
-                        Ratio(reporter.times, stem + "/ours", stem + "/memcpy").c_str());
+            std::printf("%-32s %14s %14s %14s\n", stem.c_str(), Ratio(reporter, stem + "/ours", stem + "/stb").c_str(),
+                        Ratio(reporter, stem + "/ours", stem + "/qt").c_str(),
+                        Ratio(reporter, stem + "/ours", stem + "/memcpy").c_str());
+            if (size.width == 4096) {
+                const std::string alone = "decoder-only/" + format.name + "/" + size.name;
+                std::printf("%-32s %14s %14s %14s\n", alone.c_str(), "", "",
+                            Ratio(reporter, alone + "/ours", alone + "/memcpy").c_str());
+            }
         }
     for (const Size& size : kSizes) {
         const std::string stem = "encode/24bit/" + size.name;
-        std::printf("%-28s %10s %10s %10s\n", stem.c_str(), Ratio(reporter.times, stem + "/ours", stem + "/stb").c_str(),
-                    Ratio(reporter.times, stem + "/ours", stem + "/qt").c_str(), "");
+        std::printf("%-32s %14s %14s %14s\n", stem.c_str(), Ratio(reporter, stem + "/ours", stem + "/stb").c_str(),
+                    Ratio(reporter, stem + "/ours", stem + "/qt").c_str(), "");
     }
+    if (const auto skin = reporter.times.find("skin/load-compose-save/576x32"); skin != reporter.times.end())
+        std::printf("skin load, 18 slots, compose, write, 576x32: %.1f us\n", skin->second / 1000);
     if (const auto inspect = reporter.times.find("doctor/inspect/18-icons"); inspect != reporter.times.end())
         std::printf("doctor: InspectIcon %.1f us an icon\n", inspect->second / 18 / 1000);
     return 0;

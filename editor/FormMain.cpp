@@ -19,7 +19,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
@@ -42,9 +41,10 @@ const char* const kSkinFilter = "Tovrin Toolbar Skins|*.bmp";
 
 QFont FormFont(int pointSize)
 {
-    const QString family =
-        QFontDatabase::families().contains("Tahoma") ? QString("Tahoma") : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
-    QFont font(family);
+    // Asking for Tahoma by name lets the font system fall back to its nearest match; listing the
+    // installed families first would cost the start-up a font scan.
+    QFont font("Tahoma");
+    font.setStyleHint(QFont::SansSerif);
     font.setPointSize(pointSize);
     return font;
 }

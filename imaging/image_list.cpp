@@ -22,8 +22,9 @@ std::vector<TImageList::TIcon> TImageList::CutCells(const TBitmap& bitmap, TColo
             const TColor* row = bitmap.ScanLine(y) + std::size_t(cell) * std::size_t(width_);
             for (int x = 0; x < width_; ++x) {
                 const std::size_t at = std::size_t(y) * std::size_t(width_) + std::size_t(x);
-                icon.transparent[at] = row[x] == maskColor;
-                icon.colors[at] = icon.transparent[at] ? clBlack : row[x];
+                const bool masked = row[x] == maskColor;
+                icon.transparent[at] = masked;
+                icon.colors[at] = masked ? clBlack : row[x];
             }
         }
     }

@@ -42,7 +42,7 @@ public:
     // contents is one change.
     struct TIcon {
         std::vector<TColor> colors;
-        std::vector<bool> transparent;
+        std::vector<std::uint8_t> transparent;  // 1 where transparent; bytes, as bits cost a shift each
         friend bool operator==(const TIcon&, const TIcon&) = default;
     };
     using TContents = std::vector<TIcon>;
