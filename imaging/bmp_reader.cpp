@@ -4,6 +4,7 @@
 #include "bmp_reader.h"
 
 #include "errors.h"
+#include "rows_24.h"
 
 #include <algorithm>
 #include <bit>
@@ -278,19 +279,6 @@ void DecodeIndexedRow(const std::uint8_t* row, int count, int bitsPerPixel, cons
     }
 }
 
-void Decode24Row(const std::uint8_t* row, int count, TColor* out)
-{
-    // Four bytes at a time where a fourth byte follows in the row, which is all but the last pixel.
-    int x = 0;
-    for (; x + 1 < count; ++x, row += 3) {
-        std::uint32_t bgr;
-        std::memcpy(&bgr, row, sizeof bgr);
-        out[x] = ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
-    }
-    for (; x < count; ++x, row += 3)
-        out[x] = TColor(row[2]) | (TColor(row[1]) << 8) | (TColor(row[0]) << 16);
-}
-
 void Decode16Row(const std::uint8_t* row, int count, const TBitFields& fields, TColor* out)
 {
     for (int x = 0; x < count; ++x, row += 2)
@@ -333,6 +321,9 @@ void DecodeEachRow(const TBmpInfo& info, std::span<const std::uint8_t> data, TPi
     }
 }
 
+// From this many pixels on, a 16-bit picture is decoded through a colour for each of the 65536 values.
+constexpr std::uint64_t kWholeTableFrom = 65536;
+
 // Each depth's tables are made once a picture, and only the tables it needs: the channel tables
 // cost more than decoding an icon.
 void DecodeRows(const TBmpInfo& info, std::span<const std::uint8_t> data, TPixels& pixels)
@@ -343,7 +334,18 @@ void DecodeRows(const TBmpInfo& info, std::span<const std::uint8_t> data, TPixel
         return;
     case 16: {
         const TBitFields fields(info.masks);
-        DecodeEachRow(info, data, pixels, [&](const std::uint8_t* row, int count, TColor* out) { Decode16Row(row, count, fields, out); });
+        if (std::uint64_t(info.width) * std::uint64_t(info.height) < kWholeTableFrom) {
+            DecodeEachRow(info, data, pixels, [&](const std::uint8_t* row, int count, TColor* out) { Decode16Row(row, count, fields, out); });
+            return;
+        }
+        // A large picture pays for a colour for every 16-bit value, and then takes one look-up a pixel.
+        std::vector<TColor> colours(65536);
+        for (std::uint32_t value = 0; value < colours.size(); ++value)
+            colours[value] = fields(value);
+        DecodeEachRow(info, data, pixels, [&](const std::uint8_t* row, int count, TColor* out) {
+            for (int x = 0; x < count; ++x, row += 2)
+                out[x] = colours[std::size_t(row[0] | (row[1] << 8))];
+        });
         return;
     }
     case 32:

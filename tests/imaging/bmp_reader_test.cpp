@@ -1,6 +1,7 @@
 #include "bitmap.h"
 #include "bmp_reader.h"
 #include "errors.h"
+#include "rows_24.h"
 
 #include "bmp_builder.h"
 #include "bmp_variants.h"
@@ -258,6 +259,35 @@ TEST(BmpReader, AFileWithoutASizeIsReadAsAStream)
     }
 }
 #endif
+
+TEST(BmpReader, TheFast24BitRowsGiveThePortableColours)
+{
+    std::vector<std::uint8_t> bytes(3 * 64 + 16);
+    for (std::size_t at = 0; at < bytes.size(); ++at)
+        bytes[at] = std::uint8_t(at * 37 + 11);
+    for (int start = 0; start < 4; ++start)
+        for (int count = 0; count <= 64; ++count) {
+            std::vector<TColor> fast(std::size_t(count) + 1, 0xDEADBEEF), portable(std::size_t(count) + 1, 0xDEADBEEF);
+            Decode24Row(bytes.data() + start, count, fast.data());
+            Decode24RowPortable(bytes.data() + start, count, portable.data());
+            EXPECT_EQ(fast, portable) << "from " << start << ", " << count << " pixels";
+            EXPECT_EQ(fast.back(), 0xDEADBEEF) << "nothing past the row is written";
+        }
+}
+
+TEST(BmpReader, LargeBitFieldPicturesTakeTheSameColours)
+{
+    // 300 × 300 is past the size from which 16-bit pictures are decoded through a whole table.
+    std::vector<std::uint32_t> values;
+    for (int at = 0; at < 300 * 300; ++at)
+        values.push_back(std::uint32_t(at * 7919) & 0xFFFF);
+    const TBitmap large = Load(BmpBuilder{}.size(300, 300).bitsPerPixel(16).bitFields(0xF800, 0x07E0, 0x001F).pixels(values).build());
+    for (int y = 0; y < 300; y += 13)
+        for (int x = 0; x < 300; x += 7) {
+            const std::uint32_t v = values[std::size_t(y * 300 + x)];
+            EXPECT_EQ(large.Pixel(x, y), RGB(ScaleChannel(v >> 11, 5), ScaleChannel((v >> 5) & 63, 6), ScaleChannel(v & 31, 5)));
+        }
+}
 
 TEST(BmpReader, FileAndMemoryGiveTheSamePicture)
 {
