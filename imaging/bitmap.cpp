@@ -2,6 +2,7 @@
 
 #include "bmp_reader.h"
 #include "bmp_writer.h"
+#include "errors.h"
 #include "safe_file.h"
 
 #include <algorithm>
@@ -42,31 +43,32 @@ void TBitmap::Assign(int width, int height, TPixels&& pixels)
     pixels_ = std::move(pixels);
 }
 
-void TBitmap::Load(TByteSource& source)
+void TBitmap::LoadFromFile(const std::filesystem::path& fileName)
 {
-    // The headers are checked before the picture changes; decoding after that cannot fail, and
-    // uses the picture's own memory again.
+    // A file can fail while its rows are read, so they go into new memory first.
+    TFileSource source(fileName);
+    const TBmpInfo info = ReadBmpInfo(source);
+    TPixels decoded;
+    DecodeBmp(source, info, decoded);
+    Assign(info.width, info.height, std::move(decoded));
+}
+
+void TBitmap::LoadFromMemory(std::span<const std::uint8_t> bytes)
+{
+    // Memory cannot fail once the headers are checked, so the picture's own memory is used again.
+    TMemorySource source(bytes);
     const TBmpInfo info = ReadBmpInfo(source);
     DecodeBmp(source, info, pixels_);
     width_ = info.width;
     height_ = info.height;
 }
 
-void TBitmap::LoadFromFile(const std::filesystem::path& fileName)
-{
-    TFileSource source(fileName);
-    Load(source);
-}
-
-void TBitmap::LoadFromMemory(std::span<const std::uint8_t> bytes)
-{
-    TMemorySource source(bytes);
-    Load(source);
-}
-
 void TBitmap::SaveToFile(const std::filesystem::path& fileName) const
 {
-    WriteFileSafely(fileName, EncodeBmp(*this));
+    // The file is made as it is written: a large picture needs no second copy in memory.
+    if (width_ <= 0 || height_ <= 0)
+        throw EInvalidImageSize();
+    WriteFileSafely(fileName, [this](const TFilePut& put) { WriteBmp(*this, put); });
 }
 
 std::vector<std::uint8_t> TBitmap::SaveToMemory() const

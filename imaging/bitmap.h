@@ -78,7 +78,6 @@ public:
     }
 
 private:
-    void Load(class TByteSource& source);
     std::size_t Index(int x, int y) const { return std::size_t(y) * std::size_t(width_) + std::size_t(x); }
 
     int width_ = 0;

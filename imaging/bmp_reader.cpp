@@ -304,20 +304,33 @@ void Decode32Row(const std::uint8_t* row, int count, const TBitFields& fields, T
 
 // Calls `decode(row, count, out)` for each row, top row first, with the whole pixels the file holds
 // of it; the rest of the picture is black.
+// A few hundred kilobytes of rows are read at a time, so that a large file is never held whole.
+constexpr std::uint64_t kRowsBlockBytes = 256 * 1024;
+
+// Calls `decode(row, count, out)` for each row, with the whole pixels the file holds of it; the
+// rest of the picture is black.
 template <typename TRowDecoder>
-void DecodeEachRow(const TBmpInfo& info, std::span<const std::uint8_t> data, TPixels& pixels, TRowDecoder decode)
+void DecodeEachRow(const TBmpInfo& info, TByteSource& source, TPixels& pixels, TRowDecoder decode)
 {
     const std::uint64_t rowBytes = info.RowBytes();
-    for (int fileRow = 0; fileRow < info.height; ++fileRow) {
-        const int y = info.topDown ? fileRow : info.height - 1 - fileRow;
-        TColor* out = pixels.data() + std::size_t(y) * std::size_t(info.width);
-        const std::uint64_t rowStart = std::uint64_t(fileRow) * rowBytes;
-        const std::uint64_t held = data.size() > rowStart ? std::min<std::uint64_t>(rowBytes, data.size() - rowStart) : 0;
-        // A row cut short keeps its whole pixels.
-        const int count = int(std::min<std::uint64_t>(std::uint64_t(info.width), held * 8 / std::uint64_t(info.bitsPerPixel)));
-        if (count > 0)
-            decode(data.data() + rowStart, count, out);
-        std::fill(out + std::max(count, 0), out + info.width, clBlack);
+    const std::uint64_t rowsPerBlock = std::max<std::uint64_t>(1, kRowsBlockBytes / rowBytes);
+    for (std::uint64_t first = 0; first < std::uint64_t(info.height); first += rowsPerBlock) {
+        const std::uint64_t rows = std::min<std::uint64_t>(rowsPerBlock, std::uint64_t(info.height) - first);
+        const std::uint64_t start = first * rowBytes;
+        const std::uint64_t wanted = start < info.pixelBytes ? std::min(rows * rowBytes, info.pixelBytes - start) : 0;
+        const auto data = wanted ? source.Read(info.pixelOffset + start, std::size_t(wanted)) : std::span<const std::uint8_t>();
+        for (std::uint64_t row = 0; row < rows; ++row) {
+            const int fileRow = int(first + row);
+            const int y = info.topDown ? fileRow : info.height - 1 - fileRow;
+            TColor* out = pixels.data() + std::size_t(y) * std::size_t(info.width);
+            const std::uint64_t rowStart = row * rowBytes;
+            const std::uint64_t held = data.size() > rowStart ? std::min<std::uint64_t>(rowBytes, data.size() - rowStart) : 0;
+            // A row cut short keeps its whole pixels.
+            const int count = int(std::min<std::uint64_t>(std::uint64_t(info.width), held * 8 / std::uint64_t(info.bitsPerPixel)));
+            if (count > 0)
+                decode(data.data() + rowStart, count, out);
+            std::fill(out + std::max(count, 0), out + info.width, clBlack);
+        }
     }
 }
 
@@ -326,7 +339,7 @@ constexpr std::uint64_t kWholeTableFrom = 65536;
 
 // Each depth's tables are made once a picture, and only the tables it needs: the channel tables
 // cost more than decoding an icon.
-void DecodeRows(const TBmpInfo& info, std::span<const std::uint8_t> data, TPixels& pixels)
+void DecodeRows(const TBmpInfo& info, TByteSource& data, TPixels& pixels)
 {
     switch (info.bitsPerPixel) {
     case 24:
@@ -433,11 +446,9 @@ TBitmap DecodeBmp(TByteSource& source, const TBmpInfo& info)
 
 void DecodeBmp(TByteSource& source, const TBmpInfo& info, TPixels& pixels)
 {
-    // Everything that can fail comes before `pixels` is touched.
-    const auto data = source.Read(info.pixelOffset, std::size_t(info.pixelBytes));
     pixels.resize(std::size_t(info.width) * std::size_t(info.height));
     if (info.compression == BI_RLE8 || info.compression == BI_RLE4)
-        DecodeRunLength(info, data, pixels);
+        DecodeRunLength(info, source.Read(info.pixelOffset, std::size_t(info.pixelBytes)), pixels);
     else
-        DecodeRows(info, data, pixels);
+        DecodeRows(info, source, pixels);
 }

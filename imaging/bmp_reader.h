@@ -46,8 +46,8 @@ TBmpInfo ReadBmpInfo(TByteSource& source);
 TBitmap DecodeBmp(TByteSource& source);
 // The same, after the headers have been read.
 TBitmap DecodeBmp(TByteSource& source, const TBmpInfo& info);
-// Into `pixels`, whose memory is used again when it is large enough; `pixels` changes only once
-// the source has given its bytes.
+// Into `pixels`, whose memory is used again when it is large enough. Rows are read from the
+// source a block at a time; a source that fails part-way leaves `pixels` partly decoded.
 void DecodeBmp(TByteSource& source, const TBmpInfo& info, TPixels& pixels);
 
 // An n-bit channel value scaled to 8 bits: round(v × 255 / (2^n − 1)).

@@ -4,6 +4,8 @@
 
 #include "errors.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::uint32_t kFileHeaderSize = 14;
@@ -30,7 +32,14 @@ private:
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodeBmp(const TBitmap& bitmap)
+namespace {
+
+// A few hundred kilobytes of rows at a time: little memory, few calls.
+constexpr std::size_t kRowsBlockBytes = 256 * 1024;
+
+}  // namespace
+
+void WriteBmp(const TBitmap& bitmap, const TFilePut& put)
 {
     // A file of no pixels is one that no reader takes, ours included.
     if (bitmap.Width() <= 0 || bitmap.Height() <= 0)
@@ -41,9 +50,9 @@ std::vector<std::uint8_t> EncodeBmp(const TBitmap& bitmap)
     const std::uint32_t rowBytes = (width * 3 + 3) & ~3u;
     const std::uint32_t imageSize = rowBytes * height;
     const std::uint32_t pixelOffset = kFileHeaderSize + kInfoHeaderSize;
-    std::vector<std::uint8_t> file(pixelOffset + imageSize);
 
-    TLittleEndianWriter header(file.data());
+    std::uint8_t headers[kFileHeaderSize + kInfoHeaderSize] = {};
+    TLittleEndianWriter header(headers);
     header.U16(0x4D42);  // "BM"
     header.U32(pixelOffset + imageSize);
     header.U32(0);  // two reserved words
@@ -59,15 +68,35 @@ std::vector<std::uint8_t> EncodeBmp(const TBitmap& bitmap)
     header.U32(0);
     header.U32(0);  // colours used and important: none, true colour
     header.U32(0);
+    if (!put(headers))
+        return;
 
-    for (std::uint32_t y = 0; y < height; ++y) {
-        std::uint8_t* out = file.data() + pixelOffset + std::size_t(height - 1 - y) * rowBytes;
-        const TColor* in = bitmap.ScanLine(int(y));
-        for (std::uint32_t x = 0; x < width; ++x) {
-            *out++ = GetBValue(in[x]);
-            *out++ = GetGValue(in[x]);
-            *out++ = GetRValue(in[x]);
+    const std::uint32_t rowsPerBlock = std::max<std::uint32_t>(1, std::uint32_t(kRowsBlockBytes / rowBytes));
+    std::vector<std::uint8_t> block(std::size_t(std::min(rowsPerBlock, height)) * rowBytes);
+    for (std::uint32_t done = 0; done < height;) {
+        const std::uint32_t rows = std::min(rowsPerBlock, height - done);
+        for (std::uint32_t row = 0; row < rows; ++row) {
+            std::uint8_t* out = block.data() + std::size_t(row) * rowBytes;
+            const TColor* in = bitmap.ScanLine(int(height - 1 - (done + row)));
+            for (std::uint32_t x = 0; x < width; ++x) {
+                *out++ = GetBValue(in[x]);
+                *out++ = GetGValue(in[x]);
+                *out++ = GetRValue(in[x]);
+            }
+            std::fill(out, block.data() + std::size_t(row + 1) * rowBytes, std::uint8_t(0));
         }
+        if (!put({block.data(), std::size_t(rows) * rowBytes}))
+            return;
+        done += rows;
     }
+}
+
+std::vector<std::uint8_t> EncodeBmp(const TBitmap& bitmap)
+{
+    std::vector<std::uint8_t> file;
+    WriteBmp(bitmap, [&](std::span<const std::uint8_t> piece) {
+        file.insert(file.end(), piece.begin(), piece.end());
+        return true;
+    });
     return file;
 }

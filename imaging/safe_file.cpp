@@ -87,9 +87,20 @@ bool FlushToDisk(std::FILE* file)
 #endif
 }
 
-bool WriteAndClose(std::FILE* file, std::span<const std::uint8_t> bytes)
+// Closes the file whatever happens; a failure of the contents' own goes on after that.
+bool WriteAndClose(std::FILE* file, const TFileContents& contents)
 {
-    const bool written = fileWrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && FlushToDisk(file);
+    bool written = true;
+    try {
+        contents([&](std::span<const std::uint8_t> chunk) {
+            written = written && fileWrite(chunk.data(), 1, chunk.size(), file) == chunk.size();
+            return written;
+        });
+    } catch (...) {
+        std::fclose(file);
+        throw;
+    }
+    written = written && FlushToDisk(file);
     const bool closed = std::fclose(file) == 0;
     return written && closed;
 }
@@ -116,7 +127,7 @@ bool IsSpecialFile(const std::filesystem::path& target)
 }
 
 void WriteInPlace(const std::filesystem::path& target, const std::filesystem::path& fileName,
-                  std::span<const std::uint8_t> bytes)
+                  const TFileContents& bytes)
 {
     std::FILE* file = Open(target, "wb");
     if (!file)
@@ -133,6 +144,11 @@ void SetFileWriteFunction(TFileWriteFunction write)
 }
 
 void WriteFileSafely(const std::filesystem::path& fileName, std::span<const std::uint8_t> bytes)
+{
+    WriteFileSafely(fileName, [bytes](const TFilePut& put) { put(bytes); });
+}
+
+void WriteFileSafely(const std::filesystem::path& fileName, const TFileContents& bytes)
 {
     const std::filesystem::path target = FollowLinks(fileName);
     if (IsSpecialFile(target)) {
@@ -172,7 +188,14 @@ void WriteFileSafely(const std::filesystem::path& fileName, std::span<const std:
     if (replacing)
         CopyMode(file, mode);
     std::error_code ignored;
-    if (!WriteAndClose(file, bytes)) {
+    bool written = false;
+    try {
+        written = WriteAndClose(file, bytes);
+    } catch (...) {
+        std::filesystem::remove(temporary, ignored);
+        throw;
+    }
+    if (!written) {
         std::filesystem::remove(temporary, ignored);
         throw EWriteError();
     }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <span>
 
 // Writes `bytes` to a new file beside `fileName` and moves it over `fileName` only once every byte
@@ -16,6 +17,13 @@
 // place instead, which a failure can leave partly written. A hard link stops sharing with the
 // other names of the file, since the file is replaced by a new one.
 void WriteFileSafely(const std::filesystem::path& fileName, std::span<const std::uint8_t> bytes);
+
+// The same for contents made as they are written, so that no whole copy of a large file is held:
+// `contents` hands each piece to `put`, which says whether it was written. What `contents` raises
+// ends the save as a failed write does.
+using TFilePut = std::function<bool(std::span<const std::uint8_t>)>;
+using TFileContents = std::function<void(const TFilePut& put)>;
+void WriteFileSafely(const std::filesystem::path& fileName, const TFileContents& contents);
 
 // The call that puts the bytes into the new file, as fwrite does. Tests put one in its place that
 // fails part-way, as a full disk would; nullptr restores fwrite.

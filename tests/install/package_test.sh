@@ -11,7 +11,10 @@ as_root=()
 [ "$(id -u)" -ne 0 ] || as_root=(--allow-root)
 report=$(lintian "${as_root[@]}" --fail-on error,warning "$package" 2>&1) || { echo "$report"; exit 1; }
 if grep -E '^[EW]: ' <<<"$report"; then exit 1; fi
-dpkg-deb -c "$package" | grep -q './usr/share/doc/tovrin-skin-builder/copyright$'
-dpkg-deb -c "$package" | grep -q './usr/share/doc/tovrin-skin-builder/changelog.gz$'
-dpkg-deb -c "$package" | grep -q './usr/share/man/man1/tovrin-skin.1.gz$'
+# Listed first: grep -q stopping early would break dpkg-deb's pipe.
+contents=$(dpkg-deb -c "$package")
+for file in ./usr/share/doc/tovrin-skin-builder/copyright ./usr/share/doc/tovrin-skin-builder/changelog.gz \
+            ./usr/share/man/man1/tovrin-skin.1.gz; do
+  grep -q " $file\$" <<<"$contents" || { echo "the package lacks $file"; exit 1; }
+done
 echo "lintian finds nothing in $(basename "$package")"
