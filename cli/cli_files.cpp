@@ -25,7 +25,12 @@ TBitmap LoadPicture(const std::filesystem::path& file)
 
 void SavePicture(const TBitmap& picture, const std::filesystem::path& file)
 {
-    SaveBytes(NamingFile(file, [&] { return picture.SaveToMemory(); }, true), file);
+    if (IsStandardStream(file)) {
+        SaveBytes(NamingFile(file, [&] { return picture.SaveToMemory(); }, true), file);
+        return;
+    }
+    // Written as it is made, without a whole copy of the file in memory.
+    NamingFile(file, [&] { picture.SaveToFile(file); }, true);
 }
 
 void SaveBytes(const std::vector<std::uint8_t>& bytes, const std::filesystem::path& file)

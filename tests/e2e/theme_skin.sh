@@ -15,7 +15,7 @@ cleanup() {
 trap cleanup EXIT
 
 expect_full_clean_skin() {
-  "$skin_tool" info "$1" | grep -q ', 18 cells$' || { echo "$1 is not an 18-cell skin" >&2; exit 1; }
+  [[ "$("$skin_tool" info "$1")" == *', 18 cells' ]] || { echo "$1 is not an 18-cell skin" >&2; exit 1; }
   if "$skin_tool" check "$1" | grep 'fringe'; then echo "$1 has fringe" >&2; exit 1; fi
 }
 
