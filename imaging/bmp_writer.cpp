@@ -37,66 +37,84 @@ namespace {
 // A few hundred kilobytes of rows at a time: little memory, few calls.
 constexpr std::size_t kRowsBlockBytes = 256 * 1024;
 
-}  // namespace
+struct TLayout {
+    std::uint32_t width, height, rowBytes, imageSize, pixelOffset;
+};
 
-void WriteBmp(const TBitmap& bitmap, const TFilePut& put)
+TLayout Layout(const TBitmap& bitmap)
 {
     // A file of no pixels is one that no reader takes, ours included.
     if (bitmap.Width() <= 0 || bitmap.Height() <= 0)
         throw EInvalidImageSize();
-    const std::uint32_t width = std::uint32_t(bitmap.Width());
-    const std::uint32_t height = std::uint32_t(bitmap.Height());
+    TLayout layout{};
+    layout.width = std::uint32_t(bitmap.Width());
+    layout.height = std::uint32_t(bitmap.Height());
     // Rows are padded to four bytes.
-    const std::uint32_t rowBytes = (width * 3 + 3) & ~3u;
-    const std::uint32_t imageSize = rowBytes * height;
-    const std::uint32_t pixelOffset = kFileHeaderSize + kInfoHeaderSize;
+    layout.rowBytes = (layout.width * 3 + 3) & ~3u;
+    layout.imageSize = layout.rowBytes * layout.height;
+    layout.pixelOffset = kFileHeaderSize + kInfoHeaderSize;
+    return layout;
+}
 
-    std::uint8_t headers[kFileHeaderSize + kInfoHeaderSize] = {};
-    TLittleEndianWriter header(headers);
+void WriteHeaders(const TLayout& layout, std::uint8_t* out)
+{
+    TLittleEndianWriter header(out);
     header.U16(0x4D42);  // "BM"
-    header.U32(pixelOffset + imageSize);
+    header.U32(layout.pixelOffset + layout.imageSize);
     header.U32(0);  // two reserved words
-    header.U32(pixelOffset);
+    header.U32(layout.pixelOffset);
     header.U32(kInfoHeaderSize);
-    header.U32(width);
-    header.U32(height);  // positive: rows stored bottom-up
-    header.U16(1);       // planes
+    header.U32(layout.width);
+    header.U32(layout.height);  // positive: rows stored bottom-up
+    header.U16(1);              // planes
     header.U16(kBitsPerPixel);
     header.U32(0);  // BI_RGB
-    header.U32(imageSize);
+    header.U32(layout.imageSize);
     header.U32(0);  // horizontal and vertical resolution: unspecified
     header.U32(0);
     header.U32(0);  // colours used and important: none, true colour
     header.U32(0);
-    if (!put(headers))
-        return;
+}
 
-    const std::uint32_t rowsPerBlock = std::max<std::uint32_t>(1, std::uint32_t(kRowsBlockBytes / rowBytes));
-    std::vector<std::uint8_t> block(std::size_t(std::min(rowsPerBlock, height)) * rowBytes);
-    for (std::uint32_t done = 0; done < height;) {
-        const std::uint32_t rows = std::min(rowsPerBlock, height - done);
-        for (std::uint32_t row = 0; row < rows; ++row) {
-            std::uint8_t* out = block.data() + std::size_t(row) * rowBytes;
-            const TColor* in = bitmap.ScanLine(int(height - 1 - (done + row)));
-            for (std::uint32_t x = 0; x < width; ++x) {
-                *out++ = GetBValue(in[x]);
-                *out++ = GetGValue(in[x]);
-                *out++ = GetRValue(in[x]);
-            }
-            std::fill(out, block.data() + std::size_t(row + 1) * rowBytes, std::uint8_t(0));
+// File rows `first` on, bottom row first, into `out`, whose padding bytes are already 0.
+void EncodeRows(const TBitmap& bitmap, const TLayout& layout, std::uint32_t first, std::uint32_t rows, std::uint8_t* out)
+{
+    for (std::uint32_t row = 0; row < rows; ++row) {
+        std::uint8_t* at = out + std::size_t(row) * layout.rowBytes;
+        const TColor* in = bitmap.ScanLine(int(layout.height - 1 - (first + row)));
+        for (std::uint32_t x = 0; x < layout.width; ++x) {
+            *at++ = GetBValue(in[x]);
+            *at++ = GetGValue(in[x]);
+            *at++ = GetRValue(in[x]);
         }
-        if (!put({block.data(), std::size_t(rows) * rowBytes}))
-            return;
-        done += rows;
     }
 }
 
+}  // namespace
+
 std::vector<std::uint8_t> EncodeBmp(const TBitmap& bitmap)
 {
-    std::vector<std::uint8_t> file;
-    WriteBmp(bitmap, [&](std::span<const std::uint8_t> piece) {
-        file.insert(file.end(), piece.begin(), piece.end());
-        return true;
-    });
+    const TLayout layout = Layout(bitmap);
+    std::vector<std::uint8_t> file(layout.pixelOffset + layout.imageSize);
+    WriteHeaders(layout, file.data());
+    EncodeRows(bitmap, layout, 0, layout.height, file.data() + layout.pixelOffset);
     return file;
+}
+
+void WriteBmp(const TBitmap& bitmap, const TFilePut& put)
+{
+    const TLayout layout = Layout(bitmap);
+    std::uint8_t headers[kFileHeaderSize + kInfoHeaderSize] = {};
+    WriteHeaders(layout, headers);
+    if (!put(headers))
+        return;
+    const std::uint32_t rowsPerBlock = std::max<std::uint32_t>(1, std::uint32_t(kRowsBlockBytes / layout.rowBytes));
+    std::vector<std::uint8_t> block(std::size_t(std::min(rowsPerBlock, layout.height)) * layout.rowBytes);
+    for (std::uint32_t done = 0; done < layout.height;) {
+        const std::uint32_t rows = std::min(rowsPerBlock, layout.height - done);
+        EncodeRows(bitmap, layout, done, rows, block.data());
+        if (!put({block.data(), std::size_t(rows) * layout.rowBytes}))
+            return;
+        done += rows;
+    }
 }
