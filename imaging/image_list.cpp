@@ -16,15 +16,12 @@ std::vector<TImageList::TIcon> TImageList::CutCells(const TBitmap& bitmap, TColo
     const std::size_t area = std::size_t(width_) * std::size_t(height_);
     for (int cell = 0; cell < cells; ++cell) {
         TIcon& icon = icons[std::size_t(cell)];
-        icon.colors.resize(area);
-        icon.transparent.resize(area);
+        icon.pixels.resize(area);
         for (int y = 0; y < height_; ++y) {
             const TColor* row = bitmap.ScanLine(y) + std::size_t(cell) * std::size_t(width_);
             for (int x = 0; x < width_; ++x) {
                 const std::size_t at = std::size_t(y) * std::size_t(width_) + std::size_t(x);
-                const bool masked = row[x] == maskColor;
-                icon.transparent[at] = masked;
-                icon.colors[at] = masked ? clBlack : row[x];
+                icon.pixels[at] = row[x] == maskColor ? kTransparentBit : row[x];
             }
         }
     }
@@ -87,8 +84,8 @@ void TImageList::Draw(TBitmap& target, int x, int y, int index) const
         TColor* out = target.ScanLine(y + row) + x;
         const std::size_t start = std::size_t(row) * std::size_t(width_);
         for (int column = left; column < right; ++column)
-            if (!icon.transparent[start + std::size_t(column)])
-                out[column] = icon.colors[start + std::size_t(column)];
+            if (const TColor pixel = icon.pixels[start + std::size_t(column)]; !(pixel & kTransparentBit))
+                out[column] = pixel;
     }
 }
 
@@ -104,12 +101,12 @@ bool TImageList::GetBitmap(int index, TBitmap& bitmap) const
 
 TColor TImageList::Pixel(int index, int x, int y) const
 {
-    return IconAt(index).colors[std::size_t(y) * std::size_t(width_) + std::size_t(x)];
+    return IconAt(index).pixels[std::size_t(y) * std::size_t(width_) + std::size_t(x)] & ~kTransparentBit;
 }
 
 bool TImageList::Transparent(int index, int x, int y) const
 {
-    return IconAt(index).transparent[std::size_t(y) * std::size_t(width_) + std::size_t(x)];
+    return (IconAt(index).pixels[std::size_t(y) * std::size_t(width_) + std::size_t(x)] & kTransparentBit) != 0;
 }
 
 int TImageList::Subscribe(TChangeHandler handler)

@@ -41,11 +41,13 @@ public:
     // Every icon exactly, for keeping a state of the list and going back to it. Setting the
     // contents is one change.
     struct TIcon {
-        std::vector<TColor> colors;
-        std::vector<std::uint8_t> transparent;  // 1 where transparent; bytes, as bits cost a shift each
+        // The colour of each pixel, with kTransparentBit set where the mask makes it transparent:
+        // colours use only the low 24 bits, and one buffer an icon keeps allocations few.
+        std::vector<TColor> pixels;
         friend bool operator==(const TIcon&, const TIcon&) = default;
     };
     using TContents = std::vector<TIcon>;
+    static constexpr TColor kTransparentBit = 0x80000000u;
     const TContents& Contents() const { return icons_; }
     void SetContents(TContents contents);
 
