@@ -246,21 +246,10 @@ TRgbaPicture SoftSquare(int width, int height)
     return picture;
 }
 
-std::vector<std::uint8_t> Png(const TRgbaPicture& picture)
-{
-    std::vector<std::uint8_t> rgba;
-    for (int y = 0; y < picture.Height(); ++y)
-        for (int x = 0; x < picture.Width(); ++x) {
-            const TRgba pixel = picture.Pixel(x, y);
-            rgba.insert(rgba.end(), {pixel.red, pixel.green, pixel.blue, pixel.alpha});
-        }
-    return RgbaPng(std::uint32_t(picture.Width()), std::uint32_t(picture.Height()), rgba);
-}
-
 TEST_F(Cli, FlattenAppliesTheMatteRule)
 {
     const TRgbaPicture art = SoftSquare(32, 32);
-    WriteBytes(dir / "art.png", Png(art));
+    WriteBytes(dir / "art.png", RgbaPng(art));
     Result result = run({"flatten", path("art.png"), path("flat.bmp")});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(read("flat.bmp"), FlattenToKey(art, RGB(240, 240, 240), 128));
@@ -273,7 +262,7 @@ TEST_F(Cli, FlattenAppliesTheMatteRule)
 TEST_F(Cli, FlattenKeepsTheSizeUnlessAskedToScale)
 {
     const TRgbaPicture strip = SoftSquare(96, 32);
-    WriteBytes(dir / "strip.png", Png(strip));
+    WriteBytes(dir / "strip.png", RgbaPng(strip));
     ASSERT_EQ(run({"flatten", path("strip.png"), path("strip.bmp")}).status, 0);
     EXPECT_EQ(read("strip.bmp"), FlattenToKey(strip));
     ASSERT_EQ(run({"flatten", "--scale", path("strip.png"), path("icon.bmp")}).status, 0);
@@ -291,9 +280,9 @@ TEST_F(Cli, FlattenReadsTheAlphaOfABmp)
 TEST_F(Cli, ComposeFlattensPngIconsBesideBmpIcons)
 {
     const TRgbaPicture art = SoftSquare(32, 32);
-    WriteBytes(dir / "art.png", Png(art));
+    WriteBytes(dir / "art.png", RgbaPng(art));
     Filled(clBlue, 32, 32).SaveToFile(dir / "blue.bmp");
-    WriteBytes(dir / "big.png", Png(SoftSquare(64, 64)));
+    WriteBytes(dir / "big.png", RgbaPng(SoftSquare(64, 64)));
 
     Result result = run({"compose", path("skin.bmp"), path("blue.bmp"), path("art.png"), "--matte", "000000"});
     ASSERT_EQ(result.status, 0) << result.err;
@@ -344,7 +333,7 @@ TEST_F(Cli, DashIsStandardInputAndOutput)
     EXPECT_EQ(result.out, "standard input: 3 x 1, 8 bits per pixel, uncompressed, information header, bottom-up, 0 cells\n");
 
     const TRgbaPicture art = SoftSquare(32, 32);
-    WriteBytes(dir / "art.png", Png(art));
+    WriteBytes(dir / "art.png", RgbaPng(art));
     result = run({"flatten", "-", "-"}, path("art.png"), path("flat.bmp"));
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(read("flat.bmp"), FlattenToKey(art));

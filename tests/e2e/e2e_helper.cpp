@@ -40,13 +40,7 @@ TRgbaPicture Art()
 
 void WritePng(const TRgbaPicture& picture, const char* fileName)
 {
-    std::vector<std::uint8_t> rgba;
-    for (int y = 0; y < picture.Height(); ++y)
-        for (int x = 0; x < picture.Width(); ++x) {
-            const TRgba pixel = picture.Pixel(x, y);
-            rgba.insert(rgba.end(), {pixel.red, pixel.green, pixel.blue, pixel.alpha});
-        }
-    const auto file = RgbaPng(std::uint32_t(picture.Width()), std::uint32_t(picture.Height()), rgba);
+    const auto file = RgbaPng(picture);
     std::ofstream(fileName, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
 }
 

@@ -16,25 +16,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display and tells us its number.
-exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-read -r -t 20 number <&"$display_fd"
-export DISPLAY=":$number"
-unset QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME
-
-# Waits for a visible window whose title matches, and prints its id.
-wait_for_window() {
-  for _ in $(seq 100); do
-    local id
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
-    if [ -n "$id" ]; then echo "$id"; return 0; fi
-    sleep 0.1
-  done
-  echo "no window titled '$1' appeared" >&2
-  return 1
-}
+source "$(dirname "$0")/x_session.sh"
+start_x "$work" 1024x768
 
 answer_file_dialog() {
   local dialog

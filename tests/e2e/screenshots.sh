@@ -29,23 +29,8 @@ fi
 mended_findings=$("$skin_tool" check "$work/mended.bmp" || true)
 if grep fringe <<<"$mended_findings"; then echo "defringe left fringe" >&2; exit 1; fi
 
-exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1280x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-read -r -t 20 number <&"$display_fd"
-export DISPLAY=":$number"
-unset QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME
-
-wait_for_window() {
-  for _ in $(seq 100); do
-    local id
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
-    if [ -n "$id" ]; then echo "$id"; return 0; fi
-    sleep 0.1
-  done
-  echo "no window titled '$1' appeared" >&2
-  return 1
-}
+source "$(dirname "$0")/x_session.sh"
+start_x "$work" 1280x900
 
 press() {
   xdotool windowfocus --sync "$1"

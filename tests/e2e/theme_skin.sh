@@ -22,23 +22,8 @@ expect_full_clean_skin() {
 "$editor" --from-theme Adwaita --save "$work/adwaita.bmp"
 expect_full_clean_skin "$work/adwaita.bmp"
 
-exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-read -r -t 20 number <&"$display_fd"
-export DISPLAY=":$number"
-unset QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME
-
-wait_for_window() {
-  for _ in $(seq 100); do
-    local id
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
-    if [ -n "$id" ]; then echo "$id"; return 0; fi
-    sleep 0.1
-  done
-  echo "no window titled '$1' appeared" >&2
-  return 1
-}
+source "$(dirname "$0")/x_session.sh"
+start_x "$work" 1024x768
 
 "$editor" >"$work/editor.log" 2>&1 &
 app=$!

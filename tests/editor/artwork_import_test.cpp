@@ -37,17 +37,6 @@ TRgbaPicture SoftDisc(int size, TRgba colour)
     return picture;
 }
 
-std::vector<std::uint8_t> AsPng(const TRgbaPicture& picture)
-{
-    std::vector<std::uint8_t> rgba;
-    for (int y = 0; y < picture.Height(); ++y)
-        for (int x = 0; x < picture.Width(); ++x) {
-            const TRgba pixel = picture.Pixel(x, y);
-            rgba.insert(rgba.end(), {pixel.red, pixel.green, pixel.blue, pixel.alpha});
-        }
-    return RgbaPng(std::uint32_t(picture.Width()), std::uint32_t(picture.Height()), rgba);
-}
-
 // An icon file with one 32-bit picture for each size, each filled with its own colour.
 std::vector<std::uint8_t> IconFile(const std::vector<std::pair<int, TRgba>>& sizes)
 {
@@ -96,7 +85,7 @@ protected:
         WriteBytes(dir / name, bytes);
         return (dir / name).string();
     }
-    std::string writePng(const std::string& name, const TRgbaPicture& picture) { return write(name, AsPng(picture)); }
+    std::string writePng(const std::string& name, const TRgbaPicture& picture) { return write(name, RgbaPng(picture)); }
     std::string writeSolid(const std::string& name, TRgba colour, int width = 32, int height = 32)
     {
         TRgbaPicture picture(width, height);
@@ -250,7 +239,7 @@ TEST_F(ArtworkImport, AnIconFileGivesItsIconSizedPictureElseItsLargest)
 TEST_F(ArtworkImport, ABadFileChangesNothingAndGoesToTheErrorBox)
 {
     fill(2);
-    std::vector<std::uint8_t> bad = AsPng(SoftDisc(32, {1, 2, 3, 255}));
+    std::vector<std::uint8_t> bad = RgbaPng(SoftDisc(32, {1, 2, 3, 255}));
     bad[45] ^= 0xFF;
     dialogs.chooseFiles({writeSolid("a.png", {9, 9, 9, 255}), write("b.png", bad)});
     form.ImportArtwork(0);

@@ -33,17 +33,6 @@ TRgbaPicture Solid(int size, TRgba colour)
     return picture;
 }
 
-std::vector<std::uint8_t> AsPng(const TRgbaPicture& picture)
-{
-    std::vector<std::uint8_t> rgba;
-    for (int y = 0; y < picture.Height(); ++y)
-        for (int x = 0; x < picture.Width(); ++x) {
-            const TRgba p = picture.Pixel(x, y);
-            rgba.insert(rgba.end(), {p.red, p.green, p.blue, p.alpha});
-        }
-    return RgbaPng(std::uint32_t(picture.Width()), std::uint32_t(picture.Height()), rgba);
-}
-
 void WriteText(const std::filesystem::path& file, const std::string& text)
 {
     std::filesystem::create_directories(file.parent_path());
@@ -53,7 +42,7 @@ void WriteText(const std::filesystem::path& file, const std::string& text)
 void WriteIcon(const std::filesystem::path& file, const TRgbaPicture& picture)
 {
     std::filesystem::create_directories(file.parent_path());
-    WriteBytes(file, AsPng(picture));
+    WriteBytes(file, RgbaPng(picture));
 }
 
 // A tiny theme that inherits a parent theme, with PNG and SVG icons for some of the table's names,

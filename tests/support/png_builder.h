@@ -2,6 +2,8 @@
 
 // Makes PNG files in memory with libspng's encoder: every colour type and depth the tests need.
 
+#include "rgba_picture.h"
+
 #include <spng.h>
 
 #include <cstdint>
@@ -105,4 +107,15 @@ private:
 inline std::vector<std::uint8_t> RgbaPng(std::uint32_t width, std::uint32_t height, std::vector<std::uint8_t> rgba)
 {
     return PngBuilder{}.size(width, height).samples(std::move(rgba)).build();
+}
+
+inline std::vector<std::uint8_t> RgbaPng(const TRgbaPicture& picture)
+{
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x) {
+            const TRgba pixel = picture.Pixel(x, y);
+            rgba.insert(rgba.end(), {pixel.red, pixel.green, pixel.blue, pixel.alpha});
+        }
+    return RgbaPng(std::uint32_t(picture.Width()), std::uint32_t(picture.Height()), std::move(rgba));
 }
