@@ -16,7 +16,7 @@ struct TIconThemeInfo {
 };
 
 // Where icon themes are installed: Qt's own list, ~/.icons, each $XDG_DATA_DIRS/icons and
-// /usr/share/pixmaps, as the icon theme specification has it.
+// /usr/share/pixmaps: where freedesktop.org has desktops look for icon themes.
 QStringList IconThemeSearchPaths();
 
 // The themes with icons (not cursor themes or hidden ones) in those folders, by display name.
