@@ -22,3 +22,6 @@ echo "Memory for a 4096 x 4096 24-bit picture (64 MiB decoded), largest resident
 echo "  tovrin-skin convert: $(peak build/bench/cli/tovrin-skin convert "$work/big.bmp" "$work/ours.bmp")"
 echo "  ImageMagick convert: $(peak convert "$work/big.bmp" "BMP3:$work/theirs.bmp")"
 cmp -s "$work/ours.bmp" "$work/theirs.bmp" && echo "  (the two files are the same bytes)"
+
+echo
+scripts/first-paint.sh
