@@ -3,6 +3,7 @@
 #include "artwork.h"
 #include "errors.h"
 #include "fuzz_limits.h"
+#include "round_trip.h"
 #include "image_list.h"
 #include "matte.h"
 #include "scale.h"
@@ -42,12 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } catch (const EInvalidImageSize&) {
             continue;  // smaller than one cell
         }
-        TBitmap strip;
-        ComposeStrip(&strip, &slots, clFuchsia);
-        TBitmap reread;
-        reread.LoadFromMemory(strip.SaveToMemory());
-        if (!(reread == strip))
-            std::abort();
+        CheckStripSurvivesWriting(slots);
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "bitmap.h"
 #include "errors.h"
 #include "fuzz_limits.h"
+#include "round_trip.h"
 #include "image_list.h"
 #include "skin_strip.h"
 
@@ -23,11 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (slots.Count() != picture.Width() / kIconSize)
         std::abort();
-    TBitmap strip;
-    ComposeStrip(&strip, &slots, clFuchsia);
-    TBitmap reread;
-    reread.LoadFromMemory(strip.SaveToMemory());
-    if (!(reread == strip))
-        std::abort();
+    CheckStripSurvivesWriting(slots);
     return 0;
 }

@@ -80,7 +80,7 @@ import -window "$main" "$screenshot" || echo "no screenshot taken" >&2
 press ctrl+k
 inspector=$(wait_for_window '^Inspect Slot$')
 sleep 0.5
-import -window "$inspector" "$build/e2e-inspector.png" || echo "no screenshot of the inspector taken" >&2
+import -window "$inspector" "$build/e2e-doctor-window.png" || echo "no screenshot of the inspector taken" >&2
 xdotool search --onlyvisible --name '^again.bmp' >/dev/null || { echo "the title does not name the saved skin" >&2; exit 1; }
 kill -0 "$app"  # still running
 echo "the editor imported the icon and the artwork and saved them as a skin; screenshot: $screenshot"

@@ -66,5 +66,5 @@ import -window "$main" "$out/window-dark.png"
 press "$main" ctrl+k
 inspector=$(wait_for_window '^Inspect Slot$')
 sleep 0.5
-import -window "$inspector" "$out/inspector.png"
+import -window "$inspector" "$out/doctor-window.png"
 echo "screenshots in $out"

@@ -1,6 +1,6 @@
 #include "FormMain.h"
 #include "icon_findings.h"
-#include "inspector.h"
+#include "doctor_window.h"
 #include "menu_bar.h"
 #include "skin_strip.h"
 

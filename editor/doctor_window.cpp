@@ -1,4 +1,4 @@
-#include "inspector.h"
+#include "doctor_window.h"
 
 #include "FormMain.h"
 #include "preview_look.h"
