@@ -1,9 +1,9 @@
 #include "byte_source.h"
 
 #include "errors.h"
+#include "native_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <system_error>
 
 std::span<const std::uint8_t> TMemorySource::Read(std::uint64_t offset, std::size_t count)
@@ -13,42 +13,13 @@ std::span<const std::uint8_t> TMemorySource::Read(std::uint64_t offset, std::siz
     return bytes_.subspan(std::size_t(offset), std::min<std::uint64_t>(count, bytes_.size() - offset));
 }
 
-std::string DisplayName(const std::filesystem::path& fileName)
-{
-    const std::u8string text = fileName.u8string();
-    return std::string(text.begin(), text.end());
-}
-
-std::string SystemReason(int errorNumber)
-{
-    return std::generic_category().message(errorNumber);
-}
-
-namespace {
-
-bool Seek(std::FILE* file, std::uint64_t offset)
-{
-#ifdef _WIN32
-    return _fseeki64(file, static_cast<long long>(offset), SEEK_SET) == 0;
-#else
-    return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
-#endif
-}
-
-}  // namespace
-
 TFileSource::TFileSource(const std::filesystem::path& fileName)
 {
-    std::error_code error;
-    if (std::filesystem::is_directory(fileName, error))
-        throw EFOpenError(DisplayName(fileName), SystemReason(EISDIR));
-#ifdef _WIN32
-    file_ = _wfopen(fileName.c_str(), L"rb");
-#else
-    file_ = std::fopen(fileName.c_str(), "rb");
-#endif
+    TSystemError reason;
+    file_ = OpenToRead(fileName, reason);
     if (!file_)
-        throw EFOpenError(DisplayName(fileName), SystemReason(errno));
+        throw EFOpenError(DisplayName(fileName), reason.Message());
+    std::error_code error;
     if (!std::filesystem::is_regular_file(fileName, error)) {
         ReadStream();
         return;
@@ -88,7 +59,7 @@ std::span<const std::uint8_t> TFileSource::Read(std::uint64_t offset, std::size_
     if (streamed_)
         return std::span<const std::uint8_t>(stream_.data() + offset, count);
     buffer_.resize(count);
-    if (!Seek(file_, offset))
+    if (!SeekTo(file_, offset))
         throw EReadError();
     const std::size_t got = std::fread(buffer_.data(), 1, count, file_);
     return std::span<const std::uint8_t>(buffer_.data(), got);

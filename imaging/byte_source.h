@@ -1,5 +1,7 @@
 #pragma once
 
+#include "native_file.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -51,8 +53,3 @@ private:
     std::vector<std::uint8_t> stream_;
     bool streamed_ = false;
 };
-
-// The file name as the user's messages show it.
-std::string DisplayName(const std::filesystem::path& fileName);
-// The system's reason text for an error number.
-std::string SystemReason(int errorNumber);

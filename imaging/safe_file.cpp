@@ -3,30 +3,16 @@
 #include "byte_source.h"
 #include "errors.h"
 
-#include <cerrno>
+#include "native_file.h"
+
 #include <cstdio>
 #include <random>
 #include <string>
 #include <system_error>
 
-#ifndef _WIN32
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 namespace {
 
 TFileWriteFunction fileWrite = std::fwrite;
-
-std::FILE* Open(const std::filesystem::path& fileName, const char* mode)
-{
-#ifdef _WIN32
-    const std::string narrow(mode);
-    return _wfopen(fileName.c_str(), std::wstring(narrow.begin(), narrow.end()).c_str());
-#else
-    return std::fopen(fileName.c_str(), mode);
-#endif
-}
 
 // Saving replaces the file a link points to, as writing through the link would; the link stays.
 std::filesystem::path FollowLinks(std::filesystem::path path)
@@ -50,43 +36,6 @@ std::filesystem::path SiblingName(const std::filesystem::path& target, unsigned 
     return target.parent_path() / name;
 }
 
-// What the replaced file had that a new file would not: its permission bits, owner and group.
-struct TFileMode {
-#ifndef _WIN32
-    struct stat status {};
-#endif
-};
-
-
-
-void CopyMode(std::FILE* file, const TFileMode& mode)
-{
-#ifndef _WIN32
-    const int descriptor = fileno(file);
-    // Owner and group carry over only where the user may set them; elsewhere the new file stays the
-    // user's own, as a file the user creates is. The bits come after, as a change of owner clears
-    // set-user-ID.
-    const bool ownerKept = fchown(descriptor, mode.status.st_uid, mode.status.st_gid) == 0;
-    static_cast<void>(ownerKept);
-    static_cast<void>(fchmod(descriptor, mode.status.st_mode & 07777));
-#else
-    static_cast<void>(file);
-    static_cast<void>(mode);
-#endif
-}
-
-bool FlushToDisk(std::FILE* file)
-{
-    if (std::fflush(file) != 0)
-        return false;
-#ifndef _WIN32
-    // Pipes and some devices have nothing to sync and say so with EINVAL.
-    return fsync(fileno(file)) == 0 || errno == EINVAL;
-#else
-    return true;
-#endif
-}
-
 // Closes the file whatever happens; a failure of the contents' own goes on after that.
 bool WriteAndClose(std::FILE* file, const TFileContents& contents)
 {
@@ -105,17 +54,6 @@ bool WriteAndClose(std::FILE* file, const TFileContents& contents)
     return written && closed;
 }
 
-bool ReadMode(const std::filesystem::path& target, TFileMode& mode)
-{
-#ifdef _WIN32
-    static_cast<void>(mode);
-    std::error_code error;
-    return std::filesystem::is_regular_file(target, error);
-#else
-    return ::stat(target.c_str(), &mode.status) == 0 && S_ISREG(mode.status.st_mode);
-#endif
-}
-
 // A device or a pipe is written to, as truncating it would; replacing it would put a plain file
 // in its place.
 bool IsSpecialFile(const std::filesystem::path& target)
@@ -129,9 +67,10 @@ bool IsSpecialFile(const std::filesystem::path& target)
 void WriteInPlace(const std::filesystem::path& target, const std::filesystem::path& fileName,
                   const TFileContents& bytes)
 {
-    std::FILE* file = Open(target, "wb");
+    TSystemError error;
+    std::FILE* file = OpenToWrite(target, error);
     if (!file)
-        throw EFCreateError(DisplayName(fileName), SystemReason(errno));
+        throw EFCreateError(DisplayName(fileName), error.Message());
     if (!WriteAndClose(file, bytes))
         throw EWriteError();
 }
@@ -156,37 +95,33 @@ void WriteFileSafely(const std::filesystem::path& fileName, const TFileContents&
         return;
     }
     TFileMode mode;
-    const bool replacing = ReadMode(target, mode);
-    if (replacing) {
-        // Truncating would fail on a file the user may not write; so does replacing it.
-        std::FILE* probe = Open(target, "r+b");
-        if (!probe)
-            throw EFCreateError(DisplayName(fileName), SystemReason(errno));
-        std::fclose(probe);
-    }
+    const bool replacing = ReadFileMode(target, mode);
+    TSystemError error;
+    // Truncating would fail on a file the user may not write; so does replacing it.
+    if (replacing && !MayWrite(target, error))
+        throw EFCreateError(DisplayName(fileName), error.Message());
 
     std::random_device entropy;
     std::filesystem::path temporary;
     std::FILE* file = nullptr;
     for (int attempt = 0; attempt < 16 && !file; ++attempt) {
         temporary = SiblingName(target, entropy());
-        file = Open(temporary, "wbx");
-        if (!file && errno != EEXIST)
+        file = CreateNew(temporary, error);
+        if (!file && !error.NameTaken())
             break;
     }
     if (!file) {
-        const int reason = errno;
         // A folder that takes no new file still lets a writable file be written in place, as a
         // plain truncate-and-write would; a failure part-way then leaves it partly written.
-        if (replacing && (reason == EACCES || reason == EPERM)) {
+        if (replacing && error.Denied()) {
             WriteInPlace(target, fileName, bytes);
             return;
         }
-        throw EFCreateError(DisplayName(fileName), SystemReason(reason));
+        throw EFCreateError(DisplayName(fileName), error.Message());
     }
 
     if (replacing)
-        CopyMode(file, mode);
+        KeepFileMode(file, temporary, mode);
     std::error_code ignored;
     bool written = false;
     try {
@@ -199,10 +134,8 @@ void WriteFileSafely(const std::filesystem::path& fileName, const TFileContents&
         std::filesystem::remove(temporary, ignored);
         throw EWriteError();
     }
-    std::error_code moved;
-    std::filesystem::rename(temporary, target, moved);
-    if (moved) {
+    if (!MoveOver(temporary, target, error)) {
         std::filesystem::remove(temporary, ignored);
-        throw EFCreateError(DisplayName(fileName), moved.message());
+        throw EFCreateError(DisplayName(fileName), error.Message());
     }
 }

@@ -1,0 +1,58 @@
+#pragma once
+
+// The file calls that differ between systems, behind one interface: native_file_posix.cpp and
+// native_file_windows.cpp each implement it, so that nothing else needs to know which system it
+// runs on. Names are UTF-8 inside the program; on Windows they are wide at the system.
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// A failed call's reason as the system numbers it: errno on POSIX, GetLastError() on Windows.
+struct TSystemError {
+    int code = 0;
+
+    bool NameTaken() const;
+    bool Denied() const;
+    // The system's own text for the reason, as messages show it.
+    std::string Message() const;
+};
+
+// The name as messages show it, and a UTF-8 name (from a command line or a dialog) as a path.
+std::string DisplayName(const std::filesystem::path& fileName);
+std::filesystem::path PathFromUtf8(const std::string& fileName);
+// The characters that end a folder or drive name inside a file name.
+std::string_view NameDelimiters();
+
+// Each returns nullptr and fills `error` on failure. Reading lets others read the file at the same
+// time, not write it, where the system can say so; a folder is refused.
+std::FILE* OpenToRead(const std::filesystem::path& fileName, TSystemError& error);
+// The file may be written: opened for update and closed again, nothing changed.
+bool MayWrite(const std::filesystem::path& fileName, TSystemError& error);
+// Created or truncated, as a plain save would.
+std::FILE* OpenToWrite(const std::filesystem::path& fileName, TSystemError& error);
+// Created only when no file has the name.
+std::FILE* CreateNew(const std::filesystem::path& fileName, TSystemError& error);
+
+// What a replaced file had that a new one would not: permission bits, owner and group on POSIX;
+// the attributes on Windows.
+struct TFileMode {
+    std::uint32_t bits = 0;
+    std::uint32_t owner = 0;
+    std::uint32_t group = 0;
+};
+// False when `fileName` is not a regular file.
+bool ReadFileMode(const std::filesystem::path& fileName, TFileMode& mode);
+// Gives the new file `file`, named `fileName` and not yet written, what the replaced one had.
+void KeepFileMode(std::FILE* file, const std::filesystem::path& fileName, const TFileMode& mode);
+
+// Moves the stream to `offset`, which may be past 2 GiB.
+bool SeekTo(std::FILE* file, std::uint64_t offset);
+
+// Flushes and asks the system to put the bytes on the disk.
+bool FlushToDisk(std::FILE* file);
+
+// Moves the finished `replacement` over `target` in one step, whether or not `target` exists.
+bool MoveOver(const std::filesystem::path& replacement, const std::filesystem::path& target, TSystemError& error);
