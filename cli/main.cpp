@@ -1,10 +1,14 @@
 // tovrin-skin: the imaging core for scripts and build pipelines.
 #include "artwork_options.h"
+#include "console.h"
 #include "commands.h"
 #include "doctor_commands.h"
+#include "native_file.h"
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
+#include <iterator>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -93,6 +97,19 @@ int ParseScale(const std::string& text)
     return std::stoi(text);
 }
 
+std::filesystem::path File(const std::string& argument)
+{
+    return PathFromUtf8(argument);
+}
+
+std::vector<std::filesystem::path> Files(std::vector<std::string>::const_iterator first,
+                                         std::vector<std::string>::const_iterator last)
+{
+    std::vector<std::filesystem::path> files;
+    std::transform(first, last, std::back_inserter(files), File);
+    return files;
+}
+
 int Run(const std::vector<std::string>& arguments)
 {
     if (arguments.empty())
@@ -117,7 +134,7 @@ int Run(const std::vector<std::string>& arguments)
         int status = 0;
         for (const std::string& file : rest) {
             try {
-                std::cout << DescribeBmp(file) << "\n";
+                std::cout << DescribeBmp(File(file)) << "\n";
             } catch (const std::exception& error) {
                 status = Fail(error.what());
             }
@@ -125,19 +142,19 @@ int Run(const std::vector<std::string>& arguments)
         return status;
     }
     if (command == "convert" && rest.size() == 2) {
-        Convert(rest[0], rest[1]);
+        Convert(File(rest[0]), File(rest[1]));
         return 0;
     }
     if (command == "check") {
         const bool quiet = TakeFlag(rest, "--quiet");
         if (!rest.empty())
-            return Check(std::vector<std::filesystem::path>(rest.begin(), rest.end()), quiet, std::cout, std::cerr) ? 1 : 0;
+            return Check(Files(rest.begin(), rest.end()), quiet, std::cout, std::cerr) ? 1 : 0;
     }
     if (command == "defringe") {
         const std::optional<std::string> matte = TakeValue(rest, "--matte");
         const bool snap = TakeFlag(rest, "--snap-near-key");
         if (rest.size() == 2) {
-            DefringeSkin(rest[0], rest[1], matte ? ParseColorOption("--matte", *matte) : kDefaultMatte, snap);
+            DefringeSkin(File(rest[0]), File(rest[1]), matte ? ParseColorOption("--matte", *matte) : kDefaultMatte, snap);
             return 0;
         }
     }
@@ -145,7 +162,7 @@ int Run(const std::vector<std::string>& arguments)
         const std::optional<std::string> background = TakeValue(rest, "--background");
         const std::optional<std::string> scale = TakeValue(rest, "--scale");
         if (rest.size() == 2) {
-            Preview(rest[0], rest[1], ParseBackground(background.value_or("light")), ParseScale(scale.value_or("1")));
+            Preview(File(rest[0]), File(rest[1]), ParseBackground(background.value_or("light")), ParseScale(scale.value_or("1")));
             return 0;
         }
     }
@@ -153,18 +170,18 @@ int Run(const std::vector<std::string>& arguments)
     if (command == "split") {
         const bool plainNames = TakeFlag(rest, "--plain-names");
         if (rest.size() == 2) {
-            Split(rest[0], rest[1], plainNames, report);
+            Split(File(rest[0]), File(rest[1]), plainNames, report);
             return 0;
         }
     }
     if (command == "compose" || command == "flatten") {
         const TArtworkOptions options = TakeArtworkOptions(rest);
         if (command == "compose" && rest.size() >= 2) {
-            Compose(rest[0], std::vector<std::filesystem::path>(rest.begin() + 1, rest.end()), options, report);
+            Compose(File(rest[0]), Files(rest.begin() + 1, rest.end()), options, report);
             return 0;
         }
         if (command == "flatten" && rest.size() == 2) {
-            Flatten(rest[0], rest[1], options);
+            Flatten(File(rest[0]), File(rest[1]), options);
             return 0;
         }
     }
@@ -175,8 +192,9 @@ int Run(const std::vector<std::string>& arguments)
 
 int main(int argc, char** argv)
 {
+    PrepareConsole();
     try {
-        return Run(std::vector<std::string>(argv + 1, argv + argc));
+        return Run(Utf8Arguments(argc, argv));
     } catch (const EUsageError& error) {
         std::cerr << "tovrin-skin: " << error.what() << "\n";
         return UsageError();

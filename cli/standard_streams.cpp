@@ -1,27 +1,9 @@
 #include "standard_streams.h"
 
+#include "console.h"
 #include "errors.h"
 
 #include <cstdio>
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
-
-namespace {
-
-// Pictures are bytes; Windows would otherwise translate line ends in them.
-void MakeBinary(std::FILE* stream)
-{
-#ifdef _WIN32
-    _setmode(_fileno(stream), _O_BINARY);
-#else
-    static_cast<void>(stream);
-#endif
-}
-
-}  // namespace
 
 bool IsStandardStream(const std::filesystem::path& file)
 {

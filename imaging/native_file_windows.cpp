@@ -143,8 +143,19 @@ bool FlushToDisk(std::FILE* file)
 
 bool MoveOver(const std::filesystem::path& replacement, const std::filesystem::path& target, TSystemError& error)
 {
-    if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES &&
-        ReplaceFileW(target.c_str(), replacement.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        if (MoveFileExW(replacement.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH))
+            return true;
+        error.code = int(GetLastError());
+        return false;
+    }
+    // A folder is never replaced, whatever the replace call of the system at hand would do.
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        error.code = ERROR_ACCESS_DENIED;
+        return false;
+    }
+    if (ReplaceFileW(target.c_str(), replacement.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
         return true;
     // Where the replace call is not supported, or failed after taking the old file away, a move
     // puts the new file in place.

@@ -8,6 +8,7 @@
 #include "files.h"
 #include "temp_dir.h"
 #include "pictures.h"
+#include "system_reasons.h"
 
 #include <gtest/gtest.h>
 
@@ -228,13 +229,13 @@ TEST(BmpReader, FileErrorsNameTheFileAndTheReason)
         bitmap.LoadFromFile(missing);
         ADD_FAILURE() << "loaded a missing file";
     } catch (const EFOpenError& error) {
-        EXPECT_EQ(std::string(error.what()), "Cannot open file \"" + missing.string() + "\". No such file or directory");
+        EXPECT_EQ(std::string(error.what()), "Cannot open file \"" + missing.string() + "\". " + Reason(kNoSuchFile));
     }
     try {
         bitmap.LoadFromFile(dir.path());
         ADD_FAILURE() << "loaded a folder";
     } catch (const EFOpenError& error) {
-        EXPECT_EQ(std::string(error.what()), "Cannot open file \"" + dir.path().string() + "\". Is a directory");
+        EXPECT_EQ(std::string(error.what()), "Cannot open file \"" + dir.path().string() + "\". " + Reason(kIsAFolder));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "files.h"
 #include "temp_dir.h"
+#include "system_reasons.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +72,7 @@ TEST(BmpWriter, SaveIntoAMissingFolderNamesTheFileAndLeavesNothing)
         Sample(2, 2).SaveToFile(name);
         ADD_FAILURE() << "saved";
     } catch (const EFCreateError& error) {
-        EXPECT_EQ(std::string(error.what()), "Cannot create file \"" + name.string() + "\". No such file or directory");
+        EXPECT_EQ(std::string(error.what()), "Cannot create file \"" + name.string() + "\". " + Reason(kNoSuchFolder));
     }
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }

@@ -6,6 +6,7 @@
 #include "files.h"
 #include "temp_dir.h"
 #include "pictures.h"
+#include "system_reasons.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,7 @@ TEST(SafeFile, AFolderThatIsAFileCannotBeWrittenInto)
         Picture().SaveToFile(target);
         ADD_FAILURE() << "saved";
     } catch (const EFCreateError& error) {
-        EXPECT_EQ(std::string(error.what()), "Cannot create file \"" + target.string() + "\". Not a directory");
+        EXPECT_EQ(std::string(error.what()), "Cannot create file \"" + target.string() + "\". " + Reason(kNotAFolder));
     }
     EXPECT_EQ(ReadBytes(dir / "plain"), std::vector<std::uint8_t>{1});
 }

@@ -1,0 +1,30 @@
+#pragma once
+
+// The reasons the tests provoke, as each system numbers them, in the system's own words.
+
+#include "native_file.h"
+
+#include <string>
+
+#ifdef _WIN32
+#include <windows.h>
+enum : int {
+    kNoSuchFile = ERROR_FILE_NOT_FOUND,
+    kNoSuchFolder = ERROR_PATH_NOT_FOUND,
+    kNotAFolder = ERROR_PATH_NOT_FOUND,
+    kIsAFolder = ERROR_ACCESS_DENIED,
+};
+#else
+#include <cerrno>
+enum : int {
+    kNoSuchFile = ENOENT,
+    kNoSuchFolder = ENOENT,
+    kNotAFolder = ENOTDIR,
+    kIsAFolder = EISDIR,
+};
+#endif
+
+inline std::string Reason(int code)
+{
+    return TSystemError{code}.Message();
+}
