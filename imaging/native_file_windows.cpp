@@ -85,6 +85,13 @@ std::FILE* OpenToRead(const std::filesystem::path& fileName, TSystemError& error
 
 bool MayWrite(const std::filesystem::path& fileName, TSystemError& error)
 {
+    // Windows refuses to write a read-only file whoever asks; asked first, so that a system that
+    // keeps the attribute as permission bits (which an administrator passes) refuses it too.
+    const DWORD attributes = GetFileAttributesW(fileName.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        error.code = ERROR_ACCESS_DENIED;
+        return false;
+    }
     const HANDLE handle = Create(fileName, GENERIC_READ | GENERIC_WRITE,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING);
     if (handle == INVALID_HANDLE_VALUE) {

@@ -1,16 +1,26 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, and any named as arguments, only
-# those that are missing. Safe to run again; asks nothing.
+# those that are missing. Safe to run again; asks nothing. With --windows first, the packages of
+# the Windows cross build and its Wine test run instead of the Linux ones.
 set -euo pipefail
 
-packages=(
-  cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
-  libgtest-dev libgmock-dev libspng-dev
-  qt6-base-dev qt6-svg-dev qt6-image-formats-plugins
-  xvfb xdotool imagemagick adwaita-icon-theme
-  desktop-file-utils appstream dpkg-dev lintian
-  "$@"
-)
+if [ "${1:-}" = --windows ]; then
+  shift
+  packages=(
+    cmake ninja-build g++ pkg-config libspng-dev
+    g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine wine64
+    "$@"
+  )
+else
+  packages=(
+    cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
+    libgtest-dev libgmock-dev libspng-dev
+    qt6-base-dev qt6-svg-dev qt6-image-formats-plugins
+    xvfb xdotool imagemagick adwaita-icon-theme
+    desktop-file-utils appstream dpkg-dev lintian
+    "$@"
+  )
+fi
 
 missing=()
 for package in "${packages[@]}"; do

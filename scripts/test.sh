@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with warnings as errors and runs every test: once in the normal build, once
-# under AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target for a minute.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target for a minute, then
+# the Windows build of the core and tovrin-skin under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -14,3 +15,5 @@ cmake --build --preset sanitize
 ctest --preset sanitize
 
 scripts/fuzz.sh "${TOVRIN_FUZZ_SECONDS:-60}"
+
+scripts/test-windows.sh

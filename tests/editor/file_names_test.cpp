@@ -17,7 +17,12 @@ TEST(FileNames, SavedNamesEndInBmp)
         {"skin", "skin.bmp"},
 #ifdef _WIN32
         {"C:\\Skins\\my.set\\blue", "C:\\Skins\\my.set\\blue.bmp"},
+        {"C:\\Skins\\blue.png", "C:\\Skins\\blue.bmp"},
+        {"C:\\Skins\\blue.BMP", "C:\\Skins\\blue.bmp"},
+        {"C:/Skins/my.set/blue", "C:/Skins/my.set/blue.bmp"},
+        {"\\\\server\\skins.v2\\blue", "\\\\server\\skins.v2\\blue.bmp"},
         {"C:blue", "C:blue.bmp"},
+        {"C:.", "C:.bmp"},
 #else
         // A backslash is an ordinary character of a file name here.
         {"/home/ann/my.set\\blue", "/home/ann/my.bmp"},

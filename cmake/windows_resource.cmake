@@ -1,0 +1,21 @@
+# tovrin_windows_resource(TARGET DESCRIPTION): gives a Windows program its version resource, the
+# application icon and the manifest. Does nothing elsewhere.
+function(tovrin_windows_resource target description)
+  if(NOT WIN32)
+    return()
+  endif()
+  get_target_property(TOVRIN_RESOURCE_NAME ${target} OUTPUT_NAME)
+  if(NOT TOVRIN_RESOURCE_NAME)
+    set(TOVRIN_RESOURCE_NAME ${target})
+  endif()
+  set(TOVRIN_RESOURCE_DESCRIPTION "${description}")
+  set(TOVRIN_RESOURCE_ICON "${PROJECT_SOURCE_DIR}/desktop/windows/tovrin-skin-builder.ico")
+  set(TOVRIN_RESOURCE_MANIFEST "${PROJECT_SOURCE_DIR}/desktop/windows/tovrin.manifest")
+  set(resource "${CMAKE_CURRENT_BINARY_DIR}/${target}.rc")
+  configure_file("${PROJECT_SOURCE_DIR}/desktop/windows/program.rc.in" "${resource}" @ONLY)
+  target_sources(${target} PRIVATE "${resource}")
+  if(MSVC)
+    # The manifest comes from the resource; the linker would add a second one.
+    target_link_options(${target} PRIVATE /MANIFEST:NO)
+  endif()
+endfunction()

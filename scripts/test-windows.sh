@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The Windows leg: builds the imaging core, tovrin-skin.exe and their tests with the MinGW-w64 cross
+# compiler and runs the tests under Wine, with the command-line calls compared against a Linux
+# build of tovrin-skin.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh --windows
+scripts/windows-deps.sh
+
+# The Linux tovrin-skin that the Windows one is compared with.
+cmake -S . -B build/windows-peer -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTOVRIN_BUILD_EDITOR=OFF -DTOVRIN_BUILD_TESTS=OFF >/dev/null
+cmake --build build/windows-peer --target tovrin-skin
+
+# Wine keeps its own Windows installation (the prefix) in the build folder, quiet and without the
+# .NET and browser add-ons it would offer to download; one server serves every test.
+export WINEPREFIX="$PWD/build/windows/wine"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+mkdir -p "$WINEPREFIX"
+wineserver -p
+trap 'wineserver -k || true' EXIT
+wine cmd /c exit >/dev/null 2>&1 || true
+
+cmake --preset windows -DTOVRIN_LINUX_TOOL="$PWD/build/windows-peer/cli/tovrin-skin"
+cmake --build --preset windows
+ctest --preset windows
