@@ -96,7 +96,7 @@ QStringList IconThemeSearchPaths()
     QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS");
     if (dataDirs.isEmpty())
         dataDirs = "/usr/local/share:/usr/share";
-    for (const QString& dir : dataDirs.split(':', Qt::SkipEmptyParts))
+    for (const QString& dir : dataDirs.split(QDir::listSeparator(), Qt::SkipEmptyParts))
         add(dir + "/icons");
     add("/usr/share/pixmaps");
     return paths;

@@ -13,12 +13,13 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QProcess>
+#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
-#include <sys/wait.h>
 
 namespace {
 
@@ -166,30 +167,42 @@ TEST_F(IconThemes, TheDialogPreviewsTheChosenTheme)
     EXPECT_TRUE(dialog.Missing->text().contains("E-Mail, Extract")) << dialog.Missing->text().toStdString();
 }
 
+// The program run as a script would, with the theme folder as its only data folder.
+struct TRun {
+    int status;
+    std::string err;
+};
+
+TRun RunSkinBuilder(const std::filesystem::path& dataDir, const QStringList& arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_DATA_DIRS", QString::fromStdString(dataDir.string()));
+    environment.insert("HOME", QString::fromStdString(dataDir.string()));
+    process.setProcessEnvironment(environment);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(TOVRIN_SKIN_BUILDER, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return {-1, "did not finish"};
+    return {process.exitCode(), process.readAllStandardError().toStdString()};
+}
+
 TEST_F(IconThemes, FromThemeSaveWritesTheSkinWithoutAWindow)
 {
-    const std::string out = (dir / "skin.bmp").string();
-    const std::string command = "XDG_DATA_DIRS='" + dir.path().string() + "' HOME='" + dir.path().string() + "' '" +
-                                TOVRIN_SKIN_BUILDER + "' --from-theme tiny --save '" + out + "' 2>'" +
-                                (dir / "err.txt").string() + "' </dev/null";
-    const int raw = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(raw));
-    EXPECT_EQ(WEXITSTATUS(raw), 0);
+    const QString out = QString::fromStdString((dir / "skin.bmp").string());
+    const TRun run = RunSkinBuilder(dir.path(), {"--from-theme", "tiny", "--save", out});
+    ASSERT_EQ(run.status, 0) << run.err;
     TBitmap written;
-    written.LoadFromFile(out);
+    written.LoadFromFile(dir / "skin.bmp");
     ASSERT_EQ(written.Width(), 18 * 32);
     const TThemeSkin skin = BuildThemeSkin("tiny", paths, settings);
     for (int slot = 0; slot < 18; ++slot)
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x)
                 ASSERT_EQ(written.Pixel(slot * 32 + x, y), skin.icons[std::size_t(slot)].Pixel(x, y)) << slot;
-    const std::vector<std::uint8_t> err = ReadBytes(dir / "err.txt");
-    EXPECT_NE(std::string(err.begin(), err.end()).find("note: no icon in the theme for Print, E-Mail"), std::string::npos);
+    EXPECT_NE(run.err.find("note: no icon in the theme for Print, E-Mail"), std::string::npos) << run.err;
 
-    const std::string unknown = "XDG_DATA_DIRS='" + dir.path().string() + "' '" + TOVRIN_SKIN_BUILDER +
-                                "' --from-theme Nope --save '" + out + "' 2>/dev/null </dev/null";
-    const int failed = std::system(unknown.c_str());
-    EXPECT_EQ(WEXITSTATUS(failed), 1);
+    EXPECT_EQ(RunSkinBuilder(dir.path(), {"--from-theme", "Nope", "--save", out}).status, 1);
 }
 
 }  // namespace
