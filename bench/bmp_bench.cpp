@@ -263,23 +263,9 @@ void EncodeQt(benchmark::State& state, const Size& size)
     }
 }
 
-// Read a full skin, cut it into 18 masked slots, compose it again and write it: Load then Save.
-void SkinPath(benchmark::State& state)
-{
-    const std::vector<std::uint8_t>& file = Files().at("24bit/576x32");
-    for (auto _ : state) {
-        TBitmap strip;
-        strip.LoadFromMemory(file);
-        TImageList icons(kIconSize, kIconSize);
-        LoadStrip(icons, strip);
-        TBitmap composed;
-        ComposeStrip(&composed, &icons, clFuchsia);
-        benchmark::DoNotOptimize(composed.SaveToMemory().data());
-    }
-}
-
-// 18 icons with anti-aliased rims blended against the key, as exported artwork often is.
-TImageList HaloSkin()
+// 18 icons with anti-aliased rims blended against the key, as exported artwork often is: about
+// half of each cell is key colour, in the shapes icons have.
+TBitmap HaloStrip()
 {
     TBitmap strip;
     strip.SetSize(32 * 18, 32);
@@ -290,9 +276,29 @@ TImageList HaloSkin()
                 const auto blend = [&](int artwork, int key) { return std::uint8_t(std::lround(cover * artwork + (1 - cover) * key)); };
                 strip.SetPixel(32 * icon + x, y, RGB(blend(icon * 12, 255), blend(120, 0), blend(40, 255)));
             }
+    return strip;
+}
+
+TImageList HaloSkin()
+{
     TImageList icons(kIconSize, kIconSize);
-    icons.AddMasked(strip, clFuchsia);
+    icons.AddMasked(HaloStrip(), clFuchsia);
     return icons;
+}
+
+// Read a full skin, cut it into 18 masked slots, compose it again and write it: Load then Save.
+void SkinPath(benchmark::State& state)
+{
+    const std::vector<std::uint8_t> file = HaloStrip().SaveToMemory();
+    for (auto _ : state) {
+        TBitmap strip;
+        strip.LoadFromMemory(file);
+        TImageList icons(kIconSize, kIconSize);
+        LoadStrip(icons, strip);
+        TBitmap composed;
+        ComposeStrip(&composed, &icons, clFuchsia);
+        benchmark::DoNotOptimize(composed.SaveToMemory().data());
+    }
 }
 
 // The key-colour doctor on a whole skin, as the editor's tooltips and tovrin-skin check run it.

@@ -3,6 +3,7 @@
 #include "bmp_writer.h"
 
 #include "errors.h"
+#include "rows_24.h"
 
 #include <algorithm>
 
@@ -81,12 +82,7 @@ void EncodeRows(const TBitmap& bitmap, const TLayout& layout, std::uint32_t firs
 {
     for (std::uint32_t row = 0; row < rows; ++row) {
         std::uint8_t* at = out + std::size_t(row) * layout.rowBytes;
-        const TColor* in = bitmap.ScanLine(int(layout.height - 1 - (first + row)));
-        for (std::uint32_t x = 0; x < layout.width; ++x) {
-            *at++ = GetBValue(in[x]);
-            *at++ = GetGValue(in[x]);
-            *at++ = GetRValue(in[x]);
-        }
+        Encode24Row(bitmap.ScanLine(int(layout.height - 1 - (first + row))), int(layout.width), at);
     }
 }
 

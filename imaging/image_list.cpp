@@ -11,17 +11,21 @@ std::vector<TImageList::TIcon> TImageList::CutCells(const TBitmap& bitmap, TColo
     if (width_ <= 0 || height_ <= 0 || bitmap.Height() < height_ || bitmap.Width() < width_)
         throw EInvalidImageSize();
     // Columns right of the last whole cell, and rows below the first Height, are not part of any icon.
-    const int cells = bitmap.Width() / width_;
-    std::vector<TIcon> icons(static_cast<std::size_t>(cells));
-    const std::size_t area = std::size_t(width_) * std::size_t(height_);
-    for (int cell = 0; cell < cells; ++cell) {
-        TIcon& icon = icons[std::size_t(cell)];
-        icon.pixels.resize(area);
-        for (int y = 0; y < height_; ++y) {
-            const TColor* row = bitmap.ScanLine(y) + std::size_t(cell) * std::size_t(width_);
-            for (int x = 0; x < width_; ++x) {
-                const std::size_t at = std::size_t(y) * std::size_t(width_) + std::size_t(x);
-                icon.pixels[at] = row[x] == maskColor ? kTransparentBit : row[x];
+    // The sizes are copied so that the stores into the icons cannot be taken to change them.
+    const std::size_t width = std::size_t(width_);
+    const std::size_t height = std::size_t(height_);
+    const std::size_t cells = std::size_t(bitmap.Width()) / width;
+    std::vector<TIcon> icons(cells);
+    for (std::size_t cell = 0; cell < cells; ++cell) {
+        TIcon& icon = icons[cell];
+        icon.pixels.resize(width * height);
+        for (std::size_t y = 0; y < height; ++y) {
+            const TColor* row = bitmap.ScanLine(int(y)) + cell * width;
+            TColor* out = icon.pixels.data() + y * width;
+            // A select, not a branch, so that the loop is vectorised whatever the icon's shape.
+            for (std::size_t x = 0; x < width; ++x) {
+                const TColor pixel = row[x];
+                out[x] = pixel == maskColor ? kTransparentBit : pixel;
             }
         }
     }
@@ -83,9 +87,13 @@ void TImageList::Draw(TBitmap& target, int x, int y, int index) const
     for (int row = top; row < bottom; ++row) {
         TColor* out = target.ScanLine(y + row) + x;
         const std::size_t start = std::size_t(row) * std::size_t(width_);
-        for (int column = left; column < right; ++column)
-            if (const TColor pixel = icon.pixels[start + std::size_t(column)]; !(pixel & kTransparentBit))
-                out[column] = pixel;
+        const TColor* in = icon.pixels.data() + start;
+        // Transparent pixels write back what the target holds: the same picture as a skipped
+        // write, without a branch per pixel.
+        for (int column = left; column < right; ++column) {
+            const TColor pixel = in[column];
+            out[column] = (pixel & kTransparentBit) ? out[column] : pixel;
+        }
     }
 }
 

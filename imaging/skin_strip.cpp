@@ -20,9 +20,12 @@ void ComposeStrip(TBitmap* Bitmap, const TImageList* ImageList, TColor BackColor
         Bitmap->FillRect({0, 0, width, height});
         return;
     }
-    Bitmap->SetWidth(width * count);
-    Bitmap->SetHeight(height);
-    Bitmap->FillRect({0, 0, Bitmap->Width(), height});
+    const int stripWidth = width * count;
+    if (Bitmap->Width() == stripWidth && Bitmap->Height() == height)
+        Bitmap->FillRect({0, 0, stripWidth, height});
+    else
+        // Resizing would make the new pixels black only for the fill to paint them again.
+        Bitmap->Assign(stripWidth, height, TPixels(std::size_t(stripWidth) * std::size_t(height), BackColor));
     for (int index = 0; index < count; ++index)
         ImageList->Draw(*Bitmap, width * index, 0, index);
 }

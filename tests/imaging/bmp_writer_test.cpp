@@ -1,12 +1,15 @@
 #include "bitmap.h"
 #include "bmp_writer.h"
 #include "errors.h"
+#include "rows_24.h"
 
 #include "files.h"
 #include "temp_dir.h"
 #include "system_reasons.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -39,6 +42,26 @@ TEST(BmpWriter, WritesA24BitBottomUpFile)
         3, 2, 1, 6, 5, 4, 0, 0,                           // top row
     };
     EXPECT_EQ(EncodeBmp(bitmap), expected);
+}
+
+TEST(BmpWriter, TheFast24BitRowsGiveThePortableBytes)
+{
+    std::vector<TColor> colours(64);
+    for (std::size_t at = 0; at < colours.size(); ++at)
+        colours[at] = TColor(at * 2654435761u) & 0xFFFFFF;
+    for (int count = 0; count <= 64; ++count) {
+        const std::size_t used = 3 * std::size_t(count);
+        std::vector<std::uint8_t> fast(used + 16, 0xA5), portable(used + 16, 0xA5);
+        Encode24Row(colours.data(), count, fast.data());
+        Encode24RowPortable(colours.data(), count, portable.data());
+        EXPECT_EQ(fast, portable) << count << " pixels";
+        EXPECT_TRUE(std::all_of(fast.begin() + std::ptrdiff_t(used), fast.end(), [](std::uint8_t b) { return b == 0xA5; }))
+            << count << " pixels: written past the row";
+    }
+    const TColor one = RGB(1, 2, 3);
+    std::uint8_t bytes[3] = {};
+    Encode24Row(&one, 1, bytes);
+    EXPECT_EQ((std::vector<std::uint8_t>(bytes, bytes + 3)), (std::vector<std::uint8_t>{3, 2, 1})) << "blue, green, red";
 }
 
 TEST(BmpWriter, EveryPixelSurvivesARoundTrip)
