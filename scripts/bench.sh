@@ -24,4 +24,4 @@ echo "  ImageMagick convert: $(peak convert "$work/big.bmp" "BMP3:$work/theirs.b
 cmp -s "$work/ours.bmp" "$work/theirs.bmp" && echo "  (the two files are the same bytes)"
 
 echo
-scripts/first-paint.sh
+bash scripts/first-paint.sh
