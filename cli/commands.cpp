@@ -135,10 +135,9 @@ std::vector<std::filesystem::path> Split(const std::filesystem::path& strip, con
                                " no whole cell and " + (rest == 1 ? "is" : "are") + " left out");
     if (IsStandardStream(folder))
         throw EFileError("-", "split writes a folder of files, not standard output");
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error)
-        throw EFCreateError(DisplayName(folder), error.message());
+    TSystemError error;
+    if (!CreateFolders(folder, error))
+        throw EFCreateError(DisplayName(folder), error.Message());
     std::vector<std::filesystem::path> written;
     for (int slot = 0; slot < slots.Count(); ++slot) {
         written.push_back(folder / SlotFileName(slot, slots.Count(), plainNames));

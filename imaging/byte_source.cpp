@@ -19,17 +19,9 @@ TFileSource::TFileSource(const std::filesystem::path& fileName)
     file_ = OpenToRead(fileName, reason);
     if (!file_)
         throw EFOpenError(DisplayName(fileName), reason.Message());
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(fileName, error)) {
+    // The size of what was opened, not of what the name may name by now.
+    if (!RegularFileSize(file_, size_))
         ReadStream();
-        return;
-    }
-    const std::uintmax_t size = std::filesystem::file_size(fileName, error);
-    if (error) {
-        std::fclose(file_);
-        throw EFOpenError(DisplayName(fileName), error.message());
-    }
-    size_ = size;
 }
 
 void TFileSource::ReadStream()

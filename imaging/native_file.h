@@ -48,6 +48,12 @@ bool ReadFileMode(const std::filesystem::path& fileName, TFileMode& mode);
 // Gives the new file `file`, named `fileName` and not yet written, what the replaced one had.
 void KeepFileMode(std::FILE* file, const std::filesystem::path& fileName, const TFileMode& mode);
 
+// The size of an open file; false for what has none (a pipe, a terminal).
+bool RegularFileSize(std::FILE* file, std::uint64_t& size);
+
+// Makes the folder and any folders above it that are missing; true when it exists after.
+bool CreateFolders(const std::filesystem::path& folder, TSystemError& error);
+
 // Moves the stream to `offset`, which may be past 2 GiB.
 bool SeekTo(std::FILE* file, std::uint64_t offset);
 

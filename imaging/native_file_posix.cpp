@@ -104,6 +104,24 @@ void KeepFileMode(std::FILE* file, const std::filesystem::path&, const TFileMode
     static_cast<void>(fchmod(descriptor, mode_t(mode.bits)));
 }
 
+bool RegularFileSize(std::FILE* file, std::uint64_t& size)
+{
+    struct stat status {};
+    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    size = std::uint64_t(status.st_size);
+    return true;
+}
+
+bool CreateFolders(const std::filesystem::path& folder, TSystemError& error)
+{
+    std::error_code failure;
+    std::filesystem::create_directories(folder, failure);
+    // The library reports errno values here.
+    error.code = failure.value();
+    return !failure;
+}
+
 bool SeekTo(std::FILE* file, std::uint64_t offset)
 {
     return fseeko(file, off_t(offset), SEEK_SET) == 0;

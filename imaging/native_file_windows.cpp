@@ -131,6 +131,35 @@ void KeepFileMode(std::FILE*, const std::filesystem::path& fileName, const TFile
     static_cast<void>(SetFileAttributesW(fileName.c_str(), kept ? kept : FILE_ATTRIBUTE_NORMAL));
 }
 
+bool RegularFileSize(std::FILE* file, std::uint64_t& size)
+{
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    LARGE_INTEGER length{};
+    if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileSizeEx(handle, &length))
+        return false;
+    size = std::uint64_t(length.QuadPart);
+    return true;
+}
+
+// Folder by folder from the top, so that the reason is the system's own for the one that failed.
+bool CreateFolders(const std::filesystem::path& folder, TSystemError& error)
+{
+    std::filesystem::path partial;
+    for (const std::filesystem::path& part : folder) {
+        partial /= part;
+        if (!partial.has_relative_path())
+            continue;
+        const DWORD attributes = GetFileAttributesW(partial.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            continue;
+        if (!CreateDirectoryW(partial.c_str(), nullptr)) {
+            error.code = int(GetLastError());
+            return false;
+        }
+    }
+    return true;
+}
+
 bool SeekTo(std::FILE* file, std::uint64_t offset)
 {
     return _fseeki64(file, static_cast<long long>(offset), SEEK_SET) == 0;

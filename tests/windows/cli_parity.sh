@@ -69,6 +69,8 @@ row "convert from standard input to standard output" "<variants/seed-0.bmp" conv
 row "info of standard input" "<skin.bmp" info -
 row "split" split skin.bmp parts
 row "split with plain names" split skin.bmp parts --plain-names
+row "split into new folders" split skin.bmp "new/$unicode/parts"
+row "split into a folder below a file" split skin.bmp notes.bmp/parts
 row "compose from BMP and PNG icons" compose out.bmp icon.bmp "${pngs[1]#inputs/}" "${pngs[0]#inputs/}" --matte 203040
 row "compose, a PNG of the wrong size" compose out.bmp icon.bmp "${pngs[2]#inputs/}"
 row "compose, strict" compose out.bmp icon.bmp --strict
