@@ -9,15 +9,17 @@ deps=build/windows-deps
 [ -f "$deps/libspng/spng/spng.c" ] && exit 0
 
 lists="$deps/apt/lists"
-mkdir -p "$lists/partial" "$deps/download"
+mkdir -p "$lists/partial" "$deps/apt/cache/archives/partial" "$deps/download"
 suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
 echo "deb-src http://deb.debian.org/debian $suite main" > "$deps/apt/sources.list"
 apt_options=(
   -o "Dir::Etc::SourceList=$PWD/$deps/apt/sources.list"
   -o Dir::Etc::SourceParts=/dev/null
   -o "Dir::State::Lists=$PWD/$lists"
-  -o APT::Sandbox::User=root
+  -o "Dir::Cache=$PWD/$deps/apt/cache"
 )
+# As root apt hands downloads to its own unprivileged user, who may not write this folder.
+[ "$(id -u)" -eq 0 ] && apt_options+=(-o APT::Sandbox::User=root)
 apt-get -qq "${apt_options[@]}" update
 (cd "$deps/download" && apt-get -qq "${apt_options[@]}" source --download-only libspng)
 
