@@ -18,8 +18,11 @@ export WINEPREFIX="$PWD/build/windows/wine"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p "$WINEPREFIX"
+# The prefix is made, or brought up to date, before any test: programs started while that is
+# still going on can lose their output.
 wineserver -p
 trap 'wineserver -k || true' EXIT
+wine wineboot --init >/dev/null 2>&1 || true
 wine cmd /c exit >/dev/null 2>&1 || true
 
 cmake --preset windows -DTOVRIN_LINUX_TOOL="$PWD/build/windows-peer/cli/tovrin-skin"

@@ -40,6 +40,14 @@ row() {
   cp -r inputs windows
   (cd linux && "$linux" "$@" <"$input" >../linux.out 2>../linux.err; echo $? >../linux.status)
   (cd windows && "$wine" "$windows" "$@" <"$input" >../windows.out 2>../windows.err; echo $? >../windows.status)
+  # tovrin-skin never fails without a message; a silent failure is Wine's start-up, once seen in
+  # a fresh prefix. The call is made once more, and says so.
+  if [ "$(cat windows.status)" != 0 ] && [ ! -s windows.out ] && [ ! -s windows.err ]; then
+    echo "note: $description: Windows exited $(cat windows.status) without a word; calling again"
+    rm -rf windows
+    cp -r inputs windows
+    (cd windows && "$wine" "$windows" "$@" <"$input" >../windows.out 2>../windows.err; echo $? >../windows.status)
+  fi
 
   local problems=()
   cmp -s linux.status windows.status || problems+=("exit status $(cat linux.status) on Linux, $(cat windows.status) on Windows")
