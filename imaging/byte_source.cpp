@@ -4,7 +4,6 @@
 #include "native_file.h"
 
 #include <algorithm>
-#include <system_error>
 
 std::span<const std::uint8_t> TMemorySource::Read(std::uint64_t offset, std::size_t count)
 {

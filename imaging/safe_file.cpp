@@ -1,8 +1,6 @@
 #include "safe_file.h"
 
-#include "byte_source.h"
 #include "errors.h"
-
 #include "native_file.h"
 
 #include <cstdio>

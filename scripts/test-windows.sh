@@ -27,4 +27,7 @@ wine cmd /c exit >/dev/null 2>&1 || true
 
 cmake --preset windows -DTOVRIN_LINUX_TOOL="$PWD/build/windows-peer/cli/tovrin-skin"
 cmake --build --preset windows
+# Now and then (a few starts in a thousand here) Wine fails to start a program, silently and at
+# once; the preset tries a failed test a second time. The suites are deterministic, so a real
+# failure fails both times.
 ctest --preset windows
