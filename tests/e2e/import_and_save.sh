@@ -9,14 +9,9 @@ editor=$1 helper=$2 build=$3
 work=$(mktemp -d)
 screenshot="$build/e2e-window.png"
 
-cleanup() {
-  [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 source "$(dirname "$0")/x_session.sh"
+trap end_session EXIT
+
 start_x "$work" 1024x768
 
 answer_file_dialog() {

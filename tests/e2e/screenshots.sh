@@ -8,12 +8,8 @@ editor=$1 skin_tool=$2 helper=$3 out=$4
 mkdir -p "$out"
 work=$(mktemp -d)
 
-cleanup() {
-  [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/x_session.sh"
+trap end_session EXIT
 
 # A clean skin from Debian's Adwaita icons, and the same with the halos of a bad export.
 "$editor" --from-theme Adwaita --save "$work/adwaita.bmp"
@@ -29,7 +25,6 @@ fi
 mended_findings=$("$skin_tool" check "$work/mended.bmp" || true)
 if grep fringe <<<"$mended_findings"; then echo "defringe left fringe" >&2; exit 1; fi
 
-source "$(dirname "$0")/x_session.sh"
 start_x "$work" 1280x900
 
 press() {

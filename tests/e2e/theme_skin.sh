@@ -7,12 +7,8 @@ editor=$1 skin_tool=$2 build=$3
 work=$(mktemp -d)
 screenshot="$build/e2e-theme-window.png"
 
-cleanup() {
-  [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/x_session.sh"
+trap end_session EXIT
 
 expect_full_clean_skin() {
   [[ "$("$skin_tool" info "$1")" == *', 18 cells' ]] || { echo "$1 is not an 18-cell skin" >&2; exit 1; }
@@ -22,7 +18,6 @@ expect_full_clean_skin() {
 "$editor" --from-theme Adwaita --save "$work/adwaita.bmp"
 expect_full_clean_skin "$work/adwaita.bmp"
 
-source "$(dirname "$0")/x_session.sh"
 start_x "$work" 1024x768
 
 "$editor" >"$work/editor.log" 2>&1 &

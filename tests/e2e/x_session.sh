@@ -1,5 +1,5 @@
-# Sourced by the end-to-end scripts: starts Xvfb on a free display (its pid in $xvfb, for the
-# caller's cleanup) and gives wait_for_window. Usage: start_x WORK_DIR SCREEN_SIZE
+# Sourced by the end-to-end scripts: starts Xvfb on a free display (its pid in $xvfb), gives
+# wait_for_window, and end_session for the caller's exit trap. Usage: start_x WORK_DIR SCREEN_SIZE
 
 start_x() {
   # Xvfb picks a free display and tells us its number.
@@ -22,4 +22,11 @@ wait_for_window() {
   done
   echo "no window titled '$1' appeared" >&2
   return 1
+}
+
+# Stops the editor ($app) and Xvfb where they were started, and removes the work folder ($work).
+end_session() {
+  [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
+  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
 }

@@ -26,6 +26,15 @@ mask_reasons() {
   sed -E 's/^(tovrin-skin: Cannot (open|create) file "[^"]*"\.) .+$/\1 REASON/'
 }
 
+# run_windows INPUT ARGUMENTS...: the Windows side of a row, in a fresh copy of the inputs.
+run_windows() {
+  local input=$1
+  shift
+  rm -rf windows
+  cp -r inputs windows
+  (cd windows && "$wine" "$windows" "$@" <"$input" >../windows.out 2>../windows.err; echo $? >../windows.status)
+}
+
 # row DESCRIPTION [<FILE] ARGUMENTS...: one call on both sides; FILE, when given, is standard input.
 row() {
   local description=$1 input=/dev/null
@@ -35,18 +44,15 @@ row() {
     shift
   fi
   rows=$((rows + 1))
-  rm -rf linux windows
+  rm -rf linux
   cp -r inputs linux
-  cp -r inputs windows
   (cd linux && "$linux" "$@" <"$input" >../linux.out 2>../linux.err; echo $? >../linux.status)
-  (cd windows && "$wine" "$windows" "$@" <"$input" >../windows.out 2>../windows.err; echo $? >../windows.status)
+  run_windows "$input" "$@"
   # tovrin-skin never fails without a message; a silent failure is Wine's start-up, once seen in
   # a fresh prefix. The call is made once more, and says so.
   if [ "$(cat windows.status)" != 0 ] && [ ! -s windows.out ] && [ ! -s windows.err ]; then
     echo "note: $description: Windows exited $(cat windows.status) without a word; calling again"
-    rm -rf windows
-    cp -r inputs windows
-    (cd windows && "$wine" "$windows" "$@" <"$input" >../windows.out 2>../windows.err; echo $? >../windows.status)
+    run_windows "$input" "$@"
   fi
 
   local problems=()
