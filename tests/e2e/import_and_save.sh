@@ -8,19 +8,12 @@ set -euo pipefail
 editor=$1 helper=$2 build=$3
 work=$(mktemp -d)
 screenshot="$build/e2e-window.png"
+failure_picture="$build/e2e-import-failure.png"
 
 source "$(dirname "$0")/x_session.sh"
 trap end_session EXIT
 
 start_x "$work" 1024x768
-
-answer_file_dialog() {
-  local dialog
-  dialog=$(wait_for_window "$1")
-  xdotool windowfocus --sync "$dialog"
-  xdotool type --delay 5 "$2"
-  xdotool key Return
-}
 
 "$helper" make-icon "$work/icon.bmp"
 "$helper" make-art "$work/art.png"
@@ -42,12 +35,6 @@ press() {
   xdotool windowfocus --sync "$main"
   xdotool key "$1"
   sleep 0.3
-}
-
-wait_for_file() {
-  for _ in $(seq 50); do [ -s "$1" ] && return 0; sleep 0.1; done
-  echo "$1 was not written" >&2
-  return 1
 }
 
 press ctrl+s

@@ -6,6 +6,7 @@ set -euo pipefail
 editor=$1 skin_tool=$2 build=$3
 work=$(mktemp -d)
 screenshot="$build/e2e-theme-window.png"
+failure_picture="$build/e2e-theme-failure.png"
 
 source "$(dirname "$0")/x_session.sh"
 trap end_session EXIT
@@ -32,14 +33,11 @@ xdotool windowfocus --sync "$dialog"
 xdotool type --delay 20 Adwaita
 sleep 0.3
 xdotool key Return
-sleep 0.5
+wait_for_window_gone '^New Skin from Icon Theme$'
 xdotool windowfocus --sync "$main"
 xdotool key ctrl+s
-save=$(wait_for_window '^Save As')
-xdotool windowfocus --sync "$save"
-xdotool type --delay 5 "$work/from-dialog"
-xdotool key Return
-for _ in $(seq 50); do [ -s "$work/from-dialog.bmp" ] && break; sleep 0.1; done
+answer_file_dialog '^Save As' "$work/from-dialog"
+wait_for_file "$work/from-dialog.bmp"
 sleep 0.3
 import -window "$main" "$screenshot" || echo "no screenshot taken" >&2
 expect_full_clean_skin "$work/from-dialog.bmp"
