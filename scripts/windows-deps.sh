@@ -11,7 +11,8 @@ deps=build/windows-deps
 lists="$deps/apt/lists"
 mkdir -p "$lists/partial" "$deps/apt/cache/archives/partial" "$deps/download"
 suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
-echo "deb-src http://deb.debian.org/debian $suite main" > "$deps/apt/sources.list"
+keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+echo "deb-src [signed-by=$keyring] http://deb.debian.org/debian $suite main" > "$deps/apt/sources.list"
 apt_options=(
   -o "Dir::Etc::SourceList=$PWD/$deps/apt/sources.list"
   -o Dir::Etc::SourceParts=/dev/null

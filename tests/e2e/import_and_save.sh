@@ -26,9 +26,7 @@ xdotool mousemove --window "$main" 42 32 click 1
 answer_file_dialog '^Select an Image' "$work/icon.bmp"
 sleep 0.5
 # "Open" is the second slot; its menu's "Import Artwork..." has the mnemonic A.
-xdotool mousemove --window "$main" 122 32 click 3
-sleep 0.5
-xdotool key a
+open_from_menu "$main" '^Import Artwork' a mousemove --window "$main" 122 32 click 3 >/dev/null
 answer_file_dialog '^Import Artwork' "$work/art.png"
 sleep 0.5
 press() {

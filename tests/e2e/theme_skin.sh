@@ -24,11 +24,7 @@ start_x "$work" 1024x768
 "$editor" >"$work/editor.log" 2>&1 &
 app=$!
 main=$(wait_for_window '^Tovrin Skin Builder v2.0$')
-xdotool windowfocus --sync "$main"
-xdotool key alt+f
-sleep 0.3
-xdotool key n
-dialog=$(wait_for_window '^New Skin from Icon Theme$')
+dialog=$(open_from_menu "$main" '^New Skin from Icon Theme$' n key alt+f)
 xdotool windowfocus --sync "$dialog"
 xdotool type --delay 20 Adwaita
 sleep 0.3

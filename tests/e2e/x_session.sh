@@ -46,6 +46,27 @@ wait_for_file() {
   return 1
 }
 
+# Opens the window titled TITLE through a menu and prints its id: the rest of the arguments are
+# the xdotool command that opens the menu in WINDOW, then ITEM_KEY picks the item. A menu that
+# opens late misses the item's key, so up to three tries.
+open_from_menu() {
+  local window=$1 title=$2 item_key=$3
+  shift 3
+  for _ in 1 2 3; do
+    xdotool windowfocus --sync "$window"
+    xdotool "$@"
+    sleep 0.5
+    xdotool key "$item_key"
+    for _ in $(seq 50); do
+      [ -n "$(window_shown "$title")" ] && { wait_for_window "$title"; return 0; }
+      sleep 0.1
+    done
+    xdotool key Escape Escape
+  done
+  echo "the menu did not open '$title'" >&2
+  return 1
+}
+
 # Answers the file dialog titled TITLE with NAME. On a loaded machine the name field's completer
 # can open its list late and take the first Return for itself, so a dialog still open after that
 # gets a second one.
