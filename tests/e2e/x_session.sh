@@ -3,9 +3,10 @@
 # Usage: start_x WORK_DIR SCREEN_SIZE
 
 start_x() {
-  # Xvfb picks a free display and tells us its number.
+  # Xvfb picks a free display and tells us its number. Without -noreset it resets when its last
+  # client leaves, and a program that connects meanwhile finds no display.
   exec {display_fd}<> <(:)
-  Xvfb -displayfd "$display_fd" -screen 0 "$2x24" -nolisten tcp >"$1/xvfb.log" 2>&1 &
+  Xvfb -displayfd "$display_fd" -screen 0 "$2x24" -nolisten tcp -noreset >"$1/xvfb.log" 2>&1 &
   xvfb=$!
   read -r -t 20 number <&"$display_fd"
   export DISPLAY=":$number"
