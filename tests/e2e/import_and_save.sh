@@ -29,26 +29,20 @@ sleep 0.5
 open_from_menu "$main" '^Import Artwork' a mousemove --window "$main" 122 32 click 3 >/dev/null
 answer_file_dialog '^Import Artwork' "$work/art.png"
 sleep 0.5
-press() {
-  xdotool windowfocus --sync "$main"
-  xdotool key "$1"
-  sleep 0.3
-}
-
-press ctrl+s
+press "$main" ctrl+s
 answer_file_dialog '^Save As' "$work/skin"
 wait_for_file "$work/skin.bmp"
 "$helper" check-skin "$work/skin.bmp"
 
-press ctrl+o
+press "$main" ctrl+o
 answer_file_dialog '^Select a Skin' "$work/skin.bmp"
 sleep 0.5
-press alt+c
+press "$main" alt+c
 # The title's modified mark shows that Alt+C cleared the loaded skin, and its going shows the undo.
 wait_for_window '^skin\.bmp\* ' >/dev/null
-press ctrl+z
+press "$main" ctrl+z
 wait_for_window '^skin\.bmp ' >/dev/null
-press ctrl+s
+press "$main" ctrl+s
 answer_file_dialog '^Save As' "$work/again"
 wait_for_file "$work/again.bmp"
 "$helper" check-skin "$work/again.bmp"
@@ -57,7 +51,7 @@ sleep 0.3
 import -window "$main" "$screenshot" || echo "no screenshot taken" >&2
 
 # The key-colour doctor's window on the current slot.
-press ctrl+k
+press "$main" ctrl+k
 inspector=$(wait_for_window '^Inspect Slot$')
 sleep 0.5
 import -window "$inspector" "$build/e2e-doctor-window.png" || echo "no screenshot of the inspector taken" >&2

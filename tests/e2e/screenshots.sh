@@ -27,12 +27,6 @@ if grep fringe <<<"$mended_findings"; then echo "defringe left fringe" >&2; exit
 
 start_x "$work" 1280x900
 
-press() {
-  xdotool windowfocus --sync "$1"
-  xdotool key "$2"
-  sleep 0.4
-}
-
 # The pointer on a spot of the window with no control, so that no button is drawn as hovered.
 rest_pointer() {
   xdotool mousemove --window "$1" 606 272

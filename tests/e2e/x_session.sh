@@ -47,6 +47,13 @@ wait_for_file() {
   return 1
 }
 
+# Sends KEY to WINDOW and gives the program a moment to act on it.
+press() {
+  xdotool windowfocus --sync "$1"
+  xdotool key "$2"
+  sleep 0.4
+}
+
 # Opens the window titled TITLE through a menu and prints its id: the rest of the arguments are
 # the xdotool command that opens the menu in WINDOW, then ITEM_KEY picks the item. A menu that
 # opens late misses the item's key, so up to three tries.
