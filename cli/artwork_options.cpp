@@ -52,9 +52,9 @@ TArtworkOptions TakeArtworkOptions(std::vector<std::string>& arguments)
                 throw EUsageError(argument + " wants a value");
             const std::string& value = arguments[++at];
             if (argument == "--matte")
-                options.matte = ParseColorOption("--matte", value);
+                options.settings.matte = ParseColorOption("--matte", value);
             else
-                options.threshold = ParseThreshold(value);
+                options.settings.threshold = ParseThreshold(value);
         } else {
             rest.push_back(argument);
         }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "artwork_icon.h"
 #include "color.h"
-#include "matte.h"
 
 #include <optional>
 #include <stdexcept>
@@ -16,8 +16,8 @@ public:
 
 // How flatten and compose treat artwork: --matte RRGGBB, --threshold N, --scale.
 struct TArtworkOptions {
-    TColor matte = kDefaultMatte;
-    int threshold = kDefaultAlphaThreshold;
+    TArtworkSettings settings;
+    // Without --scale a picture keeps its size, so a wrong size is reported, not hidden.
     bool scale = false;
 };
 

@@ -1,7 +1,7 @@
 #include "cli_files.h"
 
-#include "byte_source.h"
-#include "safe_file.h"
+#include "platform/byte_source.h"
+#include "platform/safe_file.h"
 #include "standard_streams.h"
 
 std::string ShownName(const std::filesystem::path& file, bool output)

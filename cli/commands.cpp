@@ -1,13 +1,14 @@
 #include "commands.h"
 
-#include "artwork.h"
+#include "formats/artwork_reader.h"
 #include "bitmap.h"
-#include "bmp_reader.h"
-#include "byte_source.h"
+#include "formats/bmp_reader.h"
+#include "platform/byte_source.h"
 #include "errors.h"
 #include "image_list.h"
-#include "png_reader.h"
-#include "scale.h"
+#include "formats/png_reader.h"
+#include "artwork_icon.h"
+#include "matte.h"
 #include "skin_strip.h"
 #include "cli_files.h"
 #include "standard_streams.h"
@@ -27,14 +28,14 @@ bool IsPngFile(const std::filesystem::path& file)
     });
 }
 
-// Artwork through the matte rule, scaled first when asked and not already 32 × 32.
+// Artwork through the artwork rule with --scale; without it, through the matte rule at its own size.
 TBitmap FlattenArtwork(const std::filesystem::path& file, const TArtworkOptions& options)
 {
     const TRgbaPicture artwork =
         NamingFile(file, [&] { return IsStandardStream(file) ? DecodeArtwork(StandardInput()) : ReadArtwork(file); });
-    const bool fits = artwork.Width() == kIconSize && artwork.Height() == kIconSize;
-    return FlattenToKey(options.scale && !fits ? ScaleToSquare(artwork, kIconSize) : artwork, options.matte,
-                        options.threshold);
+    if (options.scale)
+        return IconFromArtwork(artwork, options.settings);
+    return FlattenToKey(artwork, options.settings.matte, options.settings.threshold);
 }
 
 std::string CompressionName(std::uint32_t compression)
@@ -58,17 +59,17 @@ std::string CompressionName(std::uint32_t compression)
 std::string HeaderName(std::uint32_t size)
 {
     switch (size) {
-    case 12:
+    case kBmpCoreHeaderSize:
         return "core header";
-    case 40:
+    case kBmpInfoHeaderSize:
         return "information header";
-    case 52:
+    case kBmpV2HeaderSize:
         return "version 2 header";
-    case 56:
+    case kBmpV3HeaderSize:
         return "version 3 header";
-    case 108:
+    case kBmpV4HeaderSize:
         return "version 4 header";
-    case 124:
+    case kBmpV5HeaderSize:
         return "version 5 header";
     default:
         return std::to_string(size) + "-byte header";
@@ -153,7 +154,7 @@ void Compose(const std::filesystem::path& output, const std::vector<std::filesys
     for (const std::filesystem::path& file : icons) {
         const TBitmap icon = IsPngFile(file) ? FlattenArtwork(file, options) : LoadPicture(file);
         if (icon.Height() != kIconSize || icon.Width() != kIconSize)
-            throw EFileError(ShownName(file), "Image size must be 32 x 32");
+            throw EFileError(ShownName(file), kIconSizeText);
         slots.InsertMasked(slots.Count(), icon, clFuchsia);
     }
     if (slots.Count() != kSlotCount)

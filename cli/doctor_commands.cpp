@@ -1,9 +1,9 @@
 #include "doctor_commands.h"
 
 #include "cli_files.h"
-#include "icon_findings.h"
+#include "key_colour_doctor.h"
 #include "image_list.h"
-#include "png_writer.h"
+#include "formats/png_writer.h"
 #include "skin_strip.h"
 
 #include <ostream>

@@ -3,7 +3,7 @@
 #include "console.h"
 #include "commands.h"
 #include "doctor_commands.h"
-#include "native_file.h"
+#include "platform/native_file.h"
 
 #include <algorithm>
 #include <exception>
@@ -154,7 +154,7 @@ int Run(const std::vector<std::string>& arguments)
         const std::optional<std::string> matte = TakeValue(rest, "--matte");
         const bool snap = TakeFlag(rest, "--snap-near-key");
         if (rest.size() == 2) {
-            DefringeSkin(File(rest[0]), File(rest[1]), matte ? ParseColorOption("--matte", *matte) : kDefaultMatte, snap);
+            DefringeSkin(File(rest[0]), File(rest[1]), matte ? ParseColorOption("--matte", *matte) : clBtnFace, snap);
             return 0;
         }
     }

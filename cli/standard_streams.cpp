@@ -2,6 +2,7 @@
 
 #include "console.h"
 #include "errors.h"
+#include "platform/byte_source.h"
 
 #include <cstdio>
 
@@ -12,15 +13,10 @@ bool IsStandardStream(const std::filesystem::path& file)
 
 std::span<const std::uint8_t> StandardInput()
 {
+    // Read as a pipe given by name is, with the same cap.
     static const std::vector<std::uint8_t> bytes = [] {
         MakeBinary(stdin);
-        std::vector<std::uint8_t> all;
-        std::uint8_t chunk[65536];
-        for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, stdin)) > 0;)
-            all.insert(all.end(), chunk, chunk + got);
-        if (std::ferror(stdin))
-            throw EReadError();
-        return all;
+        return ReadWholeStream(stdin);
     }();
     return bytes;
 }

@@ -1,7 +1,7 @@
 #include "application.h"
 
 #include "app_info.h"
-#include "error_box.h"
+#include "seam/error_box.h"
 
 #include <cstdio>
 
@@ -27,4 +27,12 @@ bool TApplication::notify(QObject* receiver, QEvent* event)
             ShowUnknownException(*dialogs_);
     }
     return false;
+}
+
+QIcon ApplicationIcon()
+{
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QString(":/icons/com.tovrin.SkinBuilder-%1.png").arg(size), QSize(size, size));
+    return icon;
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "dialogs.h"
+#include "seam/dialogs.h"
 
 #include <QApplication>
+#include <QIcon>
 
 // The application object. Commands report their own errors through the window; this catches
 // whatever else would reach the event loop, so that no exception ever crosses into Qt.
@@ -15,3 +16,6 @@ public:
 private:
     TDialogs* dialogs_ = nullptr;
 };
+
+// The program's own icon, at every size it is drawn in.
+QIcon ApplicationIcon();

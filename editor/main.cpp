@@ -1,52 +1,55 @@
 #include "FormMain.h"
 #include "application.h"
-#include "qt_dialogs.h"
-#include "theme_command.h"
+#include "model/theme_command.h"
+#include "seam/qt_dialogs.h"
 
 #include <QCommandLineParser>
 #include <QTimer>
 
-#include <cstring>
-
 namespace {
 
-// A run that only answers (help, version) or only writes a skin shows no window, so it needs no
-// display.
-bool ShowsNoWindow(int argc, char** argv)
-{
-    for (int at = 1; at < argc; ++at) {
-        const char* argument = argv[at];
-        for (const char* option : {"--help", "-h", "--help-all", "--version", "-v", "--save"})
-            if (std::strcmp(argument, option) == 0)
-                return true;
-        if (std::strncmp(argument, "--save=", 7) == 0)
-            return true;
+struct TCommandLine {
+    QCommandLineParser parser;
+    QCommandLineOption help = parser.addHelpOption();
+    QCommandLineOption version = parser.addVersionOption();
+    QCommandLineOption helpAll{"help-all"};
+    QCommandLineOption fromTheme{"from-theme", "Start with a skin made from the installed icon theme NAME.", "NAME"};
+    QCommandLineOption save{"save", "With --from-theme: write that skin to FILE and exit, without a window.", "FILE"};
+
+    TCommandLine()
+    {
+        parser.setApplicationDescription("Builds toolbar icon skins for the Tovrin archiver.");
+        parser.addOption(fromTheme);
+        parser.addOption(save);
+        parser.addPositionalArgument("skin", "A skin file to load at start, as Load would.", "[SKIN.bmp]");
     }
-    return false;
-}
+
+    // A run that only answers (help, version) or only writes a skin shows no window, so it needs
+    // no display. Qt chooses the display when the application is made, so this is asked first.
+    bool ShowsNoWindow(int argc, char** argv)
+    {
+        QStringList arguments;
+        for (int at = 0; at < argc; ++at)
+            arguments << QString::fromLocal8Bit(argv[at]);
+        parser.parse(arguments);
+        return parser.isSet(help) || parser.isSet(helpAll) || parser.isSet(version) || parser.isSet(save);
+    }
+};
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (ShowsNoWindow(argc, argv) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    TCommandLine commandLine;
+    if (commandLine.ShowsNoWindow(argc, argv) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication application(argc, argv);
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription("Builds toolbar icon skins for the Tovrin archiver.");
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption fromTheme("from-theme", "Start with a skin made from the installed icon theme NAME.", "NAME");
-    const QCommandLineOption save("save", "With --from-theme: write that skin to FILE and exit, without a window.", "FILE");
-    parser.addOption(fromTheme);
-    parser.addOption(save);
-    parser.addPositionalArgument("skin", "A skin file to load at start, as Load would.", "[SKIN.bmp]");
+    QCommandLineParser& parser = commandLine.parser;
     parser.process(application);
-    if (parser.isSet(save)) {
-        if (!parser.isSet(fromTheme))
+    if (parser.isSet(commandLine.save)) {
+        if (!parser.isSet(commandLine.fromTheme))
             parser.showHelp(2);
-        return SaveThemeSkin(parser.value(fromTheme), parser.value(save));
+        return SaveThemeSkin(parser.value(commandLine.fromTheme), parser.value(commandLine.save));
     }
 
     TQtDialogs dialogs;
@@ -57,8 +60,10 @@ int main(int argc, char** argv)
     // A skin named on the command line ("Open with") loads once the window is up, so that a
     // failure shows its error box over the empty skin. Qt has taken its own options out already.
     const QStringList skins = parser.positionalArguments();
-    if (parser.isSet(fromTheme))
-        QTimer::singleShot(0, &MainForm, [&MainForm, theme = parser.value(fromTheme).toStdString()] { MainForm.LoadThemeSkin(theme); });
+    if (parser.isSet(commandLine.fromTheme))
+        QTimer::singleShot(0, &MainForm, [&MainForm, theme = parser.value(commandLine.fromTheme).toStdString()] {
+            MainForm.Commands.LoadThemeSkin(theme);
+        });
     else if (!skins.isEmpty())
         QTimer::singleShot(0, &MainForm, [&MainForm, file = skins.first().toStdString()] { MainForm.OpenAtStart(file); });
     return application.exec();

@@ -1,6 +1,6 @@
 // The road artwork takes, from any bytes: the PNG or BMP reader, the scale, the matte rule, the
 // slot list, the strip composer and the writer, whose file must read back as the composed picture.
-#include "artwork.h"
+#include "formats/artwork_reader.h"
 #include "errors.h"
 #include "fuzz_limits.h"
 #include "round_trip.h"

@@ -1,6 +1,6 @@
 // Any bytes into the BMP reader: it loads a picture within the limit or raises one of its errors.
 #include "bitmap.h"
-#include "bmp_reader.h"
+#include "formats/bmp_reader.h"
 #include "errors.h"
 #include "fuzz_limits.h"
 
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     if (bitmap.Width() <= 0 || bitmap.Height() <= 0 ||
-        std::uint64_t(bitmap.Width()) * std::uint64_t(bitmap.Height()) > kMaxBmpPixels)
+        std::uint64_t(bitmap.Width()) * std::uint64_t(bitmap.Height()) > kMaxPicturePixels)
         std::abort();
     return 0;
 }

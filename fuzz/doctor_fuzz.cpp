@@ -1,6 +1,6 @@
 // The key-colour doctor on any 32 x 32 icon: its findings lie inside the icon, Defringe changes
 // fringe pixels only and Snap near-key pixels only.
-#include "icon_findings.h"
+#include "key_colour_doctor.h"
 #include "skin_strip.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "bmp_reader.h"
-#include "byte_source.h"
+#include "formats/bmp_reader.h"
+#include "platform/byte_source.h"
 #include "errors.h"
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "bitmap.h"
 
-#include "bmp_reader.h"
-#include "bmp_writer.h"
+#include "formats/bmp_reader.h"
+#include "formats/bmp_writer.h"
 #include "errors.h"
-#include "safe_file.h"
+#include "platform/safe_file.h"
 
 #include <algorithm>
 #include <utility>

@@ -19,6 +19,7 @@ constexpr TColor clWhite = RGB(255, 255, 255);
 // The key colour: a pixel of exactly this colour is transparent in every skin and icon file.
 constexpr TColor clFuchsia = RGB(255, 0, 255);
 constexpr TColor clBlue = RGB(0, 0, 255);
-// The window's looks; the editor maps these onto the desktop's palette.
+// The archiver's button face: its toolbar, where a skin is seen, is drawn on it. Artwork is
+// matted on it and the preview's light background is it.
 constexpr TColor clBtnFace = RGB(240, 240, 240);
 constexpr TColor clWindowText = RGB(0, 0, 0);

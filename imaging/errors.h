@@ -3,6 +3,9 @@
 #include <stdexcept>
 #include <string>
 
+// The text of the editor's own check of an icon's size, which tovrin-skin gives too.
+inline constexpr const char* kIconSizeText = "Image size must be 32 x 32";
+
 // Every failure of the imaging core is one of these; the message is the text the user sees.
 class EImageError : public std::runtime_error {
 public:

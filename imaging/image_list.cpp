@@ -41,6 +41,31 @@ int TImageList::AddMasked(const TBitmap& bitmap, TColor maskColor)
     return first;
 }
 
+int TImageList::AddMasked(std::span<const TBitmap> bitmaps, TColor maskColor)
+{
+    std::vector<TIcon> added;
+    for (const TBitmap& bitmap : bitmaps) {
+        std::vector<TIcon> cells = CutCells(bitmap, maskColor);
+        added.insert(added.end(), std::make_move_iterator(cells.begin()), std::make_move_iterator(cells.end()));
+    }
+    const int first = Count();
+    icons_.insert(icons_.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+    Changed();
+    return first;
+}
+
+void TImageList::ReplaceMasked(int index, const TBitmap& bitmap, TColor maskColor)
+{
+    if (index < 0 || index > Count())
+        throw EInvalidImageListIndex();
+    std::vector<TIcon> cells = CutCells(bitmap, maskColor);
+    if (index == Count())
+        icons_.push_back(std::move(cells.front()));
+    else
+        icons_[std::size_t(index)] = std::move(cells.front());
+    Changed();
+}
+
 void TImageList::InsertMasked(int index, const TBitmap& bitmap, TColor maskColor)
 {
     if (index < 0 || index > Count())

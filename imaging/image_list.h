@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <span>
 #include <vector>
 
 // The skin being built: an ordered list of equal-sized icons, each a colour image with a 1-bit
@@ -25,7 +26,12 @@ public:
     // Cuts the picture into cells of Width columns and appends one icon a cell; a pixel of
     // `maskColor` becomes transparent. Returns the index of the first icon added.
     int AddMasked(const TBitmap& bitmap, TColor maskColor);
+    // The cells of every picture, in order, as one change; a picture too small for a cell fails
+    // with "Invalid image size" before any is added.
+    int AddMasked(std::span<const TBitmap> bitmaps, TColor maskColor);
     void InsertMasked(int index, const TBitmap& bitmap, TColor maskColor);
+    // Icon `index` becomes the picture's first cell, as one change; at Count the cell is appended.
+    void ReplaceMasked(int index, const TBitmap& bitmap, TColor maskColor);
     void Delete(int index);
     void Clear();
 

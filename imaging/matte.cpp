@@ -28,8 +28,7 @@ TBitmap FlattenToKey(const TRgbaPicture& picture, TColor matte, int threshold)
                 out[x] = clFuchsia;
                 continue;
             }
-            const TColor color = CompositeOverMatte(in[x], matte);
-            out[x] = color == clFuchsia ? kKeyColorNudged : color;
+            out[x] = OffKey(CompositeOverMatte(in[x], matte));
         }
     }
     return flat;

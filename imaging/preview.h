@@ -4,14 +4,14 @@
 #include "color.h"
 #include "image_list.h"
 
-// What a skin is shown on: the archiver's light face, a dark one, a checkerboard that shows every
+// What a skin is shown on: the archiver's light face (clBtnFace), a dark one, a checkerboard that shows every
 // stray pixel, or any colour.
 struct TPreviewBackground {
     enum class TKind { Light, Dark, Checker, Color };
     TKind kind = TKind::Light;
-    TColor color = RGB(240, 240, 240);  // for Color
+    TColor color = clBtnFace;  // for Color
 
-    static TPreviewBackground Light() { return {TKind::Light, RGB(240, 240, 240)}; }
+    static TPreviewBackground Light() { return {TKind::Light, clBtnFace}; }
     static TPreviewBackground Dark() { return {TKind::Dark, RGB(32, 32, 32)}; }
     static TPreviewBackground Checker() { return {TKind::Checker, {}}; }
     static TPreviewBackground Solid(TColor color) { return {TKind::Color, color}; }

@@ -1,9 +1,9 @@
 // Runs the built tovrin-skin as a script would and reads what it prints and writes.
 #include "bitmap.h"
-#include "icon_findings.h"
+#include "key_colour_doctor.h"
 #include "image_list.h"
 #include "matte.h"
-#include "png_reader.h"
+#include "formats/png_reader.h"
 #include "skin_strip.h"
 #include "scale.h"
 

@@ -1,11 +1,11 @@
 #include "FormMain.h"
 #include "app_info.h"
-#include "artwork_files.h"
-#include "artwork_settings_dialog.h"
+#include "model/artwork_files.h"
+#include "windows/artwork_settings_dialog.h"
 #include "matte.h"
 #include "scale.h"
 #include "skin_strip.h"
-#include "slot_menu.h"
+#include "widgets/slot_menu.h"
 
 #include "files.h"
 #include "pictures.h"
@@ -111,7 +111,7 @@ TEST_F(ArtworkImport, ASoftEdgedIconIsFlattenedOverTheFaceColour)
 {
     const TRgbaPicture disc = SoftDisc(32, {200, 30, 60, 255});
     dialogs.chooseFiles({writePng("disc.png", disc)});
-    form.ImportArtwork(0);
+    form.Commands.ImportArtwork(0);
 
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(dialogs.asked[0].title, "Import Artwork");
@@ -121,7 +121,7 @@ TEST_F(ArtworkImport, ASoftEdgedIconIsFlattenedOverTheFaceColour)
     // The matte starts as the preview's face colour, and the slot holds exactly the matte rule's result.
     const QColor face = form.palette().color(QPalette::Window);
     const TColor matte = RGB(std::uint8_t(face.red()), std::uint8_t(face.green()), std::uint8_t(face.blue()));
-    EXPECT_EQ(form.Artwork.Settings.matte, matte);
+    EXPECT_EQ(form.Commands.Artwork().Settings.matte, matte);
     EXPECT_EQ(RenderSlotIcon(form.ImageList, 0), FlattenToKey(disc, matte, kDefaultAlphaThreshold));
     // No opaque pixel leans towards magenta: the rim lies between the disc's colour and the face.
     for (int y = 0; y < 32; ++y)
@@ -137,7 +137,7 @@ TEST_F(ArtworkImport, SeveralFilesFillConsecutiveSlotsInNameOrder)
     fill(5);
     dialogs.chooseFiles({writeSolid("c.png", {0, 0, 255, 255}), writeSolid("a.png", {255, 0, 0, 255}),
                          writeSolid("b.png", {0, 255, 0, 255})});
-    form.ImportArtwork(2);
+    form.Commands.ImportArtwork(2);
     ASSERT_EQ(form.ImageList.Count(), 5);
     EXPECT_EQ(slotColour(1), clWhite);
     EXPECT_EQ(slotColour(2), RGB(255, 0, 0));
@@ -152,7 +152,7 @@ TEST_F(ArtworkImport, StartsAtTheFirstEmptySlotAndStopsAtTheLast)
     for (int i = 0; i < 4; ++i)
         files.push_back(writeSolid("icon" + std::to_string(i) + ".png", {std::uint8_t(10 * i), 1, 2, 255}));
     dialogs.chooseFiles(files);
-    form.ImportArtwork(17);  // past the end: the first empty slot is 16
+    form.Commands.ImportArtwork(17);  // past the end: the first empty slot is 16
     ASSERT_EQ(form.ImageList.Count(), 18);
     EXPECT_EQ(slotColour(16), RGB(0, 1, 2));
     EXPECT_EQ(slotColour(17), RGB(10, 1, 2));
@@ -162,7 +162,7 @@ TEST_F(ArtworkImport, NumberedNamesGoToTheirSlots)
 {
     fill(18);
     dialogs.chooseFiles({writeSolid("05-E-Mail.png", {1, 2, 3, 255}), writeSolid("10-Virus Scan.png", {4, 5, 6, 255})});
-    form.ImportArtwork(0);
+    form.Commands.ImportArtwork(0);
     EXPECT_EQ(slotColour(0), clWhite);
     EXPECT_EQ(slotColour(5), RGB(1, 2, 3));
     EXPECT_EQ(slotColour(10), RGB(4, 5, 6));
@@ -175,7 +175,7 @@ TEST_F(ArtworkImport, APictureOfAnotherSizeAsksOnceBeforeScaling)
 
     dialogs.chooseFiles({file});
     dialogs.reply("Cancel");
-    form.ImportArtwork(0);
+    form.Commands.ImportArtwork(0);
     ASSERT_EQ(dialogs.questions.size(), 1u);
     EXPECT_EQ(dialogs.questions[0].text, "The picture is 64 \xC3\x97 64. Scale it to 32 \xC3\x97 32?");
     EXPECT_EQ(dialogs.questions[0].title, "Import Artwork");
@@ -184,11 +184,11 @@ TEST_F(ArtworkImport, APictureOfAnotherSizeAsksOnceBeforeScaling)
 
     dialogs.chooseFiles({file});
     dialogs.reply("Scale");
-    form.ImportArtwork(0);
+    form.Commands.ImportArtwork(0);
     EXPECT_EQ(dialogs.questions.size(), 2u);
     ASSERT_EQ(form.ImageList.Count(), 1);
     EXPECT_EQ(RenderSlotIcon(form.ImageList, 0),
-              FlattenToKey(ScaleToSquare(big, 32), form.Artwork.Settings.matte, form.Artwork.Settings.threshold));
+              FlattenToKey(ScaleToSquare(big, 32), form.Commands.Artwork().Settings.matte, form.Commands.Artwork().Settings.threshold));
 }
 
 TEST_F(ArtworkImport, SeveralPicturesOfOtherSizesAskOnce)
@@ -196,7 +196,7 @@ TEST_F(ArtworkImport, SeveralPicturesOfOtherSizesAskOnce)
     dialogs.chooseFiles({writeSolid("a.png", {1, 1, 1, 255}, 48, 48), writeSolid("b.png", {2, 2, 2, 255}, 16, 8),
                          writeSolid("c.png", {3, 3, 3, 255})});
     dialogs.reply("Scale");
-    form.ImportArtwork(0);
+    form.Commands.ImportArtwork(0);
     ASSERT_EQ(dialogs.questions.size(), 1u);
     EXPECT_EQ(dialogs.questions[0].text, "2 pictures are not 32 \xC3\x97 32; the first is 48 \xC3\x97 48. Scale them to 32 \xC3\x97 32?");
     ASSERT_EQ(form.ImageList.Count(), 3);
@@ -212,7 +212,7 @@ TEST_F(ArtworkImport, SvgIsDrawnAtIconSizeWithoutAQuestion)
         return std::vector<std::uint8_t>(text.begin(), text.end());
     }());
     dialogs.chooseFiles({svg});
-    form.ImportArtwork(0);
+    form.Commands.ImportArtwork(0);
     EXPECT_TRUE(dialogs.questions.empty());
     EXPECT_TRUE(dialogs.messages.empty());
     ASSERT_EQ(form.ImageList.Count(), 1);
@@ -223,14 +223,14 @@ TEST_F(ArtworkImport, SvgIsDrawnAtIconSizeWithoutAQuestion)
 TEST_F(ArtworkImport, AnIconFileGivesItsIconSizedPictureElseItsLargest)
 {
     dialogs.chooseFiles({write("three.ico", IconFile({{16, {255, 0, 0, 255}}, {32, {0, 255, 0, 255}}, {48, {0, 0, 255, 255}}}))});
-    form.ImportArtwork(0);
+    form.Commands.ImportArtwork(0);
     EXPECT_TRUE(dialogs.questions.empty());
     ASSERT_EQ(form.ImageList.Count(), 1);
     EXPECT_EQ(slotColour(0), RGB(0, 255, 0));
 
     dialogs.chooseFiles({write("two.ico", IconFile({{16, {255, 0, 0, 255}}, {48, {0, 0, 255, 255}}}))});
     dialogs.reply("Scale");
-    form.ImportArtwork(1);
+    form.Commands.ImportArtwork(1);
     ASSERT_EQ(dialogs.questions.size(), 1u);
     EXPECT_EQ(dialogs.questions[0].text, "The picture is 48 \xC3\x97 48. Scale it to 32 \xC3\x97 32?");
     EXPECT_EQ(slotColour(1), RGB(0, 0, 255));
@@ -242,7 +242,7 @@ TEST_F(ArtworkImport, ABadFileChangesNothingAndGoesToTheErrorBox)
     std::vector<std::uint8_t> bad = RgbaPng(SoftDisc(32, {1, 2, 3, 255}));
     bad[45] ^= 0xFF;
     dialogs.chooseFiles({writeSolid("a.png", {9, 9, 9, 255}), write("b.png", bad)});
-    form.ImportArtwork(0);
+    form.Commands.ImportArtwork(0);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].title, kApplicationTitle);
     EXPECT_EQ(dialogs.messages[0].text.rfind("PNG image is not valid: ", 0), 0u) << dialogs.messages[0].text;
@@ -254,7 +254,7 @@ TEST_F(ArtworkImport, ABadFileChangesNothingAndGoesToTheErrorBox)
 TEST_F(ArtworkImport, CancellingTheDialogChangesNothing)
 {
     dialogs.choose(std::nullopt);
-    form.ImportArtwork(0);
+    form.Commands.ImportArtwork(0);
     EXPECT_EQ(form.ImageList.Count(), 0);
     EXPECT_TRUE(dialogs.messages.empty());
 }
@@ -262,15 +262,15 @@ TEST_F(ArtworkImport, CancellingTheDialogChangesNothing)
 TEST_F(ArtworkImport, TheChosenMatteAndThresholdAreUsed)
 {
     dialogs.settle(TArtworkSettings{RGB(32, 32, 32), 200});
-    form.EditArtworkSettings();
-    EXPECT_EQ(form.Artwork.Settings.matte, RGB(32, 32, 32));
-    EXPECT_EQ(form.Artwork.Settings.threshold, 200);
+    form.Commands.EditArtworkSettings();
+    EXPECT_EQ(form.Commands.Artwork().Settings.matte, RGB(32, 32, 32));
+    EXPECT_EQ(form.Commands.Artwork().Settings.threshold, 200);
     dialogs.settle(std::nullopt);  // cancelled: unchanged
-    form.EditArtworkSettings();
-    EXPECT_EQ(form.Artwork.Settings.threshold, 200);
+    form.Commands.EditArtworkSettings();
+    EXPECT_EQ(form.Commands.Artwork().Settings.threshold, 200);
 
     dialogs.chooseFiles({writeSolid("half.png", {255, 255, 255, 128}), writeSolid("most.png", {255, 255, 255, 220})});
-    form.ImportArtwork(0);
+    form.Commands.ImportArtwork(0);
     ASSERT_EQ(form.ImageList.Count(), 2);
     EXPECT_TRUE(form.ImageList.Transparent(0, 16, 16)) << "alpha 128 is below the threshold of 200";
     // round((255·220 + 32·35) / 255) = 224
@@ -280,7 +280,7 @@ TEST_F(ArtworkImport, TheChosenMatteAndThresholdAreUsed)
 TEST_F(ArtworkImport, TheSlotMenuImportsIntoItsSlot)
 {
     fill(3);
-    std::unique_ptr<QMenu> menu(CreateSlotMenu(form, 1));
+    std::unique_ptr<QMenu> menu(CreateSlotMenu(form, form.Commands, 1));
     QAction* import = menu->findChild<QAction*>("importArtwork");
     ASSERT_NE(import, nullptr);
     dialogs.chooseFiles({writeSolid("a.png", {7, 8, 9, 255})});
@@ -288,13 +288,13 @@ TEST_F(ArtworkImport, TheSlotMenuImportsIntoItsSlot)
     EXPECT_EQ(slotColour(1), RGB(7, 8, 9));
 
     // A slot past the first empty one imports into the first empty one.
-    std::unique_ptr<QMenu> later(CreateSlotMenu(form, 12));
+    std::unique_ptr<QMenu> later(CreateSlotMenu(form, form.Commands, 12));
     dialogs.chooseFiles({writeSolid("b.png", {1, 8, 9, 255})});
     later->findChild<QAction*>("importArtwork")->trigger();
     ASSERT_EQ(form.ImageList.Count(), 4);
     EXPECT_EQ(slotColour(3), RGB(1, 8, 9));
 
-    std::unique_ptr<QMenu> settingsMenu(CreateSlotMenu(form, 0));
+    std::unique_ptr<QMenu> settingsMenu(CreateSlotMenu(form, form.Commands, 0));
     dialogs.settle(std::nullopt);
     settingsMenu->findChild<QAction*>("artworkSettings")->trigger();
     EXPECT_EQ(dialogs.settingsShown, 1);

@@ -1,6 +1,6 @@
 #include "FormMain.h"
 #include "app_info.h"
-#include "safe_file.h"
+#include "platform/safe_file.h"
 #include "skin_strip.h"
 
 #include "files.h"

@@ -1,7 +1,7 @@
 #include "FormMain.h"
-#include "icon_findings.h"
-#include "doctor_window.h"
-#include "menu_bar.h"
+#include "key_colour_doctor.h"
+#include "windows/doctor_window.h"
+#include "widgets/menu_bar.h"
 #include "skin_strip.h"
 
 #include "pictures.h"
@@ -41,9 +41,8 @@ protected:
                 skin.SetPixel(32 + x, y, halo.Pixel(x, y));
         form.ImageList.AddMasked(skin, clFuchsia);
         form.UpdateControls();
-        form.InspectSlot(1);
-        ASSERT_NE(form.Inspector, nullptr);
-        inspector = form.Inspector;
+        inspector = OpenInspector(form, form.Commands, 1);
+        ASSERT_EQ(form.findChild<TInspector*>(), inspector);
     }
 
     ScriptedDialogs dialogs;
@@ -74,13 +73,13 @@ TEST_F(Inspector, ShowsTheSlotsFindingsAndMarksThem)
 TEST_F(Inspector, DefringeIsOneUndoStepAndTheWindowFollowsTheList)
 {
     const auto before = form.ImageList.Contents();
-    const int steps = form.Document.Stack().index();
+    const int steps = form.Commands.Document().Stack().index();
     inspector->DefringeButton->click();
-    EXPECT_EQ(form.Document.Stack().index(), steps + 1);
+    EXPECT_EQ(form.Commands.Document().Stack().index(), steps + 1);
     EXPECT_EQ(inspector->FringeCount->text(), "Fringe: 0");
     EXPECT_TRUE(InspectIcon(form.ImageList, 1).fringe.empty());
     EXPECT_EQ(form.ImageList.Pixel(0, 5, 5), RGB(0, 90, 0)) << "the other slot is untouched";
-    form.Document.Stack().undo();
+    form.Commands.Document().Stack().undo();
     EXPECT_EQ(form.ImageList.Contents(), before);
     EXPECT_EQ(inspector->FringeCount->text(), "Fringe: 84");
 
@@ -136,7 +135,7 @@ TEST_F(Inspector, TheBackgroundAppliesToTheInspectorAndTheToolbar)
     form.MenuBar->LightBackground->trigger();
     EXPECT_FALSE(form.ToolBar->autoFillBackground());
     EXPECT_EQ(PixelOf(inspector->StripAt1, 0, 0), form.palette().color(QPalette::Window));
-    EXPECT_EQ(form.PreviewBackground().kind, TPreviewBackground::TKind::Light);
+    EXPECT_EQ(form.Commands.PreviewBackground().kind, TPreviewBackground::TKind::Light);
 }
 
 TEST_F(Inspector, TooltipsSayWhatIsFound)

@@ -1,4 +1,4 @@
-#include "error_box.h"
+#include "seam/error_box.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "file_names.h"
+#include "model/file_names.h"
 
 #include <gtest/gtest.h>
 

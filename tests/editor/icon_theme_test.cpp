@@ -1,9 +1,9 @@
 #include "FormMain.h"
-#include "icon_theme.h"
+#include "model/icon_theme.h"
 #include "matte.h"
 #include "scale.h"
 #include "skin_strip.h"
-#include "theme_dialog.h"
+#include "windows/theme_dialog.h"
 
 #include "files.h"
 #include "pictures.h"
@@ -143,16 +143,16 @@ TEST_F(IconThemes, ANewSkinFromAThemeIsOneUndoStep)
     form.ImageList.AddMasked(old, clFuchsia);
     const auto before = form.ImageList.Contents();
     dialogs.themes.push_back("tiny");
-    form.NewSkinFromTheme();
+    form.Commands.NewSkinFromTheme();
     EXPECT_EQ(dialogs.themesShown, 1);
     ASSERT_EQ(form.ImageList.Count(), 18);
     EXPECT_TRUE(form.tbExit->isEnabled());
-    EXPECT_TRUE(form.Document.Modified());
+    EXPECT_TRUE(form.Commands.Document().Modified());
     EXPECT_EQ(form.ImageList.Pixel(0, 16, 16), RGB(200, 20, 20));
-    form.Document.Stack().undo();
+    form.Commands.Document().Stack().undo();
     EXPECT_EQ(form.ImageList.Contents(), before);
 
-    form.NewSkinFromTheme();  // cancelled: nothing changes
+    form.Commands.NewSkinFromTheme();  // cancelled: nothing changes
     EXPECT_EQ(form.ImageList.Contents(), before);
 }
 

@@ -1,4 +1,4 @@
-#include "qt_dialogs.h"
+#include "seam/qt_dialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs.h"
+#include "seam/dialogs.h"
 
 #include <gtest/gtest.h>
 

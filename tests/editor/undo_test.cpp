@@ -1,7 +1,7 @@
 #include "FormMain.h"
 #include "app_info.h"
-#include "keyboard.h"
-#include "menu_bar.h"
+#include "widgets/keyboard.h"
+#include "widgets/menu_bar.h"
 #include "skin_strip.h"
 
 #include "pictures.h"
@@ -45,7 +45,7 @@ protected:
         button->click();
     }
     TImageList::TContents contents() const { return form.ImageList.Contents(); }
-    QUndoStack& stack() { return form.Document.Stack(); }
+    QUndoStack& stack() { return form.Commands.Document().Stack(); }
 
     TempDir dir;
     ScriptedDialogs dialogs;
@@ -67,7 +67,7 @@ TEST_F(Undo, EveryChangingCommandIsOneStepBackAndForth)
         {"load", [&] { load(StripOf(18, 2), "other.bmp"); }},
         {"artwork", [&] {
              dialogs.chooseFiles({save(Filled(clWhite, 32, 32), "art.bmp")});
-             form.ImportArtwork(0);
+             form.Commands.ImportArtwork(0);
          }},
     };
     for (const Step& step : steps) {
@@ -123,29 +123,29 @@ TEST_F(Undo, CommandsThatChangeNothingAreNoStep)
 
 TEST_F(Undo, LoadAndSaveAreCleanAndTheTitleSaysSo)
 {
-    EXPECT_FALSE(form.Document.Modified());
+    EXPECT_FALSE(form.Commands.Document().Modified());
     EXPECT_EQ(form.windowTitle().toStdString(), kApplicationTitle);
     importInto(form.tbNew, clBlue);
-    EXPECT_TRUE(form.Document.Modified());
+    EXPECT_TRUE(form.Commands.Document().Modified());
     EXPECT_EQ(form.windowTitle().toStdString(), kApplicationTitle) << "no file yet";
 
     dialogs.choose((dir / "mine").string());
     form.bnSave->click();
-    EXPECT_FALSE(form.Document.Modified());
-    EXPECT_EQ(form.Document.FileName(), (dir / "mine.bmp").string());
+    EXPECT_FALSE(form.Commands.Document().Modified());
+    EXPECT_EQ(form.Commands.Document().FileName(), (dir / "mine.bmp").string());
     EXPECT_EQ(form.windowTitle(), QString("mine.bmp[*] \u2014 ") + kApplicationTitle);
     EXPECT_FALSE(form.isWindowModified());
 
     importInto(form.tbOpen, clWhite);
     EXPECT_TRUE(form.isWindowModified());
     stack().undo();
-    EXPECT_FALSE(form.Document.Modified()) << "undone back to the saved state";
+    EXPECT_FALSE(form.Commands.Document().Modified()) << "undone back to the saved state";
     stack().undo();
-    EXPECT_TRUE(form.Document.Modified()) << "undone past the save";
+    EXPECT_TRUE(form.Commands.Document().Modified()) << "undone past the save";
     EXPECT_TRUE(form.isWindowModified());
 
     load(StripOf(2, 1), "theirs.bmp");
-    EXPECT_FALSE(form.Document.Modified());
+    EXPECT_FALSE(form.Commands.Document().Modified());
     EXPECT_EQ(form.windowTitle(), QString("theirs.bmp[*] \u2014 ") + kApplicationTitle);
 }
 
@@ -155,7 +155,7 @@ TEST_F(Undo, AFailedSaveLeavesTheSkinModified)
     dialogs.choose((dir / "no-such-folder" / "skin").string());
     form.bnSave->click();
     EXPECT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_TRUE(form.Document.Modified());
+    EXPECT_TRUE(form.Commands.Document().Modified());
 }
 
 class CloseGuard : public Undo {
@@ -190,7 +190,7 @@ TEST_F(CloseGuard, EachAnswerToTheQuestion)
         SCOPED_TRACE(std::string(c.answer) + " " + c.saveAs.value_or("-"));
         form.show();
         importInto(form.tbNew, RGB(0, 0, ++shade));
-        ASSERT_TRUE(form.Document.Modified());
+        ASSERT_TRUE(form.Commands.Document().Modified());
         dialogs.questions.clear();
         dialogs.reply(c.answer);
         if (std::string(c.answer) == "Save")
@@ -419,7 +419,7 @@ TEST(CommandLine, ASkinNamedAtStartLoadsAsLoadWould)
     StripOf(5, 1).SaveToFile(dir / "skin.bmp");
     form.OpenAtStart((dir / "skin.bmp").string());
     EXPECT_EQ(form.ImageList.Count(), 5);
-    EXPECT_FALSE(form.Document.Modified());
+    EXPECT_FALSE(form.Commands.Document().Modified());
     EXPECT_EQ(form.windowTitle(), QString("skin.bmp[*] \u2014 ") + kApplicationTitle);
     dialogs.choose(std::nullopt);
     form.bnLoad->click();

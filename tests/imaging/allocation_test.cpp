@@ -1,7 +1,7 @@
 // Small files must not make the reader allocate more than the picture limit, whatever their
 // headers claim. Every allocation of this test program is measured.
 #include "bitmap.h"
-#include "bmp_reader.h"
+#include "formats/bmp_reader.h"
 #include "errors.h"
 
 #include "bmp_builder.h"
@@ -40,7 +40,7 @@ void operator delete(void* block, std::size_t) noexcept
 
 namespace {
 
-constexpr std::size_t kPictureLimitBytes = kMaxBmpPixels * sizeof(TColor);
+constexpr std::size_t kPictureLimitBytes = kMaxPicturePixels * sizeof(TColor);
 
 TEST(Allocation, FilesUnderOneKilobyteStayWithinThePictureLimit)
 {

@@ -6,7 +6,7 @@
 
 namespace {
 
-TBitmap FlattenOne(TRgba pixel, TColor matte = kDefaultMatte, int threshold = kDefaultAlphaThreshold)
+TBitmap FlattenOne(TRgba pixel, TColor matte = clBtnFace, int threshold = kDefaultAlphaThreshold)
 {
     TRgbaPicture picture(1, 1);
     picture.SetPixel(0, 0, pixel);
@@ -23,18 +23,18 @@ TEST(Matte, FlattensEachPixelByItsAlpha)
         TColor expected;
     };
     const Case cases[] = {
-        {"alpha 0 is the key colour", {10, 20, 30, 0}, kDefaultMatte, 128, clFuchsia},
-        {"just below the threshold is the key colour", {10, 20, 30, 127}, kDefaultMatte, 128, clFuchsia},
+        {"alpha 0 is the key colour", {10, 20, 30, 0}, clBtnFace, 128, clFuchsia},
+        {"just below the threshold is the key colour", {10, 20, 30, 127}, clBtnFace, 128, clFuchsia},
         // round((10·128 + 240·127) / 255) = round(124.549) and so on.
-        {"at the threshold it is blended", {10, 20, 30, 128}, kDefaultMatte, 128, RGB(125, 130, 135)},
-        {"opaque keeps its colour", {10, 20, 30, 255}, kDefaultMatte, 128, RGB(10, 20, 30)},
+        {"at the threshold it is blended", {10, 20, 30, 128}, clBtnFace, 128, RGB(125, 130, 135)},
+        {"opaque keeps its colour", {10, 20, 30, 255}, clBtnFace, 128, RGB(10, 20, 30)},
         {"blends with any matte", {200, 100, 0, 200}, RGB(32, 32, 32), 128, RGB(164, 85, 7)},
         {"black matte at half", {255, 255, 255, 128}, clBlack, 128, RGB(128, 128, 128)},
         {"threshold 0 keeps alpha 0 as the matte", {10, 20, 30, 0}, RGB(1, 2, 3), 0, RGB(1, 2, 3)},
-        {"threshold 256 keeps nothing", {10, 20, 30, 255}, kDefaultMatte, 256, clFuchsia},
-        {"opaque key colour is nudged", {255, 0, 255, 255}, kDefaultMatte, 128, kKeyColorNudged},
+        {"threshold 256 keeps nothing", {10, 20, 30, 255}, clBtnFace, 256, clFuchsia},
+        {"opaque key colour is nudged", {255, 0, 255, 255}, clBtnFace, 128, kKeyColorNudged},
         {"a blend landing on the key colour is nudged", {255, 0, 255, 200}, clFuchsia, 128, kKeyColorNudged},
-        {"255, 0, 254 stays as it is", {255, 0, 254, 255}, kDefaultMatte, 128, RGB(255, 0, 254)},
+        {"255, 0, 254 stays as it is", {255, 0, 254, 255}, clBtnFace, 128, RGB(255, 0, 254)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FlattenOne(c.pixel, c.matte, c.threshold).Pixel(0, 0), c.expected) << c.name;
@@ -42,7 +42,7 @@ TEST(Matte, FlattensEachPixelByItsAlpha)
 
 TEST(Matte, DefaultsAreTheButtonFaceAndHalfAlpha)
 {
-    EXPECT_EQ(kDefaultMatte, RGB(240, 240, 240));
+    EXPECT_EQ(clBtnFace, RGB(240, 240, 240));
     EXPECT_EQ(kDefaultAlphaThreshold, 128);
     EXPECT_EQ(FlattenOne({0, 0, 0, 128}).Pixel(0, 0), RGB(120, 120, 120));
 }

@@ -1,4 +1,4 @@
-#include "bmp_reader.h"
+#include "formats/bmp_reader.h"
 #include "errors.h"
 #include "skin_strip.h"
 

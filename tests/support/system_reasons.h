@@ -2,7 +2,7 @@
 
 // The reasons the tests provoke, as each system numbers them, in the system's own words.
 
-#include "native_file.h"
+#include "platform/native_file.h"
 
 #include <string>
 

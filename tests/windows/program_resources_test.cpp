@@ -1,5 +1,5 @@
 // What Windows shows of the programs: version, descriptions, icon, and the manifest it obeys.
-#include "native_file.h"
+#include "platform/native_file.h"
 
 #include <gtest/gtest.h>
 

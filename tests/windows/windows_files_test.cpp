@@ -1,9 +1,9 @@
 // The file behaviour that only Windows has: wide names, share modes, the replace call, attributes
 // and the system's own reason texts.
 #include "bitmap.h"
-#include "byte_source.h"
+#include "platform/byte_source.h"
 #include "errors.h"
-#include "native_file.h"
+#include "platform/native_file.h"
 
 #include "files.h"
 #include "pictures.h"

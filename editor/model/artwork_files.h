@@ -1,0 +1,24 @@
+#pragma once
+
+#include "rgba_picture.h"
+
+#include <QString>
+
+#include <string>
+
+// Artwork as the editor reads it: PNG and BMP through the imaging core, so that the editor and
+// tovrin-skin read them alike; SVG drawn at the icon size; ICO, GIF, JPEG and WebP, where Qt has
+// a reader for them, through Qt.
+struct TArtwork {
+    TRgbaPicture picture;
+    bool drawnAtIconSize = false;  // a drawing rendered at the icon size, so never to be scaled
+};
+
+// Raises the imaging core's errors: "Cannot open file …", or "KIND image is not valid".
+TArtwork ReadArtworkFile(const std::string& fileName, int iconSize);
+
+// "Artwork|*.png;*.svg;…|PNG Images|*.png|…": every kind this run can read, as a dialog filter.
+std::string ArtworkFilter();
+
+// Whether a file's name says it is artwork of a kind this run reads, BMP included.
+bool IsArtworkFileName(const QString& fileName);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "artwork_icon.h"
+#include "seam/dialogs.h"
+#include "image_list.h"
+
+#include <string>
+#include <vector>
+
+// "Import Artwork…": PNG, SVG, ICO and other artwork with soft edges into the slot list, through the
+// matte rule. Files go where a slot click would put them: into the slot chosen, or the first empty
+// one, never leaving a gap.
+class TArtworkImport {
+public:
+    TArtworkImport(TImageList& imageList, TDialogs& dialogs);
+
+    // A dialog of its own, so that the skin commands' open dialog keeps its settings.
+    TFileDialog Dialog{TFileDialog::TKind::Open};
+    TArtworkSettings Settings;
+
+    // Asks for files and imports them from `slot` on. Returns whether the slot list changed.
+    bool Run(int slot);
+    // Imports the files from `slot` on: every file is read, and a picture of another size than the
+    // icon's scaled when the user agrees, before the list changes at all.
+    bool ImportFiles(int slot, const std::vector<std::string>& files);
+    // Lets the user choose the matte and the threshold.
+    void EditSettings();
+
+private:
+    TImageList& imageList_;
+    TDialogs& dialogs_;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "artwork_icon.h"
+#include "bitmap.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// A whole skin from an installed freedesktop icon theme, by the slot-to-icon-name table.
+
+struct TIconThemeInfo {
+    QString id;    // the theme's folder name, which QIcon looks it up by
+    QString name;  // its display name
+};
+
+// Where icon themes are installed: Qt's own list, ~/.icons, each $XDG_DATA_DIRS/icons and
+// /usr/share/pixmaps: where freedesktop.org has desktops look for icon themes.
+QStringList IconThemeSearchPaths();
+
+// The themes with icons (not cursor themes or hidden ones) in those folders, by display name.
+std::vector<TIconThemeInfo> InstalledIconThemes(const QStringList& searchPaths);
+
+struct TThemeSkin {
+    std::vector<TBitmap> icons;  // 18, key colour where transparent
+    std::vector<int> missing;    // slots whose names the theme has none of
+};
+
+// Each slot's icon as the theme (and the themes it inherits) gives it: at 32 × 32 where the theme
+// has that size or draws it (SVG); otherwise the smallest size above, else the largest; then
+// through the artwork rule. A slot the theme has no name for takes the
+// theme's image-missing, or a plain placeholder. The theme is named by its folder or its display
+// name; one that is not installed raises "Icon theme "NAME" is not installed".
+TThemeSkin BuildThemeSkin(const QString& theme, const QStringList& searchPaths, const TArtworkSettings& settings);
+
+// "Extract, Virus Scan": the captions of the slots given.
+QString SlotCaptions(const std::vector<int>& slotNumbers);

@@ -1,0 +1,28 @@
+#include "model/theme_command.h"
+
+#include "app_info.h"
+#include "model/file_names.h"
+#include "model/icon_theme.h"
+#include "skin_strip.h"
+
+#include <cstdio>
+#include <exception>
+
+int SaveThemeSkin(const QString& theme, const QString& output)
+{
+    try {
+        const TThemeSkin skin = BuildThemeSkin(theme, IconThemeSearchPaths(), TArtworkSettings{});
+        TImageList icons(kIconSize, kIconSize);
+        icons.AddMasked(skin.icons, clFuchsia);
+        TBitmap strip;
+        ComposeStrip(&strip, &icons, clFuchsia);
+        strip.SaveToFile(PathFromUtf8(output.toStdString()));
+        if (!skin.missing.empty())
+            std::fprintf(stderr, "%s: note: no icon in the theme for %s\n", kApplicationName,
+                         SlotCaptions(skin.missing).toStdString().c_str());
+        return 0;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s: %s\n", kApplicationName, error.what());
+        return 1;
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "artwork_icon.h"
+#include "preview.h"
+
+#include <string>
+#include <vector>
+
+// What a file dialog remembers between uses, as the commands set and read it. Filter is pairs of a
+// description and a pattern, all parts joined by vertical bars ("Bitmap Images|*.bmp").
+struct TFileDialog {
+    enum class TKind { Open, Save };
+
+    explicit TFileDialog(TKind kind) : Kind(kind) {}
+
+    TKind Kind;
+    std::string Filter;
+    std::string Title;
+    std::string FileName;  // the full path chosen last, UTF-8
+    // An open dialog that lets several files be chosen puts them all in Files, FileName the first.
+    bool MultiSelect = false;
+    std::vector<std::string> Files;
+};
+
+// Everything a command may ask of the user or the desktop. The window owns the real one; tests
+// answer from a script.
+class TDialogs {
+public:
+    virtual ~TDialogs() = default;
+    // Modal; true with the chosen path in dialog.FileName, false when cancelled.
+    virtual bool execute(TFileDialog& dialog) = 0;
+    // Modal, with the error icon and one OK button.
+    virtual void messageBox(const std::string& text, const std::string& title) = 0;
+    // Modal, with the information icon and one OK button.
+    virtual void inform(const std::string& text, const std::string& title) = 0;
+    // Modal, with the question icon and a button for each caption; returns the index of the one
+    // pressed. The last caption is what closing the box or Escape means.
+    virtual int ask(const std::string& text, const std::string& title, const std::vector<std::string>& buttons) = 0;
+    // Modal; true with the colour chosen in `color`, which it starts from, false when cancelled.
+    virtual bool chooseColor(TColor& color, const std::string& title) = 0;
+    // Modal; true with the icon theme chosen (by its folder name) in `theme`, false when cancelled.
+    // The dialog previews each theme's skin on `background`, flattened with `settings`.
+    virtual bool chooseIconTheme(std::string& theme, const TPreviewBackground& background,
+                                 const TArtworkSettings& settings) = 0;
+    // Modal; true with the user's choice in `settings`, false when cancelled.
+    virtual bool editArtworkSettings(TArtworkSettings& settings) = 0;
+    // The shell's "open" on a web address; the outcome is not looked at.
+    virtual void openUrl(const std::string& address) = 0;
+};

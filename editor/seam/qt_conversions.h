@@ -1,0 +1,24 @@
+#pragma once
+
+// The one set of conversions between the imaging core's types and Qt's.
+
+#include "bitmap.h"
+#include "color.h"
+#include "rgba_picture.h"
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+#include <string_view>
+
+QColor ToQColor(TColor color);
+TColor FromQColor(const QColor& color);
+
+// An opaque picture, for Qt to draw.
+QImage ToQImage(const TBitmap& bitmap);
+// Any picture Qt has read or drawn, as straight 8-bit RGBA.
+TRgbaPicture FromQImage(const QImage& image);
+
+// The core's texts are UTF-8.
+QString ToQString(std::string_view text);

@@ -1,0 +1,115 @@
+#include "seam/qt_dialogs.h"
+
+#include "seam/qt_conversions.h"
+
+#include "windows/artwork_settings_dialog.h"
+#include "model/icon_theme.h"
+#include "windows/theme_dialog.h"
+
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
+
+QStringList QtNameFilters(const std::string& filter)
+{
+    const QStringList parts = QString::fromStdString(filter).split('|');
+    QStringList filters;
+    for (qsizetype at = 0; at + 1 < parts.size(); at += 2) {
+        QString patterns = parts[at + 1];
+        patterns.replace(';', ' ');
+        filters << QString("%1 (%2)").arg(parts[at], patterns);
+    }
+    return filters;
+}
+
+bool TQtDialogs::execute(TFileDialog& dialog)
+{
+    QFileDialog box(owner_);
+    if (!dialog.Title.empty())
+        box.setWindowTitle(QString::fromStdString(dialog.Title));
+    const bool save = dialog.Kind == TFileDialog::TKind::Save;
+    box.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    // A typed name of a file that does not exist is accepted, and an existing one is overwritten
+    // without a question; loading or saving reports what goes wrong.
+    box.setFileMode(dialog.MultiSelect ? QFileDialog::ExistingFiles : QFileDialog::AnyFile);
+    box.setOption(QFileDialog::DontConfirmOverwrite);
+    const QStringList filters = QtNameFilters(dialog.Filter);
+    if (!filters.isEmpty())
+        box.setNameFilters(filters);
+    if (!dialog.FileName.empty())
+        box.selectFile(QString::fromStdString(dialog.FileName));
+    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
+        return false;
+    dialog.Files.clear();
+    for (const QString& file : box.selectedFiles())
+        dialog.Files.push_back(file.toStdString());
+    dialog.FileName = dialog.Files.front();
+    return true;
+}
+
+void TQtDialogs::messageBox(const std::string& text, const std::string& title)
+{
+    QMessageBox::critical(owner_, QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok);
+}
+
+void TQtDialogs::openUrl(const std::string& address)
+{
+    QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
+}
+
+void TQtDialogs::inform(const std::string& text, const std::string& title)
+{
+    QMessageBox::information(owner_, QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok);
+}
+
+int TQtDialogs::ask(const std::string& text, const std::string& title, const std::vector<std::string>& buttons)
+{
+    QMessageBox box(QMessageBox::Question, QString::fromStdString(title), QString::fromStdString(text),
+                    QMessageBox::NoButton, owner_);
+    std::vector<QAbstractButton*> added;
+    for (std::size_t index = 0; index < buttons.size(); ++index) {
+        const QMessageBox::ButtonRole role = index == 0                  ? QMessageBox::AcceptRole
+                                             : index + 1 == buttons.size() ? QMessageBox::RejectRole
+                                                                           : QMessageBox::DestructiveRole;
+        added.push_back(box.addButton(QString::fromStdString(buttons[index]), role));
+    }
+    if (!added.empty()) {
+        box.setDefaultButton(qobject_cast<QPushButton*>(added.front()));
+        box.setEscapeButton(added.back());
+    }
+    box.exec();
+    for (std::size_t index = 0; index < added.size(); ++index)
+        if (box.clickedButton() == added[index])
+            return int(index);
+    return int(buttons.size()) - 1;
+}
+
+bool TQtDialogs::editArtworkSettings(TArtworkSettings& settings)
+{
+    TArtworkSettingsDialog dialog(settings, owner_);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    settings = dialog.Settings();
+    return true;
+}
+
+bool TQtDialogs::chooseColor(TColor& color, const std::string& title)
+{
+    const QColor chosen = QColorDialog::getColor(ToQColor(color), owner_, QString::fromStdString(title));
+    if (!chosen.isValid())
+        return false;
+    color = FromQColor(chosen);
+    return true;
+}
+
+bool TQtDialogs::chooseIconTheme(std::string& theme, const TPreviewBackground& background, const TArtworkSettings& settings)
+{
+    TIconThemeDialog dialog(IconThemeSearchPaths(), background, settings, owner_);
+    if (dialog.exec() != QDialog::Accepted || dialog.Theme().isEmpty())
+        return false;
+    theme = dialog.Theme().toStdString();
+    return true;
+}

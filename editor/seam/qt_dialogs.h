@@ -1,0 +1,29 @@
+#pragma once
+
+#include "seam/dialogs.h"
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// The real dialogs: Qt's file dialogs and message box, and the desktop's web browser.
+class TQtDialogs final : public TDialogs {
+public:
+    void SetOwner(QWidget* owner) { owner_ = owner; }
+
+    bool execute(TFileDialog& dialog) override;
+    void messageBox(const std::string& text, const std::string& title) override;
+    void inform(const std::string& text, const std::string& title) override;
+    int ask(const std::string& text, const std::string& title, const std::vector<std::string>& buttons) override;
+    bool editArtworkSettings(TArtworkSettings& settings) override;
+    bool chooseColor(TColor& color, const std::string& title) override;
+    bool chooseIconTheme(std::string& theme, const TPreviewBackground& background, const TArtworkSettings& settings) override;
+    void openUrl(const std::string& address) override;
+
+private:
+    QWidget* owner_ = nullptr;
+};
+
+// "Bitmap Images|*.bmp" as Qt writes a filter: "Bitmap Images (*.bmp)".
+QStringList QtNameFilters(const std::string& filter);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "widgets/controls.h"
+
+#include <QObject>
+
+#include <functional>
+#include <string>
+
+class QMimeData;
+
+// Where a dropped file goes: the roads a click would take, which the form and the commands own.
+struct TDropRoads {
+    std::function<void(int slot, const std::string& file)> importIcon;     // the Add-mode slot click
+    std::function<void(int slot, const std::string& file)> importArtwork;  // the artwork rule
+    std::function<void(const std::string& file)> loadSkin;                 // Load
+};
+
+// Drops on the window. One .bmp file dropped on a slot button enabled in Add mode imports it
+// there; artwork of another kind dropped there takes the artwork rule; a .bmp dropped anywhere
+// else off the slot buttons loads as a skin. Every other drop is refused.
+class TDropTarget final : public QObject {
+public:
+    TDropTarget(QWidget& window, const TFormControls& controls, TDropRoads roads);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    enum class TAction { Refuse, Import, ImportArtwork, Load };
+    struct TTarget {
+        TAction action = TAction::Refuse;
+        int slot = 0;
+        std::string fileName;
+    };
+    TTarget TargetAt(const QMimeData* mime, QPoint position) const;
+
+    QWidget& window_;
+    TFormControls controls_;
+    TDropRoads roads_;
+};

@@ -1,0 +1,124 @@
+#include "widgets/menu_bar.h"
+
+#include "model/skin_commands.h"
+#include "widgets/keyboard.h"
+#include "windows/doctor_window.h"
+
+#include <QActionGroup>
+#include <QEvent>
+
+TMenuBar::TMenuBar(QWidget* window, const TFormControls& controls, TSkinCommands& commands, const TKeyboard& keyboard)
+    : QMenuBar(window), controls_(controls), commands_(commands), keyboard_(keyboard)
+{
+    setObjectName("MenuBar");
+    QMenu* file = addMenu("&File");
+    NewFromTheme = file->addAction("&New Skin from Icon Theme...", this, [&commands] { commands.NewSkinFromTheme(); });
+    file->addSeparator();
+    Load = ForButton(file, "&Load...", controls.load, QKeySequence::Open);
+    Save = ForButton(file, "&Save...", controls.save, QKeySequence::Save);
+    file->addSeparator();
+    Close = ForButton(file, "&Close", controls.exit, QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    QMenu* edit = addMenu("&Edit");
+    Undo = commands.Document().Stack().createUndoAction(edit, "&Undo");
+    Undo->setShortcut(QKeySequence::Undo);
+    edit->addAction(Undo);
+    Redo = commands.Document().Stack().createRedoAction(edit, "&Redo");
+    Redo->setShortcut(QKeySequence::Redo);
+    edit->addAction(Redo);
+    edit->addSeparator();
+    Clear = ForButton(edit, "C&lear", controls.clear);
+
+    QMenu* slot = addMenu("Slo&t");
+    ImportIcon = slot->addAction("&Import Icon...", this, [this] { ClickCurrentSlot(true); });
+    ExportIcon = slot->addAction("&Export Icon...", this, [this] { ClickCurrentSlot(false); });
+    slot->addSeparator();
+    // Into the first empty slot, or the last one of a full skin.
+    ImportArtwork = slot->addAction("Import &Artwork...", this, [&commands] {
+        commands.ImportArtwork(std::min(commands.Skin().Count(), kSlotCount - 1));
+    });
+    ImportArtwork->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    ArtworkSettings = slot->addAction("Artwork &Settings...", this, [&commands] { commands.EditArtworkSettings(); });
+    slot->addSeparator();
+    Inspect = slot->addAction("I&nspect...", this, [this, window] { OpenInspector(*window, commands_, keyboard_.CurrentSlot()); });
+    Inspect->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+
+    // Alt+V is the Save mode button's.
+    QMenu* view = addMenu("Vie&w");
+    QMenu* background = view->addMenu("Preview &Background");
+    auto* backgrounds = new QActionGroup(this);
+    auto addBackground = [&](const QString& text, const TPreviewBackground& look) {
+        QAction* action = background->addAction(text, this, [&commands, look] { commands.SetPreviewBackground(look); });
+        action->setCheckable(true);
+        backgrounds->addAction(action);
+        return action;
+    };
+    LightBackground = addBackground("&Light (the toolbar's face)", TPreviewBackground::Light());
+    DarkBackground = addBackground("&Dark", TPreviewBackground::Dark());
+    CheckerBackground = addBackground("&Checkerboard", TPreviewBackground::Checker());
+    ColourBackground = background->addAction("&Other Colour...", this, [&commands] { commands.ChoosePreviewColour(); });
+    ColourBackground->setCheckable(true);
+    backgrounds->addAction(ColourBackground);
+
+    QMenu* help = addMenu("&Help");
+    HomePage = help->addAction("&Home Page", this, [homePage = controls.homePage] { homePage->Click(); });
+    About = help->addAction("&About", this, [&commands] { commands.ShowAbout(); });
+
+    for (QAction* action : {NewFromTheme, Load, Save, Close, Undo, Redo, Clear, ImportIcon, ExportIcon, ImportArtwork, ArtworkSettings,
+                            Inspect, HomePage, About})
+        action->setShortcutContext(Qt::WindowShortcut);
+
+    for (TToolButton* button : controls.slotButtons)
+        button->installEventFilter(this);
+    connect(controls.addMode, &QAbstractButton::toggled, this, [this] { Update(); });
+    connect(&keyboard, &TKeyboard::currentSlotChanged, this, [this] { Update(); });
+    connect(&commands, &TSkinCommands::previewBackgroundChanged, this, [this] { Update(); });
+    Update();
+}
+
+QAction* TMenuBar::ForButton(QMenu* menu, const QString& text, QAbstractButton* button, const QKeySequence& keys)
+{
+    QAction* action = menu->addAction(text, button, [button] {
+        if (button->isEnabled())
+            button->click();
+    });
+    action->setShortcut(keys);
+    mirrored_.emplace_back(action, button);
+    button->installEventFilter(this);
+    return action;
+}
+
+bool TMenuBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange)
+        Update();
+    return QMenuBar::eventFilter(watched, event);
+}
+
+TToolButton* TMenuBar::CurrentSlotButton() const
+{
+    return controls_.slotButtons[std::size_t(keyboard_.CurrentSlot())];
+}
+
+void TMenuBar::ClickCurrentSlot(bool addMode) const
+{
+    TToolButton* button = CurrentSlotButton();
+    if (button->isEnabled() && controls_.AddMode() == addMode)
+        button->click();
+}
+
+void TMenuBar::Update()
+{
+    for (const auto& [action, button] : mirrored_)
+        action->setEnabled(button->isEnabled());
+    const TToolButton* current = CurrentSlotButton();
+    ImportIcon->setText(QString("&Import Icon into \"%1\"...").arg(current->text()));
+    ExportIcon->setText(QString("&Export \"%1\"...").arg(current->text()));
+    ImportIcon->setEnabled(current->isEnabled() && controls_.AddMode());
+    ExportIcon->setEnabled(current->isEnabled() && !controls_.AddMode());
+    const TPreviewBackground::TKind look = commands_.PreviewBackground().kind;
+    LightBackground->setChecked(look == TPreviewBackground::TKind::Light);
+    DarkBackground->setChecked(look == TPreviewBackground::TKind::Dark);
+    CheckerBackground->setChecked(look == TPreviewBackground::TKind::Checker);
+    ColourBackground->setChecked(look == TPreviewBackground::TKind::Color);
+}

@@ -1,0 +1,51 @@
+#include "widgets/slot_view.h"
+
+#include "key_colour_doctor.h"
+
+#include <QPixmap>
+
+QImage SlotImage(const TImageList& imageList, int index)
+{
+    QImage image(imageList.Width(), imageList.Height(), QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const TColor color = imageList.Pixel(index, x, y);
+            row[x] = imageList.Transparent(index, x, y) ? qRgba(0, 0, 0, 0)
+                                                        : qRgb(GetRValue(color), GetGValue(color), GetBValue(color));
+        }
+    }
+    return image;
+}
+
+TSlotView::TSlotView(QObject* parent, const std::array<TToolButton*, kSlotCount>& buttons, TImageList& imageList)
+    : QObject(parent), buttons_(buttons), imageList_(imageList), token_(imageList.Subscribe([this] { Show(); }))
+{
+    Show();
+}
+
+TSlotView::~TSlotView()
+{
+    imageList_.Unsubscribe(token_);
+}
+
+void TSlotView::Show()
+{
+    // An empty slot shows a clear picture rather than none, so that its caption stays where the
+    // captions of filled slots are.
+    QPixmap clear(imageList_.Width(), imageList_.Height());
+    clear.fill(Qt::transparent);
+    const QIcon empty(clear);
+    for (TToolButton* button : buttons_) {
+        const bool filled = button->ImageIndex() < imageList_.Count();
+        button->setIcon(filled ? QIcon(QPixmap::fromImage(SlotImage(imageList_, button->ImageIndex()))) : empty);
+        button->setAccessibleDescription(filled ? "filled" : "empty");
+        QString tip = QString("Slot %1: %2").arg(button->Tag()).arg(QString(button->text()).remove('&'));
+        if (filled) {
+            const std::string summary = FindingsSummary(InspectIcon(imageList_, button->ImageIndex()));
+            if (!summary.empty())
+                tip += QString(" \u2014 ") + QString::fromStdString(summary);
+        }
+        button->setToolTip(tip);
+    }
+}

@@ -1,0 +1,229 @@
+#include "windows/doctor_window.h"
+
+#include "model/skin_commands.h"
+#include "seam/qt_conversions.h"
+#include "widgets/preview_look.h"
+#include "skin_strip.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+enum class TMark { Fringe, NearKey, Hole };
+
+const QColor kFringeMark(255, 140, 0);
+const QColor kNearKeyMark(0, 200, 255);
+const QColor kHoleMark(230, 0, 0);
+
+// Each kind its own mark, filling `cell`.
+void DrawMark(QPainter& painter, TMark mark, const QRect& cell)
+{
+    painter.save();
+    switch (mark) {
+    case TMark::Fringe:
+        painter.setPen(QPen(kFringeMark, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(cell.adjusted(1, 1, -1, -1));
+        break;
+    case TMark::NearKey:
+        painter.setPen(QPen(kNearKeyMark, 2));
+        painter.drawLine(cell.topLeft() + QPoint(1, 1), cell.bottomRight() - QPoint(1, 1));
+        painter.drawLine(cell.topRight() + QPoint(-1, 1), cell.bottomLeft() + QPoint(1, -1));
+        break;
+    case TMark::Hole:
+        painter.fillRect(cell, QBrush(kHoleMark, Qt::BDiagPattern));
+        break;
+    }
+    painter.restore();
+}
+
+QPixmap MarkSwatch(TMark mark)
+{
+    QPixmap swatch(TZoomView::kZoom * 2, TZoomView::kZoom * 2);
+    swatch.fill(Qt::white);
+    QPainter painter(&swatch);
+    DrawMark(painter, mark, swatch.rect());
+    return swatch;
+}
+
+QLabel* LegendEntry(QGridLayout* legend, int row, TMark mark, QWidget* parent)
+{
+    auto* swatch = new QLabel(parent);
+    swatch->setPixmap(MarkSwatch(mark));
+    auto* count = new QLabel(parent);
+    legend->addWidget(swatch, row, 0);
+    legend->addWidget(count, row, 1);
+    return count;
+}
+
+}  // namespace
+
+TZoomView::TZoomView(QWidget* parent) : QWidget(parent)
+{
+    setObjectName("zoom");
+    setFixedSize(sizeHint());
+}
+
+QSize TZoomView::sizeHint() const
+{
+    return QSize(kIconSize * kZoom + 1, kIconSize * kZoom + 1);
+}
+
+void TZoomView::Show(const TBitmap& icon, const TIconFindings& findings, const TPreviewBackground& background)
+{
+    icon_ = icon;
+    findings_ = findings;
+    background_ = background;
+    update();
+}
+
+void TZoomView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), BackgroundBrush(background_));
+    for (int y = 0; y < icon_.Height(); ++y)
+        for (int x = 0; x < icon_.Width(); ++x) {
+            const TColor color = icon_.Pixel(x, y);
+            if (color != clFuchsia)
+                painter.fillRect(x * kZoom, y * kZoom, kZoom, kZoom, ToQColor(color));
+        }
+    painter.setPen(QColor(128, 128, 128, 90));
+    for (int line = 0; line <= kIconSize; ++line) {
+        painter.drawLine(line * kZoom, 0, line * kZoom, kIconSize * kZoom);
+        painter.drawLine(0, line * kZoom, kIconSize * kZoom, line * kZoom);
+    }
+    auto cell = [](const TPixel& pixel) { return QRect(pixel.x * kZoom, pixel.y * kZoom, kZoom, kZoom); };
+    for (const auto& hole : findings_.holes)
+        for (const TPixel& pixel : hole)
+            DrawMark(painter, TMark::Hole, cell(pixel));
+    for (const TPixel& pixel : findings_.fringe)
+        DrawMark(painter, TMark::Fringe, cell(pixel));
+    for (const TPixel& pixel : findings_.nearKey)
+        DrawMark(painter, TMark::NearKey, cell(pixel));
+}
+
+TInspector::TInspector(QWidget& window, TSkinCommands& commands) : QWidget(&window, Qt::Tool), commands_(commands)
+{
+    setObjectName("Inspector");
+    setWindowTitle("Inspect Slot");
+    slotChooser_ = new QComboBox(this);
+    slotChooser_->setObjectName("slotChooser");
+    for (const TSlot& slot : kSlots)
+        slotChooser_->addItem(QString("%1: %2").arg(slot.number).arg(ToQString(slot.caption)));
+    connect(slotChooser_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0 && index != slot_)
+            ShowSlot(index);
+    });
+
+    Zoom = new TZoomView(this);
+    auto* legend = new QGridLayout;
+    FringeCount = LegendEntry(legend, 0, TMark::Fringe, this);
+    NearKeyCount = LegendEntry(legend, 1, TMark::NearKey, this);
+    HoleCount = LegendEntry(legend, 2, TMark::Hole, this);
+    legend->setRowStretch(3, 1);
+    legend->setColumnStretch(1, 1);
+    DefringeButton = new QPushButton("&Defringe", this);
+    DefringeButton->setToolTip("Blend each fringe pixel's artwork colour with the matte, or make it transparent");
+    SnapButton = new QPushButton("&Snap Near-Key", this);
+    SnapButton->setToolTip("Make pixels that show as magenta transparent");
+    connect(DefringeButton, &QPushButton::clicked, this, [this] { commands_.DefringeSlot(slot_); });
+    connect(SnapButton, &QPushButton::clicked, this, [this] { commands_.SnapNearKeySlot(slot_); });
+    legend->addWidget(DefringeButton, 4, 0, 1, 2);
+    legend->addWidget(SnapButton, 5, 0, 1, 2);
+
+    StripAt1 = new QLabel(this);
+    StripAt2 = new QLabel(this);
+    auto* strips = new QWidget(this);
+    auto* stripLayout = new QVBoxLayout(strips);
+    stripLayout->addWidget(new QLabel("The skin as the toolbar shows it, at 1 \u00d7 and 2 \u00d7:", strips));
+    stripLayout->addWidget(StripAt1);
+    stripLayout->addWidget(StripAt2);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidget(strips);
+    scroll->setWidgetResizable(true);
+    scroll->setMinimumHeight(2 * (kIconSize + 2 * kPreviewPadding) * 3 / 2 + 60);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(Zoom);
+    top->addLayout(legend);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(slotChooser_);
+    layout->addLayout(top);
+    layout->addWidget(scroll);
+    resize(760, 560);
+
+    background_ = commands.PreviewBackground();
+    connect(&commands, &TSkinCommands::previewBackgroundChanged, this, &TInspector::SetBackground);
+    token_ = commands.Skin().Subscribe([this] { Refresh(); });
+    window.installEventFilter(this);
+    Refresh();
+}
+
+TInspector::~TInspector()
+{
+    commands_.Skin().Unsubscribe(token_);
+}
+
+bool TInspector::eventFilter(QObject*, QEvent* event)
+{
+    // The window it belongs to was closed; being minimised is a hide the system sends, which it
+    // stays open through.
+    if (event->type() == QEvent::Hide && !event->spontaneous())
+        close();
+    return false;
+}
+
+TInspector* OpenInspector(QWidget& window, TSkinCommands& commands, int slot)
+{
+    auto* inspector = window.findChild<TInspector*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!inspector)
+        inspector = new TInspector(window, commands);
+    inspector->ShowSlot(slot);
+    inspector->show();
+    inspector->raise();
+    return inspector;
+}
+
+void TInspector::ShowSlot(int slot)
+{
+    slot_ = std::clamp(slot, 0, kSlotCount - 1);
+    slotChooser_->setCurrentIndex(slot_);
+    Refresh();
+}
+
+void TInspector::SetBackground(const TPreviewBackground& background)
+{
+    background_ = background;
+    Refresh();
+}
+
+void TInspector::Refresh()
+{
+    const TImageList& list = commands_.Skin();
+    const bool filled = slot_ < list.Count();
+    const TBitmap icon = RenderSlotIcon(list, slot_);
+    findings_ = filled ? InspectIcon(icon) : TIconFindings{};
+    Zoom->Show(icon, findings_, background_);
+    std::size_t holePixels = 0;
+    for (const auto& hole : findings_.holes)
+        holePixels += hole.size();
+    FringeCount->setText(QString("Fringe: %1").arg(findings_.fringe.size()));
+    NearKeyCount->setText(QString("Near key: %1").arg(findings_.nearKey.size()));
+    HoleCount->setText(QString("Holes: %1 (%2 %3)%4")
+                           .arg(findings_.holes.size())
+                           .arg(holePixels)
+                           .arg(holePixels == 1 ? "pixel" : "pixels")
+                           .arg(!filled ? " \u2014 the slot is empty" : findings_.empty ? " \u2014 the icon is empty" : ""));
+    DefringeButton->setEnabled(!findings_.fringe.empty());
+    SnapButton->setEnabled(!findings_.nearKey.empty());
+    StripAt1->setPixmap(QPixmap::fromImage(ToQImage(RenderPreview(list, background_, 1))));
+    StripAt2->setPixmap(QPixmap::fromImage(ToQImage(RenderPreview(list, background_, 2))));
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "key_colour_doctor.h"
+#include "preview.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class TSkinCommands;
+class TZoomView;
+
+// The key-colour doctor's window: one slot at 8 × with a pixel grid and its findings marked, the
+// mends, and the whole skin in one row at 1 × and 2 ×, as the archiver's toolbar will show it. It
+// follows the slot list and the preview background as they change, and closes with the window it
+// belongs to.
+class TInspector final : public QWidget {
+public:
+    TInspector(QWidget& window, TSkinCommands& commands);
+    ~TInspector() override;
+
+    void ShowSlot(int slot);
+    int Slot() const { return slot_; }
+    const TIconFindings& Findings() const { return findings_; }
+    void SetBackground(const TPreviewBackground& background);
+
+    // For the tests: the counts as the legend shows them, the mends, the previews.
+    QLabel* FringeCount;
+    QLabel* NearKeyCount;
+    QLabel* HoleCount;
+    QPushButton* DefringeButton;
+    QPushButton* SnapButton;
+    QLabel* StripAt1;
+    QLabel* StripAt2;
+    TZoomView* Zoom;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Refresh();
+
+    TSkinCommands& commands_;
+    QComboBox* slotChooser_;
+    int slot_ = 0;
+    int token_;
+    TIconFindings findings_;
+    TPreviewBackground background_;
+};
+
+// The window's inspector on `slot`, made the first time it is asked for.
+TInspector* OpenInspector(QWidget& window, TSkinCommands& commands, int slot);
+
+// The slot at 8 ×: its pixels on the background, a grid, and a mark for each finding.
+class TZoomView final : public QWidget {
+public:
+    static constexpr int kZoom = 8;
+    explicit TZoomView(QWidget* parent);
+    void Show(const TBitmap& icon, const TIconFindings& findings, const TPreviewBackground& background);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    TBitmap icon_;
+    TIconFindings findings_;
+    TPreviewBackground background_;
+};

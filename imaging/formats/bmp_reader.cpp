@@ -1,0 +1,443 @@
+// Reading Windows BMP files: the file header, the core or information header, the colour masks,
+// the colour table, then the rows. Layout as Microsoft documents it:
+// https://learn.microsoft.com/windows/win32/gdi/bitmap-storage
+#include "formats/bmp_reader.h"
+
+#include "errors.h"
+#include "formats/rows_24.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+// 64 bits, so that its sums with the sizes a file declares cannot wrap.
+constexpr std::uint64_t kFileHeaderSize = kBmpFileHeaderSize;
+
+std::uint16_t U16(std::span<const std::uint8_t> bytes, std::size_t at)
+{
+    return std::uint16_t(bytes[at] | (bytes[at + 1] << 8));
+}
+
+std::uint32_t U32(std::span<const std::uint8_t> bytes, std::size_t at)
+{
+    return std::uint32_t(bytes[at]) | (std::uint32_t(bytes[at + 1]) << 8) | (std::uint32_t(bytes[at + 2]) << 16) |
+           (std::uint32_t(bytes[at + 3]) << 24);
+}
+
+std::int32_t I32(std::span<const std::uint8_t> bytes, std::size_t at)
+{
+    return std::bit_cast<std::int32_t>(U32(bytes, at));
+}
+
+// Exactly `count` bytes from `offset`, copied out of the source's short-lived view.
+std::vector<std::uint8_t> ReadExactly(TByteSource& source, std::uint64_t offset, std::size_t count)
+{
+    const auto bytes = source.Read(offset, count);
+    if (bytes.size() != count)
+        throw EReadError();
+    return {bytes.begin(), bytes.end()};
+}
+
+bool IsKnownDepth(int bitsPerPixel, bool coreHeader)
+{
+    switch (bitsPerPixel) {
+    case 1:
+    case 4:
+    case 8:
+    case 24:
+        return true;
+    case 16:
+    case 32:
+        return !coreHeader;
+    default:
+        return false;
+    }
+}
+
+bool CompressionFitsDepth(std::uint32_t compression, int bitsPerPixel)
+{
+    switch (compression) {
+    case BI_RGB:
+        return true;
+    case BI_RLE8:
+        return bitsPerPixel == 8;
+    case BI_RLE4:
+        return bitsPerPixel == 4;
+    case BI_BITFIELDS:
+    case BI_ALPHABITFIELDS:
+        return bitsPerPixel == 16 || bitsPerPixel == 32;
+    default:
+        return false;
+    }
+}
+
+bool IsBitFields(std::uint32_t compression)
+{
+    return compression == BI_BITFIELDS || compression == BI_ALPHABITFIELDS;
+}
+
+std::array<std::uint32_t, 3> DefaultMasks(int bitsPerPixel)
+{
+    if (bitsPerPixel == 16)
+        return {0x7C00, 0x03E0, 0x001F};  // 5-5-5
+    return {0x00FF0000, 0x0000FF00, 0x000000FF};
+}
+
+// Worst case of a sane run-length stream: two bytes a pixel, an end-of-line code a row. Reading
+// more than this of a huge file would only feed codes that fall outside the picture.
+std::uint64_t RunLengthReadLimit(const TBmpInfo& info)
+{
+    return 4 * std::uint64_t(info.width) * std::uint64_t(info.height) + 4 * std::uint64_t(info.height) + 1024;
+}
+
+}  // namespace
+
+std::uint8_t ScaleChannel(std::uint32_t value, int bits)
+{
+    if (bits <= 0)
+        return 0;
+    const std::uint64_t full = (std::uint64_t(1) << bits) - 1;
+    // `full` is odd, so the quotient never lies exactly half-way and this rounds to nearest.
+    return std::uint8_t((std::uint64_t(value) * 255 + full / 2) / full);
+}
+
+TBmpInfo ReadBmpInfo(TByteSource& source)
+{
+    TBmpInfo info;
+    const std::uint64_t fileSize = source.Size();
+
+    std::uint32_t pixelOffset = 0;
+    {
+        const auto head = source.Read(0, kFileHeaderSize + 4);
+        if (head.size() >= 2 && (head[0] != 'B' || head[1] != 'M'))
+            throw EInvalidGraphic();
+        if (head.size() < kFileHeaderSize + 4)
+            throw EReadError();
+        pixelOffset = U32(head, 10);
+        info.headerSize = U32(head, 14);
+    }
+
+    std::uint32_t planes = 0;
+    std::uint32_t colourCount = 0;
+    std::uint64_t colourEntrySize = 4;
+    std::uint64_t masksSize = 0;
+    std::uint32_t imageSize = 0;
+    const bool core = info.headerSize == kBmpCoreHeaderSize;
+    if (core) {
+        const auto header = ReadExactly(source, kFileHeaderSize, kBmpCoreHeaderSize);
+        info.width = U16(header, 4);
+        info.height = U16(header, 6);
+        planes = U16(header, 8);
+        info.bitsPerPixel = U16(header, 10);
+        colourEntrySize = 3;
+    } else {
+        if (info.headerSize < kBmpInfoHeaderSize)
+            throw EInvalidGraphic();
+        if (kFileHeaderSize + info.headerSize > fileSize)
+            throw EReadError();
+        // Headers longer than the longest known are read that far.
+        const auto header = ReadExactly(source, kFileHeaderSize, std::min(info.headerSize, kBmpV5HeaderSize));
+        const std::int32_t width = I32(header, 4);
+        const std::int32_t height = I32(header, 8);
+        planes = U16(header, 12);
+        info.bitsPerPixel = U16(header, 14);
+        info.compression = U32(header, 16);
+        colourCount = U32(header, 32);
+        if (width <= 0 || height == 0 || height == std::numeric_limits<std::int32_t>::min())
+            throw EInvalidGraphic();
+        info.width = width;
+        info.topDown = height < 0;
+        info.height = info.topDown ? -height : height;
+        if (info.headerSize >= kBmpV3HeaderSize)
+            info.alphaMask = U32(header, 52);
+        imageSize = U32(header, 20);
+        if (info.headerSize >= kBmpV2HeaderSize && IsBitFields(info.compression))
+            info.masks = {U32(header, 40), U32(header, 44), U32(header, 48)};
+    }
+
+    if (planes != 1 || !IsKnownDepth(info.bitsPerPixel, core) || !CompressionFitsDepth(info.compression, info.bitsPerPixel))
+        throw EInvalidGraphic();
+    if (info.width <= 0 || info.height <= 0)
+        throw EInvalidGraphic();
+    if (std::uint64_t(info.width) * std::uint64_t(info.height) > kMaxPicturePixels)
+        throw EInvalidGraphic();
+    const bool runLength = info.compression == BI_RLE8 || info.compression == BI_RLE4;
+    if (runLength && info.topDown)
+        throw EInvalidGraphic();
+    if (info.compression == BI_RGB && info.bitsPerPixel > 8)
+        info.masks = DefaultMasks(info.bitsPerPixel);
+    // Only a header that has passed its checks has its masks read after it.
+    if (!core && IsBitFields(info.compression) && info.headerSize < kBmpV2HeaderSize) {
+        masksSize = info.compression == BI_ALPHABITFIELDS ? 16 : 12;
+        const auto masks = ReadExactly(source, kFileHeaderSize + info.headerSize, std::size_t(masksSize));
+        info.masks = {U32(masks, 0), U32(masks, 4), U32(masks, 8)};
+        if (info.compression == BI_ALPHABITFIELDS)
+            info.alphaMask = U32(masks, 12);
+    }
+
+    const bool indexed = info.bitsPerPixel <= 8;
+    if (indexed && colourCount == 0)
+        colourCount = 1u << info.bitsPerPixel;
+    const std::uint64_t tableStart = kFileHeaderSize + info.headerSize + masksSize;
+    std::uint64_t tableEnd = tableStart + std::uint64_t(colourCount) * colourEntrySize;
+    // A true-colour file's table is optional and unused; a count that runs past the file is ignored.
+    if (!indexed && tableEnd > fileSize)
+        tableEnd = tableStart;
+    // Some writers store fewer entries than the count says and point at the pixels after them: the
+    // pixel offset then ends the table.
+    if (indexed && pixelOffset > tableStart && pixelOffset < tableEnd) {
+        colourCount = std::uint32_t((pixelOffset - tableStart) / colourEntrySize);
+        tableEnd = tableStart + std::uint64_t(colourCount) * colourEntrySize;
+    }
+    if (indexed) {
+        if (tableEnd > fileSize)
+            throw EReadError();
+        // Entries past what the depth can index are never used, so they are never read.
+        const std::uint32_t used = std::min(colourCount, 1u << info.bitsPerPixel);
+        const auto table = ReadExactly(source, tableStart, std::size_t(used * colourEntrySize));
+        info.palette.reserve(used);
+        for (std::size_t entry = 0; entry < used; ++entry) {
+            const std::size_t at = entry * std::size_t(colourEntrySize);
+            info.palette.push_back(RGB(table[at + 2], table[at + 1], table[at]));
+        }
+    }
+
+    // Files with a gap before their pixels are common, so the header's offset wins where it can.
+    info.pixelOffset = (pixelOffset < fileSize && pixelOffset >= tableEnd) ? pixelOffset : tableEnd;
+    const std::uint64_t available = fileSize > info.pixelOffset ? fileSize - info.pixelOffset : 0;
+    std::uint64_t wanted = runLength ? RunLengthReadLimit(info) : info.RowBytes() * std::uint64_t(info.height);
+    // A compressed file says how much of it is pixel data; an uncompressed one is what its rows take.
+    if (info.compression != BI_RGB && imageSize != 0)
+        wanted = std::min<std::uint64_t>(wanted, imageSize);
+    info.pixelBytes = std::min(available, wanted);
+    return info;
+}
+
+namespace {
+
+// One channel of a bit-field pixel, scaled to 8 bits.
+class TChannel {
+public:
+    explicit TChannel(std::uint32_t mask)
+        : mask_(mask), shift_(mask ? std::countr_zero(mask) : 0), bits_(mask ? std::bit_width(mask >> shift_) : 0)
+    {
+        if (bits_ <= 8)
+            for (std::uint32_t value = 0; value < (1u << bits_); ++value)
+                table_[value] = ScaleChannel(value, bits_);
+    }
+
+    std::uint32_t operator()(std::uint32_t pixel) const
+    {
+        const std::uint32_t value = (pixel & mask_) >> shift_;
+        return bits_ <= 8 ? table_[value] : ScaleChannel(value, bits_);
+    }
+
+private:
+    std::uint32_t mask_;
+    int shift_;
+    int bits_;
+    std::array<std::uint8_t, 256> table_{};
+};
+
+class TBitFields {
+public:
+    explicit TBitFields(const std::array<std::uint32_t, 3>& masks) : red_(masks[0]), green_(masks[1]), blue_(masks[2]) {}
+    TColor operator()(std::uint32_t pixel) const { return red_(pixel) | (green_(pixel) << 8) | (blue_(pixel) << 16); }
+
+private:
+    TChannel red_, green_, blue_;
+};
+
+// Every index the depth can hold maps to a colour; those past the file's table are black.
+std::array<TColor, 256> PaletteLookup(const std::vector<TColor>& palette)
+{
+    std::array<TColor, 256> lookup{};
+    std::copy_n(palette.begin(), std::min<std::size_t>(palette.size(), lookup.size()), lookup.begin());
+    return lookup;
+}
+
+void DecodeIndexedRow(const std::uint8_t* row, int count, int bitsPerPixel, const std::array<TColor, 256>& lookup,
+                      TColor* out)
+{
+    if (bitsPerPixel == 8) {
+        for (int x = 0; x < count; ++x)
+            out[x] = lookup[row[x]];
+        return;
+    }
+    const int perByte = 8 / bitsPerPixel;
+    const unsigned mask = (1u << bitsPerPixel) - 1;
+    for (int x = 0; x < count; ++x) {
+        const int shift = 8 - bitsPerPixel * (x % perByte + 1);
+        out[x] = lookup[(row[x / perByte] >> shift) & mask];
+    }
+}
+
+void Decode16Row(const std::uint8_t* row, int count, const TBitFields& fields, TColor* out)
+{
+    for (int x = 0; x < count; ++x, row += 2)
+        out[x] = fields(std::uint32_t(row[0] | (row[1] << 8)));
+}
+
+// Stored blue, green, red, unused: red and blue trade places and the fourth byte goes. Whole
+// words in and out, so that the compiler can do many at once.
+void DecodeDefault32Row(const std::uint8_t* row, int count, TColor* out)
+{
+    for (int x = 0; x < count; ++x, row += 4) {
+        std::uint32_t bgrx;
+        std::memcpy(&bgrx, row, sizeof bgrx);
+        out[x] = ((bgrx & 0xFF) << 16) | (bgrx & 0xFF00) | ((bgrx >> 16) & 0xFF);
+    }
+}
+
+void Decode32Row(const std::uint8_t* row, int count, const TBitFields& fields, TColor* out)
+{
+    for (int x = 0; x < count; ++x, row += 4)
+        out[x] = fields(U32({row, 4}, 0));
+}
+
+// A few hundred kilobytes of rows are read at a time, so that a large file is never held whole.
+constexpr std::uint64_t kRowsBlockBytes = 256 * 1024;
+
+// Calls `decode(row, count, out)` for each row, with the whole pixels the file holds of it; the
+// rest of the picture is black.
+template <typename TRowDecoder>
+void DecodeEachRow(const TBmpInfo& info, TByteSource& source, TPixels& pixels, TRowDecoder decode)
+{
+    const std::uint64_t rowBytes = info.RowBytes();
+    const std::uint64_t rowsPerBlock = std::max<std::uint64_t>(1, kRowsBlockBytes / rowBytes);
+    for (std::uint64_t first = 0; first < std::uint64_t(info.height); first += rowsPerBlock) {
+        const std::uint64_t rows = std::min<std::uint64_t>(rowsPerBlock, std::uint64_t(info.height) - first);
+        const std::uint64_t start = first * rowBytes;
+        const std::uint64_t wanted = start < info.pixelBytes ? std::min(rows * rowBytes, info.pixelBytes - start) : 0;
+        const auto data = wanted ? source.Read(info.pixelOffset + start, std::size_t(wanted)) : std::span<const std::uint8_t>();
+        for (std::uint64_t row = 0; row < rows; ++row) {
+            const int fileRow = int(first + row);
+            const int y = info.topDown ? fileRow : info.height - 1 - fileRow;
+            TColor* out = pixels.data() + std::size_t(y) * std::size_t(info.width);
+            const std::uint64_t rowStart = row * rowBytes;
+            const std::uint64_t held = data.size() > rowStart ? std::min<std::uint64_t>(rowBytes, data.size() - rowStart) : 0;
+            // A row cut short keeps its whole pixels.
+            const int count = int(std::min<std::uint64_t>(std::uint64_t(info.width), held * 8 / std::uint64_t(info.bitsPerPixel)));
+            if (count > 0)
+                decode(data.data() + rowStart, count, out);
+            std::fill(out + std::max(count, 0), out + info.width, clBlack);
+        }
+    }
+}
+
+// From this many pixels on, a 16-bit picture is decoded through a colour for each of the 65536 values.
+constexpr std::uint64_t kWholeTableFrom = 65536;
+
+// Each depth's tables are made once a picture, and only the tables it needs: the channel tables
+// cost more than decoding an icon.
+void DecodeRows(const TBmpInfo& info, TByteSource& data, TPixels& pixels)
+{
+    switch (info.bitsPerPixel) {
+    case 24:
+        DecodeEachRow(info, data, pixels, Decode24Row);
+        return;
+    case 16: {
+        const TBitFields fields(info.masks);
+        if (std::uint64_t(info.width) * std::uint64_t(info.height) < kWholeTableFrom) {
+            DecodeEachRow(info, data, pixels, [&](const std::uint8_t* row, int count, TColor* out) { Decode16Row(row, count, fields, out); });
+            return;
+        }
+        // A large picture pays for a colour for every 16-bit value, and then takes one look-up a pixel.
+        std::vector<TColor> colours(65536);
+        for (std::uint32_t value = 0; value < colours.size(); ++value)
+            colours[value] = fields(value);
+        DecodeEachRow(info, data, pixels, [&](const std::uint8_t* row, int count, TColor* out) {
+            for (int x = 0; x < count; ++x, row += 2)
+                out[x] = colours[std::size_t(row[0] | (row[1] << 8))];
+        });
+        return;
+    }
+    case 32:
+        if (info.masks == DefaultMasks(32)) {
+            DecodeEachRow(info, data, pixels, DecodeDefault32Row);
+        } else {
+            const TBitFields fields(info.masks);
+            DecodeEachRow(info, data, pixels, [&](const std::uint8_t* row, int count, TColor* out) { Decode32Row(row, count, fields, out); });
+        }
+        return;
+    default: {
+        const auto lookup = PaletteLookup(info.palette);
+        DecodeEachRow(info, data, pixels, [&](const std::uint8_t* row, int count, TColor* out) {
+            DecodeIndexedRow(row, count, info.bitsPerPixel, lookup, out);
+        });
+        return;
+    }
+    }
+}
+
+// Run-length codes, rows bottom-up: (n, c) is a run of n pixels; (0, 0) ends the line, (0, 1) the
+// picture, (0, 2, dx, dy) moves the pen; (0, n ≥ 3) is n literal indices padded to a word.
+// Runs are clipped at the row's end and codes below the picture's top are dropped.
+void DecodeRunLength(const TBmpInfo& info, std::span<const std::uint8_t> data, TPixels& pixels)
+{
+    std::fill(pixels.begin(), pixels.end(), clBlack);
+    const auto lookup = PaletteLookup(info.palette);
+    const bool fourBit = info.compression == BI_RLE4;
+    const int width = info.width;
+    int x = 0;
+    int row = 0;  // counted from the bottom
+
+    std::size_t at = 0;
+    while (at + 2 <= data.size() && row < info.height) {
+        const int count = data[at];
+        const std::uint8_t code = data[at + 1];
+        at += 2;
+        TColor* out = pixels.data() + std::size_t(info.height - 1 - row) * std::size_t(width);
+        if (count > 0) {
+            const int end = std::min(width, x + count);
+            for (int i = 0; x < end; ++i, ++x)
+                out[x] = lookup[fourBit ? ((i % 2) ? code & 0x0F : code >> 4) : code];
+            continue;
+        }
+        if (code == 0) {
+            x = 0;
+            ++row;
+        } else if (code == 1) {
+            return;
+        } else if (code == 2) {
+            if (at + 2 > data.size())
+                return;
+            x = std::min(width, x + data[at]);
+            row += data[at + 1];
+            at += 2;
+        } else {
+            const std::size_t literalBytes = fourBit ? (code + 1u) / 2 : code;
+            const std::size_t heldBytes = std::min(literalBytes, data.size() - at);
+            const int held = int(fourBit ? std::min<std::size_t>(code, heldBytes * 2) : heldBytes);
+            const int end = std::min(width, x + held);
+            for (int i = 0; x < end; ++i, ++x) {
+                const std::uint8_t byte = data[at + std::size_t(fourBit ? i / 2 : i)];
+                out[x] = lookup[fourBit ? ((i % 2) ? byte & 0x0F : byte >> 4) : byte];
+            }
+            at += (literalBytes + 1) & ~std::size_t(1);
+        }
+    }
+}
+
+}  // namespace
+
+TBitmap DecodeBmp(TByteSource& source, const TBmpInfo& info)
+{
+    TPixels pixels;
+    DecodeBmp(source, info, pixels);
+    TBitmap bitmap;
+    bitmap.Assign(info.width, info.height, std::move(pixels));
+    return bitmap;
+}
+
+void DecodeBmp(TByteSource& source, const TBmpInfo& info, TPixels& pixels)
+{
+    pixels.resize(std::size_t(info.width) * std::size_t(info.height));
+    if (info.compression == BI_RLE8 || info.compression == BI_RLE4)
+        DecodeRunLength(info, source.Read(info.pixelOffset, std::size_t(info.pixelBytes)), pixels);
+    else
+        DecodeRows(info, source, pixels);
+}

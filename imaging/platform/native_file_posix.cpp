@@ -1,0 +1,143 @@
+#include "platform/native_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+bool TSystemError::NameTaken() const
+{
+    return code == EEXIST;
+}
+
+bool TSystemError::Denied() const
+{
+    return code == EACCES || code == EPERM;
+}
+
+std::string TSystemError::Message() const
+{
+    return std::generic_category().message(code);
+}
+
+std::string DisplayName(const std::filesystem::path& fileName)
+{
+    return fileName.string();
+}
+
+// Names are bytes here; any that are not UTF-8 still name their files.
+std::filesystem::path PathFromUtf8(const std::string& fileName)
+{
+    return std::filesystem::path(fileName);
+}
+
+std::string_view NameDelimiters()
+{
+    return "/";
+}
+
+namespace {
+
+std::FILE* Open(const std::filesystem::path& fileName, const char* mode, TSystemError& error)
+{
+    std::FILE* file = std::fopen(fileName.c_str(), mode);
+    if (!file)
+        error.code = errno;
+    return file;
+}
+
+}  // namespace
+
+// POSIX has no share modes; other writers are not kept out.
+std::FILE* OpenToRead(const std::filesystem::path& fileName, TSystemError& error)
+{
+    std::FILE* file = Open(fileName, "rb", error);
+    struct stat status {};
+    // A folder opens for reading here, and only its reads fail; it is refused as other systems do.
+    if (file && fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
+        std::fclose(file);
+        error.code = EISDIR;
+        return nullptr;
+    }
+    return file;
+}
+
+bool MayWrite(const std::filesystem::path& fileName, TSystemError& error)
+{
+    std::FILE* file = Open(fileName, "r+b", error);
+    if (file)
+        std::fclose(file);
+    return file != nullptr;
+}
+
+std::FILE* OpenToWrite(const std::filesystem::path& fileName, TSystemError& error)
+{
+    return Open(fileName, "wb", error);
+}
+
+std::FILE* CreateNew(const std::filesystem::path& fileName, TSystemError& error)
+{
+    return Open(fileName, "wbx", error);
+}
+
+bool ReadFileMode(const std::filesystem::path& fileName, TFileMode& mode)
+{
+    struct stat status {};
+    if (::stat(fileName.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    mode.bits = status.st_mode & 07777;
+    mode.owner = status.st_uid;
+    mode.group = status.st_gid;
+    return true;
+}
+
+void KeepFileMode(std::FILE* file, const std::filesystem::path&, const TFileMode& mode)
+{
+    const int descriptor = fileno(file);
+    // Owner and group carry over only where the user may set them; elsewhere the new file stays the
+    // user's own, as a file the user creates is. The bits come after, as a change of owner clears
+    // set-user-ID.
+    static_cast<void>(fchown(descriptor, uid_t(mode.owner), gid_t(mode.group)));
+    static_cast<void>(fchmod(descriptor, mode_t(mode.bits)));
+}
+
+bool RegularFileSize(std::FILE* file, std::uint64_t& size)
+{
+    struct stat status {};
+    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    size = std::uint64_t(status.st_size);
+    return true;
+}
+
+bool CreateFolders(const std::filesystem::path& folder, TSystemError& error)
+{
+    std::error_code failure;
+    std::filesystem::create_directories(folder, failure);
+    // The library reports errno values here.
+    error.code = failure.value();
+    return !failure;
+}
+
+bool SeekTo(std::FILE* file, std::uint64_t offset)
+{
+    return fseeko(file, off_t(offset), SEEK_SET) == 0;
+}
+
+bool FlushToDisk(std::FILE* file)
+{
+    if (std::fflush(file) != 0)
+        return false;
+    // Pipes and some devices have nothing to sync and say so with EINVAL.
+    return fsync(fileno(file)) == 0 || errno == EINVAL;
+}
+
+bool MoveOver(const std::filesystem::path& replacement, const std::filesystem::path& target, TSystemError& error)
+{
+    if (std::rename(replacement.c_str(), target.c_str()) == 0)
+        return true;
+    error.code = errno;
+    return false;
+}

@@ -1,0 +1,202 @@
+#include "platform/native_file.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+bool TSystemError::NameTaken() const
+{
+    return code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS;
+}
+
+bool TSystemError::Denied() const
+{
+    return code == ERROR_ACCESS_DENIED;
+}
+
+std::string TSystemError::Message() const
+{
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        DWORD(code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring wide(text, length);
+    LocalFree(text);
+    // The system's texts end in a line break, which a message goes on after.
+    while (!wide.empty() && (wide.back() == L'\r' || wide.back() == L'\n' || wide.back() == L' '))
+        wide.pop_back();
+    if (wide.empty())
+        return "System error " + std::to_string(code);
+    const std::u8string utf8 = std::filesystem::path(wide).u8string();
+    return std::string(utf8.begin(), utf8.end());
+}
+
+std::string DisplayName(const std::filesystem::path& fileName)
+{
+    const std::u8string text = fileName.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+std::filesystem::path PathFromUtf8(const std::string& fileName)
+{
+    return std::filesystem::path(std::u8string(fileName.begin(), fileName.end()));
+}
+
+std::string_view NameDelimiters()
+{
+    return "\\/:";
+}
+
+namespace {
+
+// The handle as a C stream, so that the rest of the program reads and writes it as anywhere else.
+std::FILE* AsStream(HANDLE handle, bool writing, TSystemError& error)
+{
+    if (handle == INVALID_HANDLE_VALUE) {
+        error.code = int(GetLastError());
+        return nullptr;
+    }
+    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), writing ? _O_WRONLY : _O_RDONLY);
+    if (descriptor == -1) {
+        CloseHandle(handle);
+        error.code = ERROR_TOO_MANY_OPEN_FILES;
+        return nullptr;
+    }
+    std::FILE* file = _fdopen(descriptor, writing ? "wb" : "rb");
+    if (!file) {
+        _close(descriptor);
+        error.code = ERROR_NOT_ENOUGH_MEMORY;
+    }
+    return file;
+}
+
+HANDLE Create(const std::filesystem::path& fileName, DWORD access, DWORD share, DWORD disposition)
+{
+    return CreateFileW(fileName.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
+// A folder does not open without backup semantics, so it is refused with the system's own reason.
+std::FILE* OpenToRead(const std::filesystem::path& fileName, TSystemError& error)
+{
+    return AsStream(Create(fileName, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING), false, error);
+}
+
+bool MayWrite(const std::filesystem::path& fileName, TSystemError& error)
+{
+    // Windows refuses to write a read-only file whoever asks; asked first, so that a system that
+    // keeps the attribute as permission bits (which an administrator passes) refuses it too.
+    const DWORD attributes = GetFileAttributesW(fileName.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        error.code = ERROR_ACCESS_DENIED;
+        return false;
+    }
+    const HANDLE handle = Create(fileName, GENERIC_READ | GENERIC_WRITE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING);
+    if (handle == INVALID_HANDLE_VALUE) {
+        error.code = int(GetLastError());
+        return false;
+    }
+    CloseHandle(handle);
+    return true;
+}
+
+std::FILE* OpenToWrite(const std::filesystem::path& fileName, TSystemError& error)
+{
+    return AsStream(Create(fileName, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS), true, error);
+}
+
+std::FILE* CreateNew(const std::filesystem::path& fileName, TSystemError& error)
+{
+    return AsStream(Create(fileName, GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW), true, error);
+}
+
+bool ReadFileMode(const std::filesystem::path& fileName, TFileMode& mode)
+{
+    const DWORD attributes = GetFileAttributesW(fileName.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)))
+        return false;
+    mode.bits = attributes;
+    return true;
+}
+
+// The replace call keeps the replaced file's attributes itself; they are set here too for the move
+// that stands in where it fails. A read-only file never gets this far.
+void KeepFileMode(std::FILE*, const std::filesystem::path& fileName, const TFileMode& mode)
+{
+    constexpr DWORD kKept = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED |
+                            FILE_ATTRIBUTE_SYSTEM;
+    const DWORD kept = mode.bits & kKept;
+    static_cast<void>(SetFileAttributesW(fileName.c_str(), kept ? kept : FILE_ATTRIBUTE_NORMAL));
+}
+
+bool RegularFileSize(std::FILE* file, std::uint64_t& size)
+{
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    LARGE_INTEGER length{};
+    if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileSizeEx(handle, &length))
+        return false;
+    size = std::uint64_t(length.QuadPart);
+    return true;
+}
+
+// Folder by folder from the top, so that the reason is the system's own for the one that failed.
+bool CreateFolders(const std::filesystem::path& folder, TSystemError& error)
+{
+    std::filesystem::path partial;
+    for (const std::filesystem::path& part : folder) {
+        partial /= part;
+        if (!partial.has_relative_path())
+            continue;
+        const DWORD attributes = GetFileAttributesW(partial.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            continue;
+        if (!CreateDirectoryW(partial.c_str(), nullptr)) {
+            error.code = int(GetLastError());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SeekTo(std::FILE* file, std::uint64_t offset)
+{
+    return _fseeki64(file, static_cast<long long>(offset), SEEK_SET) == 0;
+}
+
+bool FlushToDisk(std::FILE* file)
+{
+    if (std::fflush(file) != 0)
+        return false;
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    if (FlushFileBuffers(handle))
+        return true;
+    // Devices and pipes have nothing to flush and say so.
+    const DWORD reason = GetLastError();
+    return reason == ERROR_INVALID_FUNCTION || reason == ERROR_INVALID_HANDLE;
+}
+
+bool MoveOver(const std::filesystem::path& replacement, const std::filesystem::path& target, TSystemError& error)
+{
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        if (MoveFileExW(replacement.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH))
+            return true;
+        error.code = int(GetLastError());
+        return false;
+    }
+    // A folder is never replaced, whatever the replace call of the system at hand would do.
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        error.code = ERROR_ACCESS_DENIED;
+        return false;
+    }
+    if (ReplaceFileW(target.c_str(), replacement.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
+        return true;
+    // Where the replace call is not supported, or failed after taking the old file away, a move
+    // puts the new file in place.
+    if (MoveFileExW(replacement.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    error.code = int(GetLastError());
+    return false;
+}

@@ -1,0 +1,304 @@
+#include "bitmap.h"
+#include "formats/bmp_reader.h"
+#include "errors.h"
+#include "formats/rows_24.h"
+
+#include "bmp_builder.h"
+#include "bmp_variants.h"
+#include "files.h"
+#include "temp_dir.h"
+#include "pictures.h"
+#include "system_reasons.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <thread>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+namespace {
+
+TBitmap Load(const std::vector<std::uint8_t>& file)
+{
+    TBitmap bitmap;
+    bitmap.LoadFromMemory(file);
+    return bitmap;
+}
+
+TEST(BmpReader, ReadsEveryVariant)
+{
+    for (const VariantCase& variant : Variants()) {
+        SCOPED_TRACE(variant.name);
+        const TBitmap bitmap = Load(variant.file);
+        EXPECT_EQ(bitmap.Width(), variant.width);
+        EXPECT_EQ(bitmap.Height(), variant.height);
+        EXPECT_EQ(Pixels(bitmap), variant.expected);
+    }
+}
+
+TEST(BmpReader, ScalesChannelsToFullRange)
+{
+    struct Case { std::uint32_t value; int bits; int expected; };
+    const Case cases[] = {
+        {0, 1, 0}, {1, 1, 255}, {31, 5, 255}, {16, 5, 132}, {15, 5, 123}, {63, 6, 255}, {32, 6, 130},
+        {255, 8, 255}, {128, 8, 128}, {1023, 10, 255}, {512, 10, 128}, {0xFFFFFFFF, 32, 255}, {0, 32, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ScaleChannel(c.value, c.bits), c.expected) << c.value << " of " << c.bits << " bits";
+}
+
+std::vector<std::uint8_t> Good24()
+{
+    return BmpBuilder{}.size(2, 2).pixels({kRed, kLime, clBlue, clWhite}).build();
+}
+
+struct BadCase {
+    const char* name;
+    std::vector<std::uint8_t> file;
+    const char* error;
+};
+
+std::vector<BadCase> BadFiles()
+{
+    auto patched32 = [](std::size_t offset, std::uint32_t was, std::uint32_t now) {
+        auto file = Good24();
+        Patch32(file, offset, was, now);
+        return file;
+    };
+    auto patched16 = [](std::size_t offset, std::uint16_t was, std::uint16_t now) {
+        auto file = Good24();
+        Patch16(file, offset, was, now);
+        return file;
+    };
+    auto cut = [](std::vector<std::uint8_t> file, std::size_t length) {
+        file.resize(length);
+        return file;
+    };
+    const char* invalid = "Bitmap image is not valid";
+    const char* short_ = "Stream read error";
+    const std::string text = "This is a note, not a picture.\nIt only has the extension .bmp.\n";
+    auto rle = BmpBuilder{}.size(4, 2).bitsPerPixel(8).palette(kPalette).rle8({0, 1}).build();
+    Patch32(rle, 22, 2, std::uint32_t(-2));
+    auto rleDepth = BmpBuilder{}.size(4, 2).rle8({0, 1}).build();
+    auto palette8 = BmpBuilder{}.size(2, 2).bitsPerPixel(8).palette(std::vector<TColor>(256, kRed)).build();
+    return {
+        {"a text file", std::vector<std::uint8_t>(text.begin(), text.end()), invalid},
+        {"signature BN (offset 1: was 'M')", [] { auto f = Good24(); f[1] = 'N'; return f; }(), invalid},
+        {"planes is 2 (offset 26: was 1)", patched16(26, 1, 2), invalid},
+        {"bits per pixel 0 (offset 28: was 24)", patched16(28, 24, 0), invalid},
+        {"bits per pixel 3", patched16(28, 24, 3), invalid},
+        {"bits per pixel 64", patched16(28, 24, 64), invalid},
+        {"header size 13 (offset 14: was 40)", patched32(14, 40, 13), invalid},
+        {"header size 39", patched32(14, 40, 39), invalid},
+        {"width 0 (offset 18: was 2)", patched32(18, 2, 0), invalid},
+        {"width -2", patched32(18, 2, std::uint32_t(-2)), invalid},
+        {"height 0 (offset 22: was 2)", patched32(22, 2, 0), invalid},
+        {"height is the most negative number", patched32(22, 2, 0x80000000u), invalid},
+        {"more pixels than the limit", [&] { auto f = patched32(18, 2, 4097); Patch32(f, 22, 2, 4096); return f; }(), invalid},
+        {"huge width and height", [&] { auto f = patched32(18, 2, 0x7FFFFFFF); Patch32(f, 22, 2, 0x7FFFFFFF); return f; }(), invalid},
+        {"compression 4, a JPEG (offset 30: was 0)", patched32(30, 0, 4), invalid},
+        {"run-length 8 at 24 bits per pixel", rleDepth, invalid},
+        {"run-length claiming top-down rows", rle, invalid},
+        {"empty file", {}, short_},
+        {"one byte", {'B'}, short_},
+        {"cut inside the file header", cut(Good24(), 10), short_},
+        {"cut inside the information header", cut(Good24(), 30), short_},
+        {"cut inside the colour table", cut(palette8, 14 + 40 + 100), short_},
+        {"header size larger than the file", patched32(14, 40, 0x10000), short_},
+        // The offset of 0 does not end the table, so the count runs past the end of the file.
+        {"colour count larger than the file",
+         [&] { auto f = palette8; Patch32(f, 46, 256, 0xFFFFFFFF); Patch32(f, 10, 54 + 1024, 0); return f; }(), short_},
+        // Headers are checked before the masks after them are read, which this 54-byte file lacks.
+        {"bit fields, planes 2, no masks", [&] { auto f = patched16(26, 1, 2); Patch32(f, 30, 0, 3); f.resize(54); return f; }(), invalid},
+        {"bit fields at 24 bits, no masks", [&] { auto f = patched32(30, 0, 3); f.resize(54); return f; }(), invalid},
+    };
+}
+
+TEST(BmpReader, RejectsBadFilesWithTheirMessage)
+{
+    for (const BadCase& bad : BadFiles()) {
+        SCOPED_TRACE(bad.name);
+        TBitmap bitmap;
+        bitmap.SetSize(3, 1);
+        bitmap.SetPixel(0, 0, kRed);
+        const TBitmap before = bitmap;
+        try {
+            bitmap.LoadFromMemory(bad.file);
+            ADD_FAILURE() << "loaded";
+        } catch (const EImageError& error) {
+            EXPECT_STREQ(error.what(), bad.error);
+        }
+        EXPECT_TRUE(bitmap == before) << "a failed load changed the picture";
+    }
+}
+
+TEST(BmpReader, PixelOffsetIsHonouredOnlyInsideTheFileAndAfterTheTable)
+{
+    const std::vector<std::uint32_t> colours = {kRed, kLime, clBlue, clWhite};
+    const TBitmap reference = Load(BmpBuilder{}.size(2, 2).pixels(colours).build());
+    struct Case { const char* name; std::uint32_t offset; };
+    for (const Case& c : {Case{"past the end", 0xFFFF}, Case{"at the end", 54 + 16}, Case{"zero", 0},
+                          Case{"inside the header", 20}}) {
+        SCOPED_TRACE(c.name);
+        auto file = BmpBuilder{}.size(2, 2).pixels(colours).build();
+        Patch32(file, 10, 54, c.offset);
+        EXPECT_TRUE(Load(file) == reference);
+    }
+}
+
+TEST(BmpReader, ACompressedFilesImageSizeBoundsItsPixelData)
+{
+    // (2,1) (2,2) (0,1): two reds, two limes, the end; an image size of 2 keeps only the first run.
+    auto file = BmpBuilder{}.size(4, 1).bitsPerPixel(8).palette({clBlack, kRed, kLime}).rle8({2, 1, 2, 2, 0, 1}).build();
+    EXPECT_EQ(Pixels(Load(file)), (std::vector<TColor>{kRed, kRed, kLime, kLime}));
+    Patch32(file, 34, 6, 2);
+    EXPECT_EQ(Pixels(Load(file)), (std::vector<TColor>{kRed, kRed, clBlack, clBlack}));
+    Patch32(file, 34, 2, 0xFFFFFFF0);  // never more than the file holds
+    EXPECT_EQ(Pixels(Load(file)), (std::vector<TColor>{kRed, kRed, kLime, kLime}));
+}
+
+TEST(BmpReader, APixelOffsetInsideTheColourTableEndsTheTable)
+{
+    // Files in the wild store 252 of 256 entries and point at the pixels right after them.
+    std::vector<TColor> table(252, kLime);
+    table[3] = kRed;
+    for (const std::uint32_t header : {12u, 40u}) {
+        SCOPED_TRACE(header);
+        const std::size_t entry = header == 12 ? 3 : 4;
+        auto file = BmpBuilder{}.size(2, 1).bitsPerPixel(8).headerSize(header).palette(table).pixels({3, 251}).build();
+        if (header == 40)
+            Patch32(file, 46, 252, 0);  // a count of 0 declares the full 256
+        EXPECT_EQ(file.size(), 14 + header + 252 * entry + 4);
+        EXPECT_EQ(Pixels(Load(file)), (std::vector<TColor>{kRed, kLime}));
+    }
+}
+
+TEST(BmpReader, CutInsidePixelsLoadsWithMissingPixelsBlack)
+{
+    auto file = Good24();  // rows of 8 bytes, bottom row first
+    file.resize(file.size() - 5);  // the top row keeps its first pixel only
+    const TBitmap bitmap = Load(file);
+    EXPECT_EQ(Pixels(bitmap), (std::vector<TColor>{kRed, clBlack, clBlue, clWhite}));
+
+    file.resize(14 + 40);  // no pixel data at all
+    EXPECT_EQ(Pixels(Load(file)), std::vector<TColor>(4, clBlack));
+}
+
+// A 32 × 32 icon with eight colours in bands, as indices into kPalette.
+std::vector<std::uint32_t> IconIndices()
+{
+    std::vector<std::uint32_t> indices;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            indices.push_back(std::uint32_t((x / 5 + y / 7) % kPalette.size()));
+    return indices;
+}
+
+TEST(BmpReader, IconVariantsLoadAsTheSamePicture)
+{
+    const auto indices = IconIndices();
+    std::vector<std::uint32_t> colours;
+    for (std::uint32_t index : indices)
+        colours.push_back(kPalette[index]);
+    const TBitmap reference = Load(BmpBuilder{}.size(32, 32).pixels(colours).build());
+    ASSERT_EQ(reference.Width(), 32);
+    ASSERT_EQ(reference.Height(), 32);
+    EXPECT_EQ(reference.Pixel(0, 0), kPalette[0]);
+    EXPECT_EQ(reference.Pixel(31, 31), kPalette[indices.back()]);
+
+    const std::pair<const char*, std::vector<std::uint8_t>> variants[] = {
+        {"8 bits with a colour table", BmpBuilder{}.size(32, 32).bitsPerPixel(8).palette(kPalette).pixels(indices).build()},
+        {"top-down", BmpBuilder{}.size(32, 32).topDown().pixels(colours).build()},
+        {"run-length 8", BmpBuilder{}.size(32, 32).bitsPerPixel(8).palette(kPalette).rle8(EncodeRle8(indices, 32, 32)).build()},
+    };
+    for (const auto& [name, file] : variants) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(Load(file) == reference);
+    }
+}
+
+TEST(BmpReader, FileErrorsNameTheFileAndTheReason)
+{
+    TempDir dir;
+    const auto missing = dir / "missing.bmp";
+    TBitmap bitmap;
+    try {
+        bitmap.LoadFromFile(missing);
+        ADD_FAILURE() << "loaded a missing file";
+    } catch (const EFOpenError& error) {
+        EXPECT_EQ(std::string(error.what()), "Cannot open file \"" + missing.string() + "\". " + Reason(kNoSuchFile));
+    }
+    try {
+        bitmap.LoadFromFile(dir.path());
+        ADD_FAILURE() << "loaded a folder";
+    } catch (const EFOpenError& error) {
+        EXPECT_EQ(std::string(error.what()), "Cannot open file \"" + dir.path().string() + "\". " + Reason(kIsAFolder));
+    }
+}
+
+#ifndef _WIN32
+TEST(BmpReader, AFileWithoutASizeIsReadAsAStream)
+{
+    TempDir dir;
+    const auto file = BmpBuilder{}.size(2, 1).pixels({kRed, kLime}).build();
+    const auto pipe = dir / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::thread writer([&] { WriteBytes(pipe, file); });
+    TBitmap bitmap;
+    bitmap.LoadFromFile(pipe);
+    writer.join();
+    EXPECT_EQ(Pixels(bitmap), (std::vector<TColor>{kRed, kLime}));
+
+    try {
+        bitmap.LoadFromFile("/dev/null");
+        ADD_FAILURE() << "loaded";
+    } catch (const EImageError& error) {
+        EXPECT_STREQ(error.what(), "Stream read error");
+    }
+}
+#endif
+
+TEST(BmpReader, TheFast24BitRowsGiveThePortableColours)
+{
+    std::vector<std::uint8_t> bytes(3 * 64 + 16);
+    for (std::size_t at = 0; at < bytes.size(); ++at)
+        bytes[at] = std::uint8_t(at * 37 + 11);
+    for (int start = 0; start < 4; ++start)
+        for (int count = 0; count <= 64; ++count) {
+            std::vector<TColor> fast(std::size_t(count) + 1, 0xDEADBEEF), portable(std::size_t(count) + 1, 0xDEADBEEF);
+            Decode24Row(bytes.data() + start, count, fast.data());
+            Decode24RowPortable(bytes.data() + start, count, portable.data());
+            EXPECT_EQ(fast, portable) << "from " << start << ", " << count << " pixels";
+            EXPECT_EQ(fast.back(), 0xDEADBEEF) << "nothing past the row is written";
+        }
+}
+
+TEST(BmpReader, LargeBitFieldPicturesTakeTheSameColours)
+{
+    // 300 × 300 is past the size from which 16-bit pictures are decoded through a whole table.
+    std::vector<std::uint32_t> values;
+    for (int at = 0; at < 300 * 300; ++at)
+        values.push_back(std::uint32_t(at * 7919) & 0xFFFF);
+    const TBitmap large = Load(BmpBuilder{}.size(300, 300).bitsPerPixel(16).bitFields(0xF800, 0x07E0, 0x001F).pixels(values).build());
+    for (int y = 0; y < 300; y += 13)
+        for (int x = 0; x < 300; x += 7) {
+            const std::uint32_t v = values[std::size_t(y * 300 + x)];
+            EXPECT_EQ(large.Pixel(x, y), RGB(ScaleChannel(v >> 11, 5), ScaleChannel((v >> 5) & 63, 6), ScaleChannel(v & 31, 5)));
+        }
+}
+
+TEST(BmpReader, FileAndMemoryGiveTheSamePicture)
+{
+    TempDir dir;
+    const auto file = BmpBuilder{}.size(3, 2).bitsPerPixel(4).palette(kPalette).pixels({1, 2, 3, 4, 5, 6}).build();
+    WriteBytes(dir / "icon.bmp", file);
+    TBitmap fromFile;
+    fromFile.LoadFromFile(dir / "icon.bmp");
+    EXPECT_TRUE(fromFile == Load(file));
+    EXPECT_EQ(fromFile.Pixel(2, 1), kGrey);
+}
+
+}  // namespace

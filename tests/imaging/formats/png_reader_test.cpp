@@ -1,0 +1,111 @@
+#include "formats/png_reader.h"
+
+#include "errors.h"
+#include "png_builder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<TRgba> PixelsOf(const TRgbaPicture& picture)
+{
+    std::vector<TRgba> out;
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x)
+            out.push_back(picture.Pixel(x, y));
+    return out;
+}
+
+struct PngCase {
+    const char* name;
+    std::vector<std::uint8_t> file;
+    int width, height;
+    std::vector<TRgba> expected;  // top row first
+};
+
+std::vector<PngCase> PngCases()
+{
+    const std::vector<std::uint8_t> rgba = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 255, 0, 255, 255};
+    const std::vector<TRgba> rgbaPixels = {{255, 0, 0, 255}, {0, 255, 0, 128}, {0, 0, 255, 0}, {255, 0, 255, 255}};
+    return {
+        {"RGBA 8", RgbaPng(2, 2, rgba), 2, 2, rgbaPixels},
+        {"RGBA 8 interlaced", PngBuilder{}.size(2, 2).interlaced().samples(rgba).build(), 2, 2, rgbaPixels},
+        {"RGB 8 is opaque", PngBuilder{}.size(2, 1).type(SPNG_COLOR_TYPE_TRUECOLOR, 8).samples({1, 2, 3, 4, 5, 6}).build(),
+         2, 1, {{1, 2, 3, 255}, {4, 5, 6, 255}}},
+        {"grey with alpha", PngBuilder{}.size(2, 1).type(SPNG_COLOR_TYPE_GRAYSCALE_ALPHA, 8).samples({50, 0, 200, 99}).build(),
+         2, 1, {{50, 50, 50, 0}, {200, 200, 200, 99}}},
+        {"grey 2 bits scales to full range",
+         PngBuilder{}.size(4, 1).type(SPNG_COLOR_TYPE_GRAYSCALE, 2).samples({0b00011011}).build(), 4, 1,
+         {{0, 0, 0, 255}, {85, 85, 85, 255}, {170, 170, 170, 255}, {255, 255, 255, 255}}},
+        {"palette with transparency",
+         PngBuilder{}.size(3, 1).type(SPNG_COLOR_TYPE_INDEXED, 8).palette({{9, 8, 7, 0}, {1, 2, 3, 255}, {4, 5, 6, 64}})
+             .samples({2, 1, 0}).build(),
+         3, 1, {{4, 5, 6, 64}, {1, 2, 3, 255}, {9, 8, 7, 0}}},
+        {"palette of 4 bits",
+         PngBuilder{}.size(3, 1).type(SPNG_COLOR_TYPE_INDEXED, 4).palette({{9, 8, 7, 0}, {1, 2, 3, 255}})
+             .samples({0x10, 0x10}).build(),
+         3, 1, {{1, 2, 3, 255}, {9, 8, 7, 0}, {1, 2, 3, 255}}},
+        // round(v × 255 / 65535): 0x0080 is just below one half of a step, 0x0081 just above.
+        {"RGBA 16 rounds to 8 bits",
+         PngBuilder{}.size(2, 1).type(SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, 16)
+             .samples16({0xFFFF, 0x0080, 0x0081, 0x8080, 0x1234, 0, 0xFEFF, 0x7F7F}).build(),
+         2, 1, {{255, 0, 1, 128}, {18, 0, 254, 127}}},
+        {"grey 16 interlaced",
+         PngBuilder{}.size(3, 3).type(SPNG_COLOR_TYPE_GRAYSCALE, 16).interlaced()
+             .samples16({0, 0x0101, 0x0202, 0x0303, 0x0404, 0x0505, 0x0606, 0x0707, 0xFFFF}).build(),
+         3, 3, {{0, 0, 0, 255}, {1, 1, 1, 255}, {2, 2, 2, 255}, {3, 3, 3, 255}, {4, 4, 4, 255}, {5, 5, 5, 255},
+                {6, 6, 6, 255}, {7, 7, 7, 255}, {255, 255, 255, 255}}},
+    };
+}
+
+TEST(PngReader, ReadsEveryColourTypeAndDepth)
+{
+    for (const PngCase& c : PngCases()) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(IsPng(c.file));
+        const TRgbaPicture picture = DecodePng(c.file);
+        EXPECT_EQ(picture.Width(), c.width);
+        EXPECT_EQ(picture.Height(), c.height);
+        EXPECT_EQ(PixelsOf(picture), c.expected);
+    }
+}
+
+void ExpectInvalidPng(const std::vector<std::uint8_t>& file, const char* name)
+{
+    try {
+        DecodePng(file);
+        ADD_FAILURE() << name << ": no error";
+    } catch (const EImageError& error) {
+        const std::string message = error.what();
+        EXPECT_EQ(message.rfind("PNG image is not valid: ", 0), 0u) << name << ": " << message;
+        EXPECT_GT(message.size(), std::string("PNG image is not valid: ").size()) << name;
+    }
+}
+
+TEST(PngReader, BadFilesSayWhatIsWrong)
+{
+    const std::vector<std::uint8_t> good = RgbaPng(2, 2, std::vector<std::uint8_t>(16, 77));
+    std::vector<std::uint8_t> badCrc = good;
+    badCrc[29] ^= 0xFF;  // the IHDR chunk's checksum
+    std::vector<std::uint8_t> badData = good;
+    badData[45] ^= 0xFF;  // inside the compressed pixels, which start at 41
+    const std::vector<std::uint8_t> cut(good.begin(), good.begin() + 40);
+    const std::vector<std::uint8_t> signatureOnly(good.begin(), good.begin() + 8);
+    const std::vector<std::uint8_t> text = {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'};
+    ExpectInvalidPng(badCrc, "header checksum");
+    ExpectInvalidPng(badData, "damaged pixel data");
+    ExpectInvalidPng(cut, "cut inside the pixels");
+    ExpectInvalidPng(signatureOnly, "signature only");
+    ExpectInvalidPng(text, "not a PNG");
+    ExpectInvalidPng({}, "empty");
+}
+
+TEST(PngReader, RefusesPicturesAboveThePixelLimit)
+{
+    // 5000 × 5000 is above 2^24 pixels; one bit a pixel keeps the fixture small.
+    const auto huge = PngBuilder{}.size(5000, 5000).type(SPNG_COLOR_TYPE_GRAYSCALE, 1)
+                          .samples(std::vector<std::uint8_t>(625 * 5000, 0)).build();
+    ExpectInvalidPng(huge, "too large");
+}
+
+}  // namespace

@@ -1,0 +1,193 @@
+#include "key_colour_doctor.h"
+
+#include "matte.h"
+#include "skin_strip.h"
+
+#include "pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr TColor kArtwork = RGB(0, 0, 255);
+
+// c·A + (1 − c)·K, rounded: what anti-aliasing against the key colour leaves.
+TColor BlendWithKey(TColor artwork, double cover)
+{
+    auto channel = [&](std::uint8_t a, std::uint8_t k) { return std::uint8_t(std::lround(cover * a + (1 - cover) * k)); };
+    return RGB(channel(GetRValue(artwork), 255), channel(GetGValue(artwork), 0), channel(GetBValue(artwork), 255));
+}
+
+// A 20 × 20 square of artwork at (6, 6), in a one-pixel ring blended with the key at `cover`.
+TBitmap RingedSquare(double cover)
+{
+    TBitmap icon = Filled(clFuchsia, 32, 32);
+    icon.SetBrushColor(BlendWithKey(kArtwork, cover));
+    icon.FillRect({5, 5, 27, 27});
+    icon.SetBrushColor(kArtwork);
+    icon.FillRect({6, 6, 26, 26});
+    return icon;
+}
+
+// A disc anti-aliased against the key over a band half a pixel wide, its partial cover capped at
+// 0.9, so that every blended pixel touches a transparent one and is plainly a blend.
+TBitmap AntiAliasedDisc()
+{
+    TBitmap icon = Filled(clFuchsia, 32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const double distance = std::hypot(x + 0.5 - 16, y + 0.5 - 16);
+            double cover = std::clamp((12.5 - distance) * 2, 0.0, 1.0);
+            if (cover > 0 && cover < 1)
+                cover = std::min(cover, 0.9);
+            if (cover > 0)
+                icon.SetPixel(x, y, BlendWithKey(kArtwork, cover));
+        }
+    return icon;
+}
+
+int CountWhere(const TBitmap& icon, auto predicate)
+{
+    int count = 0;
+    for (int y = 0; y < icon.Height(); ++y)
+        for (int x = 0; x < icon.Width(); ++x)
+            count += predicate(icon.Pixel(x, y)) ? 1 : 0;
+    return count;
+}
+
+TEST(IconFindings, SmallPicturesWithKnownFindings)
+{
+    TBitmap clean = Filled(clFuchsia, 32, 32);
+    clean.SetBrushColor(kArtwork);
+    clean.FillRect({4, 4, 28, 28});
+
+    TBitmap frame = Filled(clFuchsia, 32, 32);
+    frame.SetBrushColor(RGB(0, 120, 0));
+    frame.FillRect({8, 8, 24, 24});
+    frame.SetBrushColor(clFuchsia);
+    frame.FillRect({10, 10, 22, 22});
+
+    TBitmap dot = clean;
+    dot.SetPixel(15, 9, RGB(254, 0, 254));
+    dot.SetPixel(16, 9, RGB(235, 20, 250));
+
+    struct Case {
+        const char* name;
+        TBitmap icon;
+        std::size_t fringe, nearKey, holes;
+        bool empty;
+    };
+    const TBitmap disc = AntiAliasedDisc();
+    const std::size_t blended = std::size_t(CountWhere(disc, [](TColor c) { return c != clFuchsia && c != kArtwork; }));
+    ASSERT_GT(blended, 30u);
+    const Case cases[] = {
+        {"a clean icon", clean, 0, 0, 0, false},
+        {"a square in a ring blended half with the key", RingedSquare(0.5), 84, 0, 0, false},
+        {"a ring blended at 0.94 is fringe", RingedSquare(0.94), 84, 0, 0, false},
+        {"a ring blended at 0.96 counts as artwork", RingedSquare(0.96), 0, 0, 0, false},
+        {"a disc anti-aliased against magenta", disc, blended, 0, 0, false},
+        {"a frame around a transparent middle", frame, 0, 0, 1, false},
+        {"two near-key dots", dot, 0, 2, 0, false},
+        {"an empty icon", Filled(clFuchsia, 32, 32), 0, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TIconFindings findings = InspectIcon(c.icon);
+        EXPECT_EQ(findings.fringe.size(), c.fringe);
+        EXPECT_EQ(findings.nearKey.size(), c.nearKey);
+        EXPECT_EQ(findings.holes.size(), c.holes);
+        EXPECT_EQ(findings.empty, c.empty);
+        EXPECT_EQ(findings.Clean(), c.fringe + c.nearKey + c.holes == 0 && !c.empty);
+    }
+    EXPECT_EQ(InspectIcon(frame).holes[0].size(), 144u);
+    EXPECT_EQ(InspectIcon(frame).holes[0].front(), (TPixel{10, 10}));
+    EXPECT_EQ(InspectIcon(dot).nearKey, (std::vector<TPixel>{{15, 9}, {16, 9}}));
+    EXPECT_EQ(InspectIcon(RingedSquare(0.5)).fringe.front(), (TPixel{5, 5}));
+
+    EXPECT_EQ(FindingsSummary(InspectIcon(clean)), "");
+    EXPECT_EQ(FindingsSummary(InspectIcon(RingedSquare(0.5))), "84 fringe pixels");
+    EXPECT_EQ(FindingsSummary(InspectIcon(frame)), "1 hole");
+    EXPECT_EQ(FindingsSummary(InspectIcon(dot)), "2 near-key pixels");
+    EXPECT_EQ(FindingsSummary(InspectIcon(Filled(clFuchsia, 32, 32))), "empty");
+}
+
+TEST(IconFindings, ABlendWithAColourNearTheKeyIsNotTold)
+{
+    // Pink artwork lies within kFringeMinContrast of magenta: its rim is no fringe, but it is
+    // near the key, and says so.
+    TBitmap icon = Filled(clFuchsia, 32, 32);
+    icon.SetBrushColor(RGB(240, 15, 240));
+    icon.FillRect({5, 5, 27, 27});
+    icon.SetBrushColor(RGB(225, 30, 225));
+    icon.FillRect({6, 6, 26, 26});
+    const TIconFindings findings = InspectIcon(icon);
+    EXPECT_TRUE(findings.fringe.empty());
+    EXPECT_EQ(findings.nearKey.size(), 84u);
+}
+
+TEST(Defringe, MendsFringeByItsShareAndNothingElse)
+{
+    const TColor matte = RGB(240, 240, 240);
+    struct Case {
+        double cover;
+        TColor ring;  // what the ring becomes
+    };
+    const Case cases[] = {
+        {0.3, clFuchsia},
+        {0.6, CompositeOverMatte({0, 0, 255, 153}, matte)},
+        {0.8, CompositeOverMatte({0, 0, 255, 204}, matte)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cover);
+        const TBitmap icon = RingedSquare(c.cover);
+        const TBitmap mended = Defringe(icon, matte);
+        const TIconFindings before = InspectIcon(icon);
+        std::vector<bool> fringe(32 * 32);
+        for (const TPixel& p : before.fringe)
+            fringe[std::size_t(p.y * 32 + p.x)] = true;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                if (fringe[std::size_t(y * 32 + x)])
+                    EXPECT_EQ(mended.Pixel(x, y), c.ring) << x << "," << y;
+                else
+                    EXPECT_EQ(mended.Pixel(x, y), icon.Pixel(x, y)) << x << "," << y << " is no fringe";
+            }
+        EXPECT_TRUE(InspectIcon(mended).fringe.empty());
+    }
+    const TBitmap disc = Defringe(AntiAliasedDisc(), matte);
+    EXPECT_TRUE(InspectIcon(disc).fringe.empty());
+    EXPECT_EQ(CountWhere(disc, [](TColor c) { return c != clFuchsia && GetRValue(c) > 128 && GetGValue(c) < 100; }), 0)
+        << "no pinkish pixel is left";
+}
+
+TEST(Defringe, SnapTurnsNearKeyPixelsTransparent)
+{
+    TBitmap icon = RingedSquare(1.0);
+    icon.SetPixel(10, 10, RGB(250, 4, 251));
+    const TBitmap snapped = SnapNearKey(icon);
+    EXPECT_EQ(snapped.Pixel(10, 10), clFuchsia);
+    icon.SetPixel(10, 10, clFuchsia);
+    EXPECT_EQ(snapped, icon) << "nothing else changes";
+    EXPECT_EQ(InspectIcon(snapped).holes.size(), 1u) << "an inner dot snapped away is a hole";
+}
+
+TEST(Defringe, OnTheSlotListThroughItsChangeNotification)
+{
+    TImageList list(32, 32);
+    list.AddMasked(RingedSquare(0.5), clFuchsia);
+    list.AddMasked(RingedSquare(1.0), clFuchsia);
+    int changes = 0;
+    list.Subscribe([&] { ++changes; });
+    EXPECT_TRUE(DefringeIcon(list, 0, clWhite));
+    EXPECT_GT(changes, 0);
+    EXPECT_TRUE(InspectIcon(list, 0).fringe.empty());
+    EXPECT_EQ(list.Count(), 2);
+    changes = 0;
+    EXPECT_FALSE(DefringeIcon(list, 1, clWhite)) << "nothing to mend";
+    EXPECT_FALSE(SnapNearKeyIcon(list, 1));
+    EXPECT_EQ(changes, 0);
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+// A save that fails part-way must leave no new file and the old one as it was.
+#include "bitmap.h"
+#include "errors.h"
+#include "platform/safe_file.h"
+
+#include "files.h"
+#include "temp_dir.h"
+#include "pictures.h"
+#include "system_reasons.h"
+
+#include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+namespace {
+
+// Writes half of what it is given and reports the rest as not written, as a full disk does.
+std::size_t WriteHalf(const void* data, std::size_t size, std::size_t count, std::FILE* file)
+{
+    return std::fwrite(data, size, count / 2, file);
+}
+
+class FailingWrites {
+public:
+    FailingWrites() { SetFileWriteFunction(WriteHalf); }
+    ~FailingWrites() { SetFileWriteFunction(nullptr); }
+};
+
+std::size_t FilesIn(const std::filesystem::path& folder)
+{
+    return std::size_t(std::distance(std::filesystem::directory_iterator(folder), {}));
+}
+
+TBitmap Picture()
+{
+    return Filled(clFuchsia, 64, 32);
+}
+
+TEST(SafeFile, AWriteThatFailsPartWayKeepsTheOldFileByteForByte)
+{
+    TempDir dir;
+    const std::vector<std::uint8_t> old = {'B', 'M', 1, 2, 3, 4, 5};
+    WriteBytes(dir / "skin.bmp", old);
+    {
+        FailingWrites failing;
+        try {
+            Picture().SaveToFile(dir / "skin.bmp");
+            ADD_FAILURE() << "saved";
+        } catch (const EImageError& error) {
+            EXPECT_STREQ(error.what(), "Stream write error");
+        }
+        EXPECT_THROW(Picture().SaveToFile(dir / "new.bmp"), EWriteError);
+    }
+    EXPECT_EQ(ReadBytes(dir / "skin.bmp"), old);
+    EXPECT_EQ(FilesIn(dir.path()), 1u) << "no new or temporary file is left";
+
+    Picture().SaveToFile(dir / "skin.bmp");  // and with the disk back, the save goes through
+    EXPECT_EQ(ReadBytes(dir / "skin.bmp"), Picture().SaveToMemory());
+}
+
+TEST(SafeFile, AFolderThatIsAFileCannotBeWrittenInto)
+{
+    TempDir dir;
+    WriteBytes(dir / "plain", {1});
+    const auto target = dir / "plain" / "skin.bmp";
+    try {
+        Picture().SaveToFile(target);
+        ADD_FAILURE() << "saved";
+    } catch (const EFCreateError& error) {
+        EXPECT_EQ(std::string(error.what()), "Cannot create file \"" + target.string() + "\". " + Reason(kNotAFolder));
+    }
+    EXPECT_EQ(ReadBytes(dir / "plain"), std::vector<std::uint8_t>{1});
+}
+
+TEST(SafeFile, ALongNameLeavesRoomForTheTemporaryFile)
+{
+    TempDir dir;
+    const std::string name = std::string(250, 'n') + ".bmp";  // 254 characters, the most many folders take
+    WriteBytes(dir / name, {1, 2});
+    Picture().SaveToFile(dir / name);
+    EXPECT_EQ(ReadBytes(dir / name), Picture().SaveToMemory());
+    EXPECT_EQ(FilesIn(dir.path()), 1u);
+}
+
+#ifndef _WIN32
+TEST(SafeFile, ASymbolicLinkIsWrittenThrough)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir / "real");
+    WriteBytes(dir / "real" / "skin.bmp", {1, 2});
+    std::filesystem::create_symlink("real/skin.bmp", dir / "link.bmp");
+    std::filesystem::create_symlink(dir / "link.bmp", dir / "link-to-link.bmp");
+    Picture().SaveToFile(dir / "link-to-link.bmp");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.bmp"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link-to-link.bmp"));
+    EXPECT_EQ(ReadBytes(dir / "real" / "skin.bmp"), Picture().SaveToMemory());
+    EXPECT_EQ(FilesIn(dir / "real"), 1u);
+    // A link to no file yet creates the file it names.
+    std::filesystem::create_symlink("real/new.bmp", dir / "dangling.bmp");
+    Picture().SaveToFile(dir / "dangling.bmp");
+    EXPECT_EQ(ReadBytes(dir / "real" / "new.bmp"), Picture().SaveToMemory());
+}
+
+TEST(SafeFile, TheReplacedFilesPermissionsCarryOver)
+{
+    TempDir dir;
+    using std::filesystem::perms;
+    for (const perms mode : {perms::owner_read | perms::owner_write,
+                             perms::owner_read | perms::owner_write | perms::group_read | perms::others_read | perms::group_write}) {
+        WriteBytes(dir / "skin.bmp", {1});
+        std::filesystem::permissions(dir / "skin.bmp", mode);
+        Picture().SaveToFile(dir / "skin.bmp");
+        EXPECT_EQ(std::filesystem::status(dir / "skin.bmp").permissions(), mode);
+        EXPECT_EQ(ReadBytes(dir / "skin.bmp"), Picture().SaveToMemory());
+    }
+}
+
+// What only a user who is not root meets. CI runs as root, so the test command runs this suite a
+// second time as an unprivileged user (see permissions_as_nobody.sh).
+class SafeFilePermissions : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (geteuid() == 0)
+            GTEST_SKIP() << "root may write anything; run as another user";
+    }
+    static void ExpectRefused(const std::filesystem::path& target, const std::string& reason)
+    {
+        try {
+            Picture().SaveToFile(target);
+            ADD_FAILURE() << "saved";
+        } catch (const EFCreateError& error) {
+            EXPECT_EQ(std::string(error.what()), "Cannot create file \"" + target.string() + "\". " + reason);
+        }
+    }
+    TempDir dir;
+};
+
+TEST_F(SafeFilePermissions, AFolderWithoutWritePermissionTakesNoNewFile)
+{
+    std::filesystem::create_directory(dir / "locked");
+    std::filesystem::permissions(dir / "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    ExpectRefused(dir / "locked" / "skin.bmp", "Permission denied");
+    std::filesystem::permissions(dir / "locked", std::filesystem::perms::owner_all);
+    EXPECT_EQ(FilesIn(dir / "locked"), 0u);
+}
+
+TEST_F(SafeFilePermissions, AReadOnlyFileIsRefusedAndKept)
+{
+    WriteBytes(dir / "skin.bmp", {7, 7});
+    std::filesystem::permissions(dir / "skin.bmp", std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                                       std::filesystem::perms::others_read);
+    ExpectRefused(dir / "skin.bmp", "Permission denied");
+    EXPECT_EQ(ReadBytes(dir / "skin.bmp"), (std::vector<std::uint8_t>{7, 7}));
+    EXPECT_EQ(FilesIn(dir.path()), 1u);
+}
+
+TEST_F(SafeFilePermissions, AWritableFileInALockedFolderIsWrittenInPlace)
+{
+    std::filesystem::create_directory(dir / "locked");
+    WriteBytes(dir / "locked" / "skin.bmp", {7, 7});
+    std::filesystem::permissions(dir / "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    Picture().SaveToFile(dir / "locked" / "skin.bmp");
+    std::filesystem::permissions(dir / "locked", std::filesystem::perms::owner_all);
+    EXPECT_EQ(ReadBytes(dir / "locked" / "skin.bmp"), Picture().SaveToMemory());
+    EXPECT_EQ(FilesIn(dir / "locked"), 1u);
+}
+#endif
+
+}  // namespace
