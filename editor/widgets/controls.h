@@ -42,6 +42,10 @@ public:
     std::function<void()> OnClick;
     // As a click on the link does.
     void Click();
+
+protected:
+    // The label holds one link, so Tab goes on to the next control at once.
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
 };
 
 // The slot toolbar: buttons in rows, with a lowered inner edge.

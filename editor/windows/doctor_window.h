@@ -16,6 +16,8 @@ class TZoomView;
 // follows the slot list and the preview background as they change, and closes with the window it
 // belongs to.
 class TInspector final : public QWidget {
+    Q_OBJECT
+
 public:
     TInspector(QWidget& window, TSkinCommands& commands);
     ~TInspector() override;

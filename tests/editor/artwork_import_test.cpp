@@ -118,9 +118,9 @@ TEST_F(ArtworkImport, ASoftEdgedIconIsFlattenedOverTheFaceColour)
     EXPECT_EQ(dialogs.asked[0].filter.rfind("Artwork|*.png;*.svg;*.svgz;*.ico;*.bmp", 0), 0u) << dialogs.asked[0].filter;
     EXPECT_TRUE(dialogs.messages.empty());
     ASSERT_EQ(form.ImageList.Count(), 1);
-    // The matte starts as the preview's face colour, and the slot holds exactly the matte rule's result.
-    const QColor face = form.palette().color(QPalette::Window);
-    const TColor matte = RGB(std::uint8_t(face.red()), std::uint8_t(face.green()), std::uint8_t(face.blue()));
+    // The matte starts as the archiver's face, whatever the desktop's, and the slot holds exactly
+    // the matte rule's result.
+    const TColor matte = clBtnFace;
     EXPECT_EQ(form.Commands.Artwork().Settings.matte, matte);
     EXPECT_EQ(RenderSlotIcon(form.ImageList, 0), FlattenToKey(disc, matte, kDefaultAlphaThreshold));
     // No opaque pixel leans towards magenta: the rim lies between the disc's colour and the face.

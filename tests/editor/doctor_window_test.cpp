@@ -131,10 +131,11 @@ TEST_F(Inspector, TheBackgroundAppliesToTheInspectorAndTheToolbar)
     // Dark text would vanish on dark: the captions turn light.
     form.MenuBar->DarkBackground->trigger();
     EXPECT_GT(form.ToolBar->palette().color(QPalette::ButtonText).lightness(), 200);
-    // Light is the toolbar's own look again.
+    // Light is the archiver's face again, whatever the desktop's palette.
     form.MenuBar->LightBackground->trigger();
-    EXPECT_FALSE(form.ToolBar->autoFillBackground());
-    EXPECT_EQ(PixelOf(inspector->StripAt1, 0, 0), form.palette().color(QPalette::Window));
+    EXPECT_EQ(PixelOf(inspector->StripAt1, 0, 0), QColor(240, 240, 240));
+    EXPECT_EQ(form.ToolBar->grab().toImage().pixelColor(form.ToolBar->width() - 10, 70), QColor(240, 240, 240));
+    EXPECT_LT(form.ToolBar->palette().color(QPalette::ButtonText).lightness(), 50);
     EXPECT_EQ(form.Commands.PreviewBackground().kind, TPreviewBackground::TKind::Light);
 }
 
