@@ -1,40 +1,19 @@
 #include "model/icon_theme.h"
 
 #include "errors.h"
+#include "model/artwork_files.h"
+#include "model/theme_lookup.h"
 #include "seam/qt_conversions.h"
 #include "skin_strip.h"
 #include "slot_icon_names.h"
 
 #include <QDir>
 #include <QIcon>
-#include <QImage>
-#include <QPixmap>
 #include <QSettings>
 
 #include <algorithm>
 
 namespace {
-
-// The size to take a raster icon at: the icon size when there is one, else the smallest above it,
-// which scales down sharply, else the largest.
-QSize SizeToTake(const QList<QSize>& sizes)
-{
-    const QSize wanted(kIconSize, kIconSize);
-    if (sizes.isEmpty() || sizes.contains(wanted))
-        return wanted;
-    QSize best;
-    for (const QSize& size : sizes)
-        if (size.width() >= kIconSize && (!best.isValid() || size.width() < best.width()))
-            best = size;
-    if (best.isValid())
-        return best;
-    return *std::max_element(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
-}
-
-TRgbaPicture IconPicture(const QIcon& icon)
-{
-    return FromQImage(icon.pixmap(SizeToTake(icon.availableSizes())).toImage());
-}
 
 // A plain grey tile, for a slot that not even image-missing fills.
 TRgbaPicture Placeholder()
@@ -47,26 +26,6 @@ TRgbaPicture Placeholder()
         }
     return picture;
 }
-
-// Sets the theme for the lookups, and gives the application's back afterwards.
-class TThemeForLookup {
-public:
-    TThemeForLookup(const QString& theme, const QStringList& searchPaths)
-        : name_(QIcon::themeName()), paths_(QIcon::themeSearchPaths())
-    {
-        QIcon::setThemeSearchPaths(searchPaths);
-        QIcon::setThemeName(theme);
-    }
-    ~TThemeForLookup()
-    {
-        QIcon::setThemeSearchPaths(paths_);
-        QIcon::setThemeName(name_);
-    }
-
-private:
-    QString name_;
-    QStringList paths_;
-};
 
 }  // namespace
 
@@ -119,21 +78,21 @@ TThemeSkin BuildThemeSkin(const QString& theme, const QStringList& searchPaths, 
             id = installed.id;
     if (id.isEmpty())
         throw EImageError("Icon theme \"" + theme.toStdString() + "\" is not installed");
-    const TThemeForLookup lookup(id, searchPaths);
+    const TThemeLookup lookup(id, searchPaths);
+    auto read = [](const QString& file) { return ReadArtworkFile(file.toStdString(), kIconSize).picture; };
     TThemeSkin skin;
     for (const TSlotIconNames& slot : kSlotIconNames) {
-        QIcon icon;
+        std::optional<QString> file;
         for (std::string_view name : slot.names)
-            if (!name.empty() && QIcon::hasThemeIcon(ToQString(name))) {
-                icon = QIcon::fromTheme(ToQString(name));
+            if (!name.empty() && (file = lookup.Find(ToQString(name), kIconSize)))
                 break;
-            }
         TRgbaPicture picture;
-        if (icon.isNull()) {
-            skin.missing.push_back(slot.number);
-            picture = QIcon::hasThemeIcon("image-missing") ? IconPicture(QIcon::fromTheme("image-missing")) : Placeholder();
+        if (file) {
+            picture = read(*file);
         } else {
-            picture = IconPicture(icon);
+            skin.missing.push_back(slot.number);
+            const std::optional<QString> missing = lookup.Find("image-missing", kIconSize);
+            picture = missing ? read(*missing) : Placeholder();
         }
         skin.icons.push_back(IconFromArtwork(picture, settings));
     }

@@ -1,0 +1,118 @@
+#include "model/theme_lookup.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+#include <deque>
+
+namespace {
+
+// Threshold directories fit sizes this close to their own unless they say otherwise.
+constexpr int kDefaultThreshold = 2;
+
+// Lists in index.theme are comma-separated, which QSettings reads as string lists.
+QStringList List(const QSettings& settings, const QString& key)
+{
+    QStringList items;
+    for (const QString& item : settings.value(key).toStringList())
+        if (!item.trimmed().isEmpty())
+            items << item.trimmed();
+    return items;
+}
+
+}  // namespace
+
+TThemeLookup::TThemeLookup(const QString& theme, const QStringList& searchPaths)
+{
+    std::deque<QString> waiting{theme};
+    QStringList seen;
+    bool hicolorQueued = false;
+    while (!waiting.empty() && int(themes_.size()) < kMaxThemes) {
+        const QString id = waiting.front();
+        waiting.pop_front();
+        if (seen.contains(id))
+            continue;
+        seen << id;
+        TTheme found;
+        QString index;
+        for (const QString& path : searchPaths) {
+            const QString root = path + "/" + id;
+            if (!QFileInfo(root).isDir())
+                continue;
+            found.roots << root;
+            if (index.isEmpty() && QFileInfo::exists(root + "/index.theme"))
+                index = root + "/index.theme";
+        }
+        if (index.isEmpty())
+            continue;
+        const QSettings settings(index, QSettings::IniFormat);
+        for (const QString& relative : List(settings, "Icon Theme/Directories")) {
+            const QString group = relative + "/";
+            // Folders for high-density screens hold their pictures at a multiple of the size.
+            if (settings.value(group + "Scale", 1).toInt() != 1)
+                continue;
+            TDirectory directory;
+            directory.relative = relative;
+            directory.size = settings.value(group + "Size").toInt();
+            const QString type = settings.value(group + "Type", "Threshold").toString();
+            const int threshold = settings.value(group + "Threshold", kDefaultThreshold).toInt();
+            directory.scalable = type == "Scalable";
+            directory.minSize = type == "Fixed"      ? directory.size
+                                : directory.scalable ? settings.value(group + "MinSize", directory.size).toInt()
+                                                     : directory.size - threshold;
+            directory.maxSize = type == "Fixed"      ? directory.size
+                                : directory.scalable ? settings.value(group + "MaxSize", directory.size).toInt()
+                                                     : directory.size + threshold;
+            if (directory.size > 0)
+                found.directories.push_back(directory);
+        }
+        themes_.push_back(found);
+        for (const QString& parent : List(settings, "Icon Theme/Inherits"))
+            waiting.push_back(parent);
+        // Every theme falls back on hicolor last.
+        if (waiting.empty() && !hicolorQueued) {
+            hicolorQueued = true;
+            waiting.push_back("hicolor");
+        }
+    }
+}
+
+std::optional<QString> TThemeLookup::Find(const QString& name, int iconSize) const
+{
+    for (const TTheme& theme : themes_) {
+        std::optional<QString> exact, above, largest;
+        int aboveSize = 0, largestSize = 0;
+        for (const TDirectory& directory : theme.directories)
+            for (const QString& root : theme.roots) {
+                const QString stem = root + "/" + directory.relative + "/" + name;
+                QString file;
+                for (const char* suffix : {".png", ".svg"})
+                    if (QFileInfo(stem + suffix).isFile()) {
+                        file = stem + suffix;
+                        break;
+                    }
+                if (file.isEmpty())
+                    continue;
+                const bool drawing = file.endsWith(".svg");
+                if (!exact && directory.minSize <= iconSize && iconSize <= directory.maxSize &&
+                    (drawing || directory.size == iconSize))
+                    exact = file;
+                if (directory.size > iconSize && (!above || directory.size < aboveSize)) {
+                    above = file;
+                    aboveSize = directory.size;
+                }
+                if (!largest || directory.size > largestSize) {
+                    largest = file;
+                    largestSize = directory.size;
+                }
+            }
+        if (exact)
+            return exact;
+        if (above)
+            return above;
+        if (largest)
+            return largest;
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+// Finds an icon's file in a freedesktop icon theme, the themes it inherits and hicolor, in that
+// order, so that the icon is read from its file as every other artwork is, not through Qt's icon
+// cache (whose premultiplied pixmaps change the colours of soft edges).
+// https://specifications.freedesktop.org/icon-theme-spec/latest/
+class TThemeLookup {
+public:
+    // The theme by its folder name. At most kMaxThemes themes are read, each once, so that a cycle
+    // or a long chain of Inherits= ends.
+    TThemeLookup(const QString& theme, const QStringList& searchPaths);
+
+    static constexpr int kMaxThemes = 32;
+
+    // The file of `name` in the first theme that has it: one for the icon size (a drawing that
+    // scales to it, or a picture of that size), else the smallest picture above it, which scales
+    // down sharply, else the largest.
+    std::optional<QString> Find(const QString& name, int iconSize) const;
+
+private:
+    struct TDirectory {
+        QString relative;  // under the theme's folder
+        int size = 0;
+        int minSize = 0;
+        int maxSize = 0;
+        bool scalable = false;
+    };
+    struct TTheme {
+        QStringList roots;  // the theme's folder in each search path
+        std::vector<TDirectory> directories;
+    };
+    std::vector<TTheme> themes_;
+};

@@ -1,0 +1,170 @@
+// The same artwork through every road into a skin gives the same pixels: tovrin-skin's flatten
+// and compose, the window's import, the theme skin in the window and --from-theme --save, on a
+// light and on a dark desktop.
+
+#include "form_fixture.h"
+
+#include "artwork_icon.h"
+#include "files.h"
+#include "png_builder.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+namespace {
+
+// A disc with a soft rim and a faint shadow: every alpha from 0 to 255 occurs.
+TRgbaPicture SoftArtwork(int size, TRgba colour)
+{
+    TRgbaPicture picture(size, size);
+    const double centre = (size - 1) / 2.0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const double distance = std::hypot(x - centre, y - centre) / (size / 2.0);
+            const double alpha = std::clamp((1.0 - distance) * 3.0, 0.0, 1.0);
+            const auto shade = std::uint8_t(std::clamp(40 + 3 * x, 0, 255));
+            picture.SetPixel(x, y, {colour.red, shade, colour.blue, std::uint8_t(std::lround(alpha * 255))});
+        }
+    return picture;
+}
+
+void WriteText(const std::filesystem::path& file, const std::string& text)
+{
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+}
+
+int RunProgram(const QString& program, const QStringList& arguments, const std::filesystem::path& dataDir)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_DATA_DIRS", QString::fromStdString(dataDir.string()));
+    environment.insert("HOME", QString::fromStdString(dataDir.string()));
+    process.setProcessEnvironment(environment);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return -1;
+    if (process.exitCode() != 0)
+        ADD_FAILURE() << program.toStdString() << ": " << process.readAllStandardError().toStdString();
+    return process.exitCode();
+}
+
+TBitmap Cell(const TBitmap& strip, int cell)
+{
+    TBitmap icon;
+    icon.SetSize(32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            icon.SetPixel(x, y, strip.Pixel(32 * cell + x, y));
+    return icon;
+}
+
+QPalette DarkDesktop()
+{
+    QPalette palette;
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::Base})
+        palette.setColor(role, QColor(35, 35, 38));
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        palette.setColor(role, QColor(230, 230, 230));
+    return palette;
+}
+
+class ArtworkParity : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // New is drawn only at 48 × 48, so every road scales it; Open is 32 × 32 already.
+        const auto theme = dir / "icons" / "parity";
+        WriteText(theme / "index.theme", "[Icon Theme]\nName=Parity\nDirectories=32x32/actions,48x48/actions\n\n"
+                                         "[32x32/actions]\nSize=32\nType=Fixed\n\n[48x48/actions]\nSize=48\nType=Fixed\n");
+        std::filesystem::create_directories(theme / "48x48" / "actions");
+        std::filesystem::create_directories(theme / "32x32" / "actions");
+        WriteBytes(theme / "48x48" / "actions" / "document-new.png", RgbaPng(artwork[0]));
+        WriteBytes(theme / "32x32" / "actions" / "document-open.png", RgbaPng(artwork[1]));
+        for (int index = 0; index < 2; ++index) {
+            files[index] = dir / ("0" + std::to_string(index) + "-art.png");
+            WriteBytes(files[index], RgbaPng(artwork[index]));
+        }
+        qputenv("XDG_DATA_DIRS", QByteArray::fromStdString(dir.path().string()));
+        qputenv("HOME", QByteArray::fromStdString(dir.path().string()));
+    }
+    void TearDown() override
+    {
+        qunsetenv("XDG_DATA_DIRS");
+        qputenv("HOME", home);
+        QApplication::setPalette(QPalette());
+    }
+    QString path(const std::string& name) const { return QString::fromStdString((dir / name).string()); }
+
+    TempDir dir;
+    QByteArray home = qgetenv("HOME");
+    const TRgbaPicture artwork[2] = {SoftArtwork(48, {220, 0, 40, 255}), SoftArtwork(32, {20, 0, 200, 255})};
+    std::filesystem::path files[2];
+};
+
+TEST_F(ArtworkParity, EveryRoadGivesTheSamePixelsOnEveryDesktop)
+{
+    const TBitmap expected[2] = {IconFromArtwork(artwork[0], TArtworkSettings{}),
+                                 IconFromArtwork(artwork[1], TArtworkSettings{})};
+
+    // The command line and the headless theme skin do not depend on the desktop.
+    std::vector<std::pair<std::string, std::array<TBitmap, 2>>> roads;
+    std::array<TBitmap, 2> flattened;
+    for (int index = 0; index < 2; ++index) {
+        const QString out = path("flat" + std::to_string(index) + ".bmp");
+        ASSERT_EQ(RunProgram(TOVRIN_SKIN, {"flatten", QString::fromStdString(files[index].string()), out, "--scale"}, dir.path()), 0);
+        flattened[std::size_t(index)].LoadFromFile(out.toStdString());
+    }
+    roads.emplace_back("tovrin-skin flatten", flattened);
+    ASSERT_EQ(RunProgram(TOVRIN_SKIN, {"compose", path("composed.bmp"), QString::fromStdString(files[0].string()),
+                                QString::fromStdString(files[1].string()), "--scale"},
+                  dir.path()),
+              0);
+    TBitmap composed;
+    composed.LoadFromFile(dir / "composed.bmp");
+    roads.emplace_back("tovrin-skin compose", std::array<TBitmap, 2>{Cell(composed, 0), Cell(composed, 1)});
+    ASSERT_EQ(RunProgram(TOVRIN_SKIN_BUILDER, {"--from-theme", "parity", "--save", path("theme.bmp")}, dir.path()), 0);
+    TBitmap headless;
+    headless.LoadFromFile(dir / "theme.bmp");
+    roads.emplace_back("--from-theme --save", std::array<TBitmap, 2>{Cell(headless, 0), Cell(headless, 1)});
+
+    for (const auto& [desktop, palette] : {std::pair{"light desktop", QPalette()}, std::pair{"dark desktop", DarkDesktop()}}) {
+        QApplication::setPalette(palette);
+        {
+            ScriptedDialogs dialogs;
+            TMainForm form(dialogs);
+            dialogs.reply("Scale");
+            form.Commands.ImportArtworkFiles(0, {files[0].string(), files[1].string()});
+            ASSERT_EQ(form.ImageList.Count(), 2) << desktop;
+            roads.emplace_back(std::string("the window's import, ") + desktop,
+                               std::array<TBitmap, 2>{RenderSlotIcon(form.ImageList, 0), RenderSlotIcon(form.ImageList, 1)});
+        }
+        {
+            ScriptedDialogs dialogs;
+            TMainForm form(dialogs);
+            form.Commands.LoadThemeSkin("parity");
+            ASSERT_EQ(form.ImageList.Count(), 18) << desktop;
+            roads.emplace_back(std::string("the theme skin in the window, ") + desktop,
+                               std::array<TBitmap, 2>{RenderSlotIcon(form.ImageList, 0), RenderSlotIcon(form.ImageList, 1)});
+        }
+    }
+
+    for (const auto& [road, icons] : roads)
+        for (int index = 0; index < 2; ++index) {
+            int differing = 0;
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x)
+                    differing += icons[std::size_t(index)].Pixel(x, y) != expected[index].Pixel(x, y);
+            EXPECT_EQ(differing, 0) << road << ", artwork " << index << " (" << artwork[index].Width() << " pixels wide)";
+        }
+}
+
+}  // namespace

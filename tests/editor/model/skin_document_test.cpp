@@ -1,0 +1,120 @@
+#include "form_fixture.h"
+
+#include "app_info.h"
+#include "widgets/menu_bar.h"
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Undo : public FormTest {};
+
+TEST_F(Undo, EveryChangingCommandIsOneStepBackAndForth)
+{
+    load(StripOf(5, 1));
+    const auto loaded = contents();
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Step steps[] = {
+        {"replace a slot", [&] { importInto(form.tbOpen, clBlue); }},
+        {"fill the first empty slot", [&] { importInto(form.tbMail, clWhite); }},
+        {"clear", [&] { form.bnClear->click(); }},
+        {"load", [&] { load(StripOf(18, 2), "other.bmp"); }},
+        {"artwork", [&] {
+             dialogs.chooseFiles({save(Filled(clWhite, 32, 32), "art.bmp")});
+             form.Commands.ImportArtwork(0);
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const auto before = contents();
+        const int index = stack().index();
+        step.run();
+        const auto after = contents();
+        ASSERT_NE(after, before);
+        EXPECT_EQ(stack().index(), index + 1);
+        form.MenuBar->Undo->trigger();
+        EXPECT_EQ(contents(), before);
+        EXPECT_EQ(form.bnClear->isEnabled(), !before.empty()) << "controls follow the undone list";
+        form.MenuBar->Redo->trigger();
+        EXPECT_EQ(contents(), after);
+    }
+    while (stack().canUndo())
+        stack().undo();
+    EXPECT_TRUE(contents().empty()) << "back to the start";
+    stack().redo();
+    EXPECT_EQ(contents(), loaded);
+    EXPECT_TRUE(form.tbMail->isEnabled());
+    EXPECT_FALSE(form.tbAdd->isEnabled());
+}
+
+TEST_F(Undo, ANarrowStripFailureThatEmptiesTheListCanBeUndone)
+{
+    load(StripOf(3, 1));
+    const auto loaded = contents();
+    load(Filled(clWhite, 20, 32), "narrow.bmp");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "Invalid image size.");
+    EXPECT_TRUE(contents().empty());
+    stack().undo();
+    EXPECT_EQ(contents(), loaded);
+}
+
+TEST_F(Undo, CommandsThatChangeNothingAreNoStep)
+{
+    load(StripOf(3, 1));
+    const int index = stack().index();
+    dialogs.choose(save(Filled(clWhite, 48, 48), "big.bmp"));
+    form.tbNew->click();  // wrong size: a message, no change
+    dialogs.choose((dir / "missing.bmp").string());
+    form.tbNew->click();  // cannot be read
+    dialogs.choose(std::nullopt);
+    form.bnLoad->click();  // cancelled
+    dialogs.choose((dir / "out.bmp").string());
+    form.bnSave->click();  // saving changes no slot
+    EXPECT_EQ(stack().index(), index);
+    EXPECT_EQ(dialogs.messages.size(), 2u);
+}
+
+TEST_F(Undo, LoadAndSaveAreCleanAndTheTitleSaysSo)
+{
+    EXPECT_FALSE(form.Commands.Document().Modified());
+    EXPECT_EQ(form.windowTitle().toStdString(), kApplicationTitle);
+    importInto(form.tbNew, clBlue);
+    EXPECT_TRUE(form.Commands.Document().Modified());
+    EXPECT_EQ(form.windowTitle().toStdString(), kApplicationTitle) << "no file yet";
+
+    dialogs.choose((dir / "mine").string());
+    form.bnSave->click();
+    EXPECT_FALSE(form.Commands.Document().Modified());
+    EXPECT_EQ(form.Commands.Document().FileName(), (dir / "mine.bmp").string());
+    EXPECT_EQ(form.windowTitle(), QString("mine.bmp[*] \u2014 ") + kApplicationTitle);
+    EXPECT_FALSE(form.isWindowModified());
+
+    importInto(form.tbOpen, clWhite);
+    EXPECT_TRUE(form.isWindowModified());
+    stack().undo();
+    EXPECT_FALSE(form.Commands.Document().Modified()) << "undone back to the saved state";
+    stack().undo();
+    EXPECT_TRUE(form.Commands.Document().Modified()) << "undone past the save";
+    EXPECT_TRUE(form.isWindowModified());
+
+    load(StripOf(2, 1), "theirs.bmp");
+    EXPECT_FALSE(form.Commands.Document().Modified());
+    EXPECT_EQ(form.windowTitle(), QString("theirs.bmp[*] \u2014 ") + kApplicationTitle);
+}
+
+TEST_F(Undo, AFailedSaveLeavesTheSkinModified)
+{
+    importInto(form.tbNew, clBlue);
+    dialogs.choose((dir / "no-such-folder" / "skin").string());
+    form.bnSave->click();
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(form.Commands.Document().Modified());
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+#include "form_fixture.h"
+#include "app_info.h"
+#include "widgets/keyboard.h"
+#include "widgets/menu_bar.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Menus, ItemsAreEnabledExactlyWhenTheirButtonsAre)
+{
+    ScriptedDialogs dialogs;
+    TMainForm form(dialogs);
+    struct Case {
+        int icons;
+        bool saveMode;
+    };
+    for (const Case c : {Case{0, false}, Case{0, true}, Case{3, false}, Case{3, true}}) {
+        form.ImageList.Clear();
+        if (c.icons)
+            form.ImageList.AddMasked(StripOf(c.icons, 1), clFuchsia);
+        (c.saveMode ? form.sbSave : form.sbAdd)->click();
+        const std::pair<QAction*, QAbstractButton*> pairs[] = {
+            {form.MenuBar->Load, form.bnLoad}, {form.MenuBar->Save, form.bnSave},
+            {form.MenuBar->Clear, form.bnClear}, {form.MenuBar->Close, form.bnExit}};
+        for (const auto& [action, button] : pairs)
+            EXPECT_EQ(action->isEnabled(), button->isEnabled())
+                << action->text().toStdString() << " with " << c.icons << (c.saveMode ? " in Save mode" : " in Add mode");
+        EXPECT_EQ(form.MenuBar->Save->isEnabled(), c.icons > 0);
+    }
+    EXPECT_EQ(form.MenuBar->Load->shortcut(), QKeySequence(QKeySequence::Open));
+    EXPECT_EQ(form.MenuBar->Save->shortcut(), QKeySequence(QKeySequence::Save));
+    EXPECT_EQ(form.MenuBar->Undo->shortcut(), QKeySequence(QKeySequence::Undo));
+}
+
+TEST(Menus, ItemsRunTheirButtonsHandlers)
+{
+    TempDir dir;
+    ScriptedDialogs dialogs;
+    TMainForm form(dialogs);
+    StripOf(4, 1).SaveToFile(dir / "skin.bmp");
+    dialogs.choose((dir / "skin.bmp").string());
+    form.MenuBar->Load->trigger();
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].title, "Select a Skin");
+    EXPECT_EQ(form.ImageList.Count(), 4);
+    form.MenuBar->Clear->trigger();
+    EXPECT_EQ(form.ImageList.Count(), 0);
+    form.MenuBar->Clear->trigger();  // disabled now: nothing happens
+    form.MenuBar->HomePage->trigger();
+    EXPECT_EQ(dialogs.urls, (std::vector<std::string>{kHomePage}));
+    form.MenuBar->About->trigger();
+    ASSERT_EQ(dialogs.informed.size(), 1u);
+    EXPECT_NE(dialogs.informed[0].text.find("2.0.0.0"), std::string::npos);
+    dialogs.choose((dir / "missing.bmp").string());
+    form.MenuBar->Load->trigger();
+    ASSERT_EQ(dialogs.messages.size(), 1u) << "errors reach the same error box";
+    EXPECT_EQ(dialogs.messages[0].title, kApplicationTitle);
+}
+
+TEST(Menus, SlotItemsActOnTheCurrentSlotAsItsClickWould)
+{
+    TempDir dir;
+    ScriptedDialogs dialogs;
+    TMainForm form(dialogs);
+    form.ImageList.AddMasked(StripOf(3, 1), clFuchsia);
+    form.UpdateControls();
+    QTest::mouseClick(form.tbFavorites, Qt::RightButton);  // a press makes the slot current, a right one clicks nothing
+    EXPECT_EQ(form.Keyboard->CurrentSlot(), 2);
+    EXPECT_EQ(form.MenuBar->ImportIcon->text(), "&Import Icon into \"Favorites\"...");
+    EXPECT_TRUE(form.MenuBar->ImportIcon->isEnabled());
+    EXPECT_FALSE(form.MenuBar->ExportIcon->isEnabled()) << "exporting is a click in Save mode";
+
+    Filled(clBlue, 32, 32).SaveToFile(dir / "icon.bmp");
+    dialogs.choose((dir / "icon.bmp").string());
+    form.MenuBar->ImportIcon->trigger();
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].title, "Select an Image");
+    EXPECT_EQ(form.ImageList.Pixel(2, 5, 5), clBlue);
+
+    form.sbSave->click();
+    EXPECT_FALSE(form.MenuBar->ImportIcon->isEnabled());
+    ASSERT_TRUE(form.MenuBar->ExportIcon->isEnabled());
+    dialogs.choose((dir / "out").string());
+    form.MenuBar->ExportIcon->trigger();
+    EXPECT_EQ(dialogs.asked.back().title, "Save Image");
+    TBitmap written;
+    written.LoadFromFile(dir / "out.bmp");
+    EXPECT_EQ(written.Pixel(5, 5), clBlue);
+
+    // A current slot that turns disabled hands the place to the first enabled one.
+    form.bnClear->click();
+    form.sbAdd->click();
+    EXPECT_EQ(form.Keyboard->CurrentSlot(), 0);
+    EXPECT_EQ(form.MenuBar->ImportIcon->text(), "&Import Icon into \"New\"...");
+}
+
+TEST(Menus, EveryControlIsInViewBelowTheMenuBar)
+{
+    ScriptedDialogs dialogs;
+    TMainForm form(dialogs);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QRect menu(form.MenuBar->mapTo(&form, QPoint(0, 0)), form.MenuBar->size());
+    EXPECT_GT(menu.height(), 0);
+    auto place = [&](const QWidget* widget) { return QRect(widget->mapTo(&form, QPoint(0, 0)), widget->size()); };
+    std::vector<const QWidget*> controls(form.SlotButtons().begin(), form.SlotButtons().end());
+    controls.insert(controls.end(), {form.sbAdd, form.sbSave, form.bnClear, form.bnLoad, form.bnSave, form.bnExit, form.lbHomePage});
+    for (const QWidget* control : controls) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        EXPECT_TRUE(form.rect().contains(place(control))) << "cut off by the window's edge";
+        EXPECT_FALSE(place(control).intersects(menu)) << "under the menu bar";
+        for (const QWidget* other : controls) {
+            if (other == control)
+                continue;
+            EXPECT_FALSE(place(control).intersects(place(other))) << "overlaps " << other->objectName().toStdString();
+        }
+    }
+    // The slot toolbar stands above the buttons, as the archiver's does above its window.
+    EXPECT_LT(place(form.ToolBar).bottom(), place(form.GroupBox).top());
+}
+
+TEST(Mnemonics, EveryButtonAndMenuHasItsOwnKey)
+{
+    ScriptedDialogs dialogs;
+    TMainForm form(dialogs);
+    const std::pair<QAbstractButton*, QKeySequence> buttons[] = {
+        {form.sbAdd, QKeySequence(Qt::ALT | Qt::Key_A)},   {form.sbSave, QKeySequence(Qt::ALT | Qt::Key_V)},
+        {form.bnClear, QKeySequence(Qt::ALT | Qt::Key_C)}, {form.bnLoad, QKeySequence(Qt::ALT | Qt::Key_L)},
+        {form.bnSave, QKeySequence(Qt::ALT | Qt::Key_S)},  {form.bnExit, QKeySequence(Qt::ALT | Qt::Key_O)},
+    };
+    std::vector<QKeySequence> taken;
+    for (const auto& [button, keys] : buttons) {
+        EXPECT_EQ(QKeySequence::mnemonic(button->text()), keys) << button->objectName().toStdString();
+        taken.push_back(QKeySequence::mnemonic(button->text()));
+    }
+    for (QAction* menu : form.MenuBar->actions())
+        taken.push_back(QKeySequence::mnemonic(menu->text()));
+    for (std::size_t i = 0; i < taken.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_NE(taken[i], taken[j]) << taken[i].toString().toStdString() << " is used twice";
+}
+
+}  // namespace
