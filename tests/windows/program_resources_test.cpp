@@ -38,6 +38,7 @@ TEST(ProgramResources, VersionIconAndManifest)
     EXPECT_EQ(fixed->dwProductVersionLS, 0u);
     EXPECT_EQ(StringValue(info, L"FileVersion"), L"2.0.0.0");
     EXPECT_EQ(StringValue(info, L"ProductVersion"), L"2.0.0.0");
+    EXPECT_EQ(StringValue(info, L"LegalCopyright"), L"Copyright (c) 2026 The Tovrin Skin Builder authors. MIT licence.");
     EXPECT_EQ(StringValue(info, L"ProductName"), L"Tovrin Skin Builder");
     EXPECT_EQ(StringValue(info, L"FileDescription"), L"Tovrin Skin Builder command-line tool");
     EXPECT_EQ(StringValue(info, L"OriginalFilename"), L"tovrin-skin.exe");
