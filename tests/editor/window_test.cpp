@@ -26,12 +26,21 @@ TEST(Window, NamesAndCaptions)
     ScriptedDialogs dialogs;
     TMainForm form(dialogs);
     EXPECT_EQ(form.windowTitle().toStdString(), kApplicationTitle);
-    for (const TSlot& slot : kSlots) {
-        const TToolButton* button = form.SlotButtons()[std::size_t(slot.number)];
-        EXPECT_EQ(button->objectName().toStdString(), slot.button);
-        EXPECT_EQ(button->text().toStdString(), slot.caption);
-        EXPECT_EQ(button->Tag(), slot.number);
-        EXPECT_EQ(button->ImageIndex(), slot.number);
+    // The archiver's toolbar, as its users read it, left to right and row by row.
+    const char* const toolbar[][2] = {
+        {"tbNew", "New"},         {"tbOpen", "Open"},        {"tbFavorites", "Favorites"}, {"tbProperties", "Properties"},
+        {"tbPrint", "Print"},     {"tbMail", "E-Mail"},      {"tbAdd", "Add"},             {"tbExtract", "Extract"},
+        {"tbDelete", "Delete"},   {"tbView", "View"},        {"tbScan", "Virus Scan"},     {"tbTest", "Test"},
+        {"tbMakeExe", "Make Exe"}, {"tbCheckOut", "CheckOut"}, {"tbInstall", "Install"},   {"tbSplit", "Split"},
+        {"tbHelp", "Help"},       {"tbExit", "Exit"},
+    };
+    ASSERT_EQ(std::size(toolbar), form.SlotButtons().size());
+    for (std::size_t slot = 0; slot < std::size(toolbar); ++slot) {
+        const TToolButton* button = form.SlotButtons()[slot];
+        EXPECT_EQ(button->objectName().toStdString(), toolbar[slot][0]);
+        EXPECT_EQ(button->text().toStdString(), toolbar[slot][1]);
+        EXPECT_EQ(button->Tag(), int(slot));
+        EXPECT_EQ(button->ImageIndex(), int(slot));
         EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
     }
     EXPECT_EQ(form.tbMail, form.SlotButtons()[5]);

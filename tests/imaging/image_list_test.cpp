@@ -167,4 +167,50 @@ TEST(ImageList, ObserversHearEveryChangeOnce)
     EXPECT_EQ(calls, 4);
 }
 
+TEST(ImageList, ReplaceIsOneChangeInPlaceOrAtTheEnd)
+{
+    TImageList list(32, 32);
+    list.AddMasked(Cells(96), clFuchsia);
+    int calls = 0;
+    list.Subscribe([&] { ++calls; });
+    TBitmap blue = Filled(clBlue, 32, 32);
+    blue.SetPixel(0, 0, clFuchsia);
+
+    list.ReplaceMasked(1, blue, clFuchsia);
+    EXPECT_EQ(calls, 1);
+    ASSERT_EQ(list.Count(), 3);
+    EXPECT_EQ(Marker(list, 0), RGB(1, 5, 7));
+    EXPECT_EQ(Marker(list, 1), clBlue);
+    EXPECT_TRUE(list.Transparent(1, 0, 0));
+    EXPECT_EQ(Marker(list, 2), RGB(21, 5, 7));
+
+    list.ReplaceMasked(3, blue, clFuchsia);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(list.Count(), 4) << "at Count it appends";
+
+    const auto before = list.Contents();
+    EXPECT_THROW(list.ReplaceMasked(5, blue, clFuchsia), EInvalidImageListIndex);
+    EXPECT_THROW(list.ReplaceMasked(0, Cells(31), clFuchsia), EInvalidImageSize);
+    EXPECT_EQ(list.Contents(), before);
+    EXPECT_EQ(calls, 2);
+}
+
+TEST(ImageList, AddingManyPicturesIsOneChangeOrNone)
+{
+    TImageList list(32, 32);
+    int calls = 0;
+    list.Subscribe([&] { ++calls; });
+    const std::vector<TBitmap> pictures{Cells(32), Cells(64), Filled(clBlue, 32, 32)};
+    EXPECT_EQ(list.AddMasked(pictures, clFuchsia), 0);
+    EXPECT_EQ(calls, 1);
+    ASSERT_EQ(list.Count(), 4);
+    EXPECT_EQ(Marker(list, 2), RGB(11, 5, 7));
+    EXPECT_EQ(Marker(list, 3), clBlue);
+
+    const std::vector<TBitmap> oneTooSmall{Cells(32), Cells(31)};
+    EXPECT_THROW(list.AddMasked(oneTooSmall, clFuchsia), EInvalidImageSize);
+    EXPECT_EQ(list.Count(), 4) << "none is added";
+    EXPECT_EQ(calls, 1);
+}
+
 }  // namespace

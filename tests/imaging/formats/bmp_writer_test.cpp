@@ -3,6 +3,7 @@
 #include "errors.h"
 #include "formats/rows_24.h"
 
+#include "bmp_builder.h"
 #include "files.h"
 #include "temp_dir.h"
 #include "system_reasons.h"
@@ -120,6 +121,57 @@ TEST(BmpWriter, APictureWithoutPixelsIsNoFile)
         EXPECT_THROW(empty.SaveToMemory(), EInvalidImageSize) << width << " x " << height;
         EXPECT_THROW(empty.SaveToFile(dir / "empty.bmp"), EInvalidImageSize);
         EXPECT_FALSE(std::filesystem::exists(dir / "empty.bmp"));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Both sides move through large pictures a block of rows at a time (256 KiB: 42 rows of 2048
+// pixels at 24 bits, 32 rows at 32 bits, 21 rows of 4096 at 24 bits). Every row of the sample
+// differs, so a block placed at the wrong offset shows.
+TEST(BmpRowBlocks, PicturesAcrossBlockBoundariesRoundTripExactly)
+{
+    struct Case {
+        int width;
+        int height;
+    };
+    const Case cases[] = {{2048, 42}, {2048, 43}, {2048, 85}, {4096, 64}, {4096, 21}};
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const TBitmap picture = Sample(c.width, c.height);
+        picture.SaveToFile(dir / "rows.bmp");
+        EXPECT_EQ(std::filesystem::file_size(dir / "rows.bmp"), EncodeBmp(picture).size());
+        TBitmap read;
+        read.LoadFromFile(dir / "rows.bmp");
+        ASSERT_EQ(read.Width(), c.width);
+        ASSERT_EQ(read.Height(), c.height);
+        EXPECT_TRUE(read == picture);
+        TBitmap fromMemory;
+        fromMemory.LoadFromMemory(EncodeBmp(picture));
+        EXPECT_TRUE(fromMemory == picture);
+    }
+}
+
+TEST(BmpRowBlocks, A32BitFileAcrossBlockBoundariesReadsExactly)
+{
+    for (const int height : {32, 33, 65}) {
+        SCOPED_TRACE(height);
+        const TBitmap expected = Sample(2048, height);
+        std::vector<std::uint32_t> words;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < 2048; ++x) {
+                const TColor colour = expected.Pixel(x, y);
+                words.push_back(std::uint32_t(GetRValue(colour)) << 16 | std::uint32_t(GetGValue(colour)) << 8 |
+                                GetBValue(colour));
+            }
+        TempDir dir;
+        WriteBytes(dir / "rows32.bmp", BmpBuilder{}.size(2048, height).bitsPerPixel(32).pixels(words).build());
+        TBitmap read;
+        read.LoadFromFile(dir / "rows32.bmp");
+        EXPECT_TRUE(read == expected);
     }
 }
 
