@@ -1,3 +1,5 @@
+#include "form_fixture.h"
+
 #include "FormMain.h"
 #include "app_info.h"
 #include "platform/safe_file.h"
@@ -45,13 +47,8 @@ bool ShowsPicture(const QAbstractButton* button)
     return false;
 }
 
-class Commands : public ::testing::Test {
+class Commands : public FormTest {
 protected:
-    std::string save(const TBitmap& bitmap, const std::string& name)
-    {
-        bitmap.SaveToFile(dir / name);
-        return (dir / name).string();
-    }
     TBitmap read(const std::string& name)
     {
         TBitmap bitmap;
@@ -68,6 +65,7 @@ protected:
             EXPECT_EQ(form.SlotButtons()[std::size_t(slot)]->isEnabled(), slot < enabled) << "slot " << slot;
         return enabled;
     }
+    // Icons here have a transparent corner.
     void importInto(TToolButton* button, TColor colour)
     {
         dialogs.choose(save(Icon(colour), "icon.bmp"));
@@ -81,10 +79,6 @@ protected:
     void saveMode() { form.sbSave->click(); }
     void addMode() { form.sbAdd->click(); }
     TColor slotColour(int slot) { return form.ImageList.Pixel(slot, 5, 5); }
-
-    TempDir dir;
-    ScriptedDialogs dialogs;
-    TMainForm form{dialogs};
 };
 
 TEST_F(Commands, AtStartOnlyNewIsEnabled)

@@ -7,11 +7,10 @@
 #include "artwork_icon.h"
 #include "files.h"
 #include "png_builder.h"
+#include "program_run.h"
 
 #include <QApplication>
 #include <QPalette>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
@@ -41,20 +40,13 @@ void WriteText(const std::filesystem::path& file, const std::string& text)
     std::ofstream(file) << text;
 }
 
-int RunProgram(const QString& program, const QStringList& arguments, const std::filesystem::path& dataDir)
+// Runs a program that must succeed, and says what it said when it did not.
+int Succeeds(const QString& program, const QStringList& arguments, const std::filesystem::path& dataDir)
 {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_DATA_DIRS", QString::fromStdString(dataDir.string()));
-    environment.insert("HOME", QString::fromStdString(dataDir.string()));
-    process.setProcessEnvironment(environment);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return -1;
-    if (process.exitCode() != 0)
-        ADD_FAILURE() << program.toStdString() << ": " << process.readAllStandardError().toStdString();
-    return process.exitCode();
+    const TProgramRun run = RunProgram(program, arguments, dataDir);
+    if (run.status != 0)
+        ADD_FAILURE() << program.toStdString() << ": " << run.err;
+    return run.status;
 }
 
 TBitmap Cell(const TBitmap& strip, int cell)
@@ -120,18 +112,18 @@ TEST_F(ArtworkParity, EveryRoadGivesTheSamePixelsOnEveryDesktop)
     std::array<TBitmap, 2> flattened;
     for (int index = 0; index < 2; ++index) {
         const QString out = path("flat" + std::to_string(index) + ".bmp");
-        ASSERT_EQ(RunProgram(TOVRIN_SKIN, {"flatten", QString::fromStdString(files[index].string()), out, "--scale"}, dir.path()), 0);
+        ASSERT_EQ(Succeeds(TOVRIN_SKIN, {"flatten", QString::fromStdString(files[index].string()), out, "--scale"}, dir.path()), 0);
         flattened[std::size_t(index)].LoadFromFile(out.toStdString());
     }
     roads.emplace_back("tovrin-skin flatten", flattened);
-    ASSERT_EQ(RunProgram(TOVRIN_SKIN, {"compose", path("composed.bmp"), QString::fromStdString(files[0].string()),
+    ASSERT_EQ(Succeeds(TOVRIN_SKIN, {"compose", path("composed.bmp"), QString::fromStdString(files[0].string()),
                                 QString::fromStdString(files[1].string()), "--scale"},
                   dir.path()),
               0);
     TBitmap composed;
     composed.LoadFromFile(dir / "composed.bmp");
     roads.emplace_back("tovrin-skin compose", std::array<TBitmap, 2>{Cell(composed, 0), Cell(composed, 1)});
-    ASSERT_EQ(RunProgram(TOVRIN_SKIN_BUILDER, {"--from-theme", "parity", "--save", path("theme.bmp")}, dir.path()), 0);
+    ASSERT_EQ(Succeeds(TOVRIN_SKIN_BUILDER, {"--from-theme", "parity", "--save", path("theme.bmp")}, dir.path()), 0);
     TBitmap headless;
     headless.LoadFromFile(dir / "theme.bmp");
     roads.emplace_back("--from-theme --save", std::array<TBitmap, 2>{Cell(headless, 0), Cell(headless, 1)});

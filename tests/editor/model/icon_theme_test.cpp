@@ -13,8 +13,8 @@
 
 #include <QLabel>
 #include <QListWidget>
-#include <QProcess>
-#include <QProcessEnvironment>
+#include "program_run.h"
+
 
 #include <gtest/gtest.h>
 
@@ -167,30 +167,10 @@ TEST_F(IconThemes, TheDialogPreviewsTheChosenTheme)
     EXPECT_TRUE(dialog.Missing->text().contains("E-Mail, Extract")) << dialog.Missing->text().toStdString();
 }
 
-// The program run as a script would, with the theme folder as its only data folder.
-struct TRun {
-    int status;
-    std::string err;
-};
-
-TRun RunSkinBuilder(const std::filesystem::path& dataDir, const QStringList& arguments)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_DATA_DIRS", QString::fromStdString(dataDir.string()));
-    environment.insert("HOME", QString::fromStdString(dataDir.string()));
-    process.setProcessEnvironment(environment);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(TOVRIN_SKIN_BUILDER, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return {-1, "did not finish"};
-    return {process.exitCode(), process.readAllStandardError().toStdString()};
-}
-
 TEST_F(IconThemes, FromThemeSaveWritesTheSkinWithoutAWindow)
 {
     const QString out = QString::fromStdString((dir / "skin.bmp").string());
-    const TRun run = RunSkinBuilder(dir.path(), {"--from-theme", "tiny", "--save", out});
+    const TProgramRun run = RunProgram(TOVRIN_SKIN_BUILDER, {"--from-theme", "tiny", "--save", out}, dir.path());
     ASSERT_EQ(run.status, 0) << run.err;
     TBitmap written;
     written.LoadFromFile(dir / "skin.bmp");
@@ -202,7 +182,7 @@ TEST_F(IconThemes, FromThemeSaveWritesTheSkinWithoutAWindow)
                 ASSERT_EQ(written.Pixel(slot * 32 + x, y), skin.icons[std::size_t(slot)].Pixel(x, y)) << slot;
     EXPECT_NE(run.err.find("note: no icon in the theme for Print, E-Mail"), std::string::npos) << run.err;
 
-    EXPECT_EQ(RunSkinBuilder(dir.path(), {"--from-theme", "Nope", "--save", out}).status, 1);
+    EXPECT_EQ(RunProgram(TOVRIN_SKIN_BUILDER, {"--from-theme", "Nope", "--save", out}, dir.path()).status, 1);
 }
 
 }  // namespace
