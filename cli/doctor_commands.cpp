@@ -1,9 +1,9 @@
 #include "doctor_commands.h"
 
 #include "cli_files.h"
-#include "key_colour_doctor.h"
-#include "image_list.h"
 #include "formats/png_writer.h"
+#include "image_list.h"
+#include "key_colour_doctor.h"
 #include "skin_strip.h"
 
 #include <ostream>

@@ -1,7 +1,7 @@
 // tovrin-skin: the imaging core for scripts and build pipelines.
 #include "artwork_options.h"
-#include "console.h"
 #include "commands.h"
+#include "console.h"
 #include "doctor_commands.h"
 #include "platform/native_file.h"
 

@@ -1,5 +1,5 @@
-#include "FormMain.h"
 #include "application.h"
+#include "FormMain.h"
 #include "model/theme_command.h"
 #include "seam/qt_dialogs.h"
 

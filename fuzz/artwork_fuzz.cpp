@@ -1,11 +1,11 @@
 // The road artwork takes, from any bytes: the PNG or BMP reader, the scale, the matte rule, the
 // slot list, the strip composer and the writer, whose file must read back as the composed picture.
-#include "formats/artwork_reader.h"
 #include "errors.h"
+#include "formats/artwork_reader.h"
 #include "fuzz_limits.h"
-#include "round_trip.h"
 #include "image_list.h"
 #include "matte.h"
+#include "round_trip.h"
 #include "scale.h"
 #include "skin_strip.h"
 

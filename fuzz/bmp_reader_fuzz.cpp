@@ -1,7 +1,7 @@
 // Any bytes into the BMP reader: it loads a picture within the limit or raises one of its errors.
 #include "bitmap.h"
-#include "formats/bmp_reader.h"
 #include "errors.h"
+#include "formats/bmp_reader.h"
 #include "fuzz_limits.h"
 
 #include <cstdint>

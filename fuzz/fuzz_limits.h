@@ -1,8 +1,8 @@
 #pragma once
 
+#include "errors.h"
 #include "formats/bmp_reader.h"
 #include "platform/byte_source.h"
-#include "errors.h"
 
 #include <cstdint>
 

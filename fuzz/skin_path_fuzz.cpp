@@ -3,8 +3,8 @@
 #include "bitmap.h"
 #include "errors.h"
 #include "fuzz_limits.h"
-#include "round_trip.h"
 #include "image_list.h"
+#include "round_trip.h"
 #include "skin_strip.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "bitmap.h"
 
+#include "errors.h"
 #include "formats/bmp_reader.h"
 #include "formats/bmp_writer.h"
-#include "errors.h"
 #include "platform/safe_file.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 #include "model/artwork_files.h"
 
-#include "formats/artwork_reader.h"
-#include "platform/byte_source.h"
 #include "errors.h"
-#include "model/file_names.h"
-#include "seam/qt_conversions.h"
+#include "formats/artwork_reader.h"
 #include "formats/png_reader.h"
+#include "model/file_names.h"
+#include "platform/byte_source.h"
+#include "seam/qt_conversions.h"
 
 #include <QFileInfo>
 #include <QImage>

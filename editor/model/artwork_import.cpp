@@ -1,7 +1,7 @@
 #include "model/artwork_import.h"
 
-#include "model/artwork_files.h"
 #include "artwork_icon.h"
+#include "model/artwork_files.h"
 #include "skin_strip.h"
 #include "slot_plan.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "artwork_icon.h"
-#include "seam/dialogs.h"
 #include "image_list.h"
+#include "seam/dialogs.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "seam/dialogs.h"
 #include "model/skin_document.h"
+#include "seam/dialogs.h"
 
 #include <functional>
 

@@ -2,8 +2,8 @@
 
 #include "seam/qt_conversions.h"
 
-#include "windows/artwork_settings_dialog.h"
 #include "model/icon_theme.h"
+#include "windows/artwork_settings_dialog.h"
 #include "windows/theme_dialog.h"
 
 #include <QColorDialog>

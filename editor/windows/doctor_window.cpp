@@ -2,8 +2,8 @@
 
 #include "model/skin_commands.h"
 #include "seam/qt_conversions.h"
-#include "widgets/preview_look.h"
 #include "skin_strip.h"
+#include "widgets/preview_look.h"
 
 #include <QComboBox>
 #include <QEvent>

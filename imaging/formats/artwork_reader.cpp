@@ -1,7 +1,7 @@
 #include "formats/artwork_reader.h"
 
-#include "formats/bmp_reader.h"
 #include "errors.h"
+#include "formats/bmp_reader.h"
 #include "formats/png_reader.h"
 
 #include <bit>

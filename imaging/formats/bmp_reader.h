@@ -1,10 +1,10 @@
 #pragma once
 
 #include "bitmap.h"
-#include "platform/byte_source.h"
 #include "color.h"
 #include "formats/bmp_format.h"
 #include "picture_limits.h"
+#include "platform/byte_source.h"
 
 #include <array>
 #include <cstdint>

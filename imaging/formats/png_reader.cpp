@@ -1,8 +1,8 @@
 // Reading PNG through libspng, always into 8-bit RGBA with straight alpha.
 #include "formats/png_reader.h"
 
-#include "formats/bmp_reader.h"
 #include "errors.h"
+#include "formats/bmp_reader.h"
 
 #include <spng.h>
 

@@ -1,17 +1,17 @@
 // Runs the built tovrin-skin as a script would and reads what it prints and writes.
 #include "bitmap.h"
-#include "key_colour_doctor.h"
-#include "image_list.h"
-#include "matte.h"
 #include "formats/png_reader.h"
-#include "skin_strip.h"
+#include "image_list.h"
+#include "key_colour_doctor.h"
+#include "matte.h"
 #include "scale.h"
+#include "skin_strip.h"
 
 #include "bmp_builder.h"
 #include "files.h"
+#include "pictures.h"
 #include "png_builder.h"
 #include "temp_dir.h"
-#include "pictures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 #include "form_fixture.h"
 
-#include "FormMain.h"
 #include "app_info.h"
+#include "FormMain.h"
 #include "platform/safe_file.h"
 #include "skin_strip.h"
 
 #include "files.h"
+#include "pictures.h"
 #include "scripted_dialogs.h"
 #include "temp_dir.h"
-#include "pictures.h"
 
 #include <QTest>
 

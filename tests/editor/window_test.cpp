@@ -1,5 +1,5 @@
-#include "FormMain.h"
 #include "app_info.h"
+#include "FormMain.h"
 #include "skin_strip.h"
 
 #include "scripted_dialogs.h"

@@ -1,8 +1,8 @@
 // Small files must not make the reader allocate more than the picture limit, whatever their
 // headers claim. Every allocation of this test program is measured.
 #include "bitmap.h"
-#include "formats/bmp_reader.h"
 #include "errors.h"
+#include "formats/bmp_reader.h"
 
 #include "bmp_builder.h"
 

@@ -5,8 +5,8 @@
 #include "bmp_builder.h"
 #include "bmp_variants.h"
 #include "files.h"
-#include "temp_dir.h"
 #include "pictures.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "formats/bmp_reader.h"
 #include "errors.h"
+#include "formats/bmp_reader.h"
 #include "skin_strip.h"
 
 #include "files.h"
-#include "temp_dir.h"
 #include "pictures.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 

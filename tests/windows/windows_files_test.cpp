@@ -1,8 +1,8 @@
 // The file behaviour that only Windows has: wide names, share modes, the replace call, attributes
 // and the system's own reason texts.
 #include "bitmap.h"
-#include "platform/byte_source.h"
 #include "errors.h"
+#include "platform/byte_source.h"
 #include "platform/native_file.h"
 
 #include "files.h"

@@ -1,5 +1,5 @@
-#include "form_fixture.h"
 #include "app_info.h"
+#include "form_fixture.h"
 #include "widgets/menu_bar.h"
 
 #include <filesystem>

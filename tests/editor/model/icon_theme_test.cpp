@@ -1,6 +1,6 @@
 #include "FormMain.h"
-#include "model/icon_theme.h"
 #include "matte.h"
+#include "model/icon_theme.h"
 #include "scale.h"
 #include "skin_strip.h"
 #include "windows/theme_dialog.h"

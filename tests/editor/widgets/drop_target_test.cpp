@@ -1,11 +1,11 @@
-#include "FormMain.h"
 #include "app_info.h"
+#include "FormMain.h"
 
 #include "files.h"
+#include "pictures.h"
 #include "png_builder.h"
 #include "scripted_dialogs.h"
 #include "temp_dir.h"
-#include "pictures.h"
 
 #include <QApplication>
 #include <QDropEvent>

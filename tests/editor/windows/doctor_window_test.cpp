@@ -1,8 +1,8 @@
 #include "FormMain.h"
 #include "key_colour_doctor.h"
-#include "windows/doctor_window.h"
-#include "widgets/menu_bar.h"
 #include "skin_strip.h"
+#include "widgets/menu_bar.h"
+#include "windows/doctor_window.h"
 
 #include "pictures.h"
 #include "scripted_dialogs.h"

@@ -1,14 +1,14 @@
 #include "bitmap.h"
-#include "formats/bmp_reader.h"
 #include "errors.h"
+#include "formats/bmp_reader.h"
 #include "formats/rows_24.h"
 
 #include "bmp_builder.h"
 #include "bmp_variants.h"
 #include "files.h"
-#include "temp_dir.h"
 #include "pictures.h"
 #include "system_reasons.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #include "bitmap.h"
-#include "formats/bmp_writer.h"
 #include "errors.h"
+#include "formats/bmp_writer.h"
 #include "formats/rows_24.h"
 
 #include "bmp_builder.h"
 #include "files.h"
-#include "temp_dir.h"
 #include "system_reasons.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 

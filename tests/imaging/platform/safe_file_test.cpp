@@ -4,9 +4,9 @@
 #include "platform/safe_file.h"
 
 #include "files.h"
-#include "temp_dir.h"
 #include "pictures.h"
 #include "system_reasons.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
