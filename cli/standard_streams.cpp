@@ -4,7 +4,9 @@
 #include "errors.h"
 #include "platform/byte_source.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <system_error>
 
 bool IsStandardStream(const std::filesystem::path& file)
 {
@@ -24,6 +26,7 @@ std::span<const std::uint8_t> StandardInput()
 void WriteStandardOutput(std::span<const std::uint8_t> bytes)
 {
     MakeBinary(stdout);
+    errno = 0;
     if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0)
-        throw EWriteError();
+        throw EWriteError(errno == 0 ? std::string() : std::generic_category().message(errno));
 }

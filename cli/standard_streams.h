@@ -13,5 +13,5 @@ bool IsStandardStream(const std::filesystem::path& file);
 // All of standard input, read on first use and kept, so that each reader sees the same bytes.
 std::span<const std::uint8_t> StandardInput();
 
-// Raises "Stream write error" when standard output takes less than all of it.
+// Raises "Stream write error", with the system's reason, when standard output takes less than all of it.
 void WriteStandardOutput(std::span<const std::uint8_t> bytes);

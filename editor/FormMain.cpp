@@ -5,6 +5,7 @@
 #include "errors.h"
 #include "model/close_guard.h"
 #include "model/file_names.h"
+#include "model/overwrite_question.h"
 #include "widgets/drop_target.h"
 #include "widgets/keyboard.h"
 #include "widgets/menu_bar.h"
@@ -222,7 +223,10 @@ void TMainForm::tbNewClick(QObject* Sender)
     if (!dialogs_.execute(SaveDialog))
         return;
     const TBitmap icon = RenderSlotIcon(ImageList, slot);
-    icon.SaveToFile(PathFromUtf8(ChangeFileExtToBmp(SaveDialog.FileName)));
+    const std::string fileName = ChangeFileExtToBmp(SaveDialog.FileName);
+    // An icon never replaces a file unasked, the skin's own least of all.
+    if (MayOverwrite(dialogs_, fileName, {}, SaveDialog.Title))
+        icon.SaveToFile(PathFromUtf8(fileName));
 }
 
 void TMainForm::ImportIcon(int slot)
@@ -256,19 +260,26 @@ void TMainForm::LoadSkin()
     // Read before the list is cleared, so that a file that cannot be read leaves the skin as it was.
     TBitmap picture;
     picture.LoadFromFile(PathFromUtf8(OpenDialog.FileName));
-    ImageList.Clear();
-    ImageList.AddMasked(picture, clFuchsia);
+    // The strip is cut before the list is cleared, so that a picture too small for a cell leaves
+    // the skin as it was too.
+    LoadStrip(ImageList, picture);
     UpdateControls();
     Commands.Document().Saved(OpenDialog.FileName);
 }
 
 void TMainForm::bnSaveClick(QObject*)
 {
+    // The dialog offers the skin's own file once it has one, never a name chosen for another skin.
+    const std::string& ownFile = Commands.Document().FileName();
+    if (!ownFile.empty())
+        SaveDialog.FileName = ownFile;
     if (!dialogs_.execute(SaveDialog))
         return;
     TBitmap strip;
     ComposeStrip(&strip, &ImageList, clFuchsia);
     const std::string fileName = ChangeFileExtToBmp(SaveDialog.FileName);
+    if (!MayOverwrite(dialogs_, fileName, ownFile, SaveDialog.Title.empty() ? kApplicationTitle : SaveDialog.Title))
+        return;
     strip.SaveToFile(PathFromUtf8(fileName));
     Commands.Document().Saved(fileName);
 }
@@ -301,7 +312,7 @@ void TMainForm::OpenAtStart(const std::string& fileName)
 void TMainForm::closeEvent(QCloseEvent* event)
 {
     // Save goes through its button, as a click would, and closes only when it saved.
-    const bool mayClose = ConfirmClose(Commands.Document(), dialogs_, [this] {
+    const bool mayClose = ConfirmClose(Commands.Document(), dialogs_, bnSave->isEnabled(), [this] {
         bnSave->click();
         return !Commands.Document().Modified();
     });

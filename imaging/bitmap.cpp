@@ -68,7 +68,7 @@ void TBitmap::SaveToFile(const std::filesystem::path& fileName) const
     // The file is made as it is written: a large picture needs no second copy in memory.
     if (width_ <= 0 || height_ <= 0)
         throw EInvalidImageSize();
-    WriteFileSafely(fileName, [this](const TFilePut& put) { WriteBmp(*this, put); });
+    WriteFileSafely(fileName, BmpFileSize(*this), [this](const TFilePut& put) { WriteBmp(*this, put); });
 }
 
 std::vector<std::uint8_t> TBitmap::SaveToMemory() const

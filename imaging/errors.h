@@ -33,9 +33,13 @@ public:
     EReadError() : EImageError("Stream read error") {}
 };
 
+// With the system's reason where it gave one: "Stream write error. No space left on device".
 class EWriteError : public EImageError {
 public:
-    EWriteError() : EImageError("Stream write error") {}
+    explicit EWriteError(const std::string& reason = {})
+        : EImageError("Stream write error" + (reason.empty() ? "" : ". " + reason))
+    {
+    }
 };
 
 class EInvalidGraphic : public EImageError {

@@ -47,5 +47,6 @@ void ComposeStrip(TBitmap* Bitmap, const TImageList* ImageList, TColor BackColor
 // for a slot the list does not hold.
 TBitmap RenderSlotIcon(const TImageList& imageList, int slot);
 
-// Empties the list and fills it with the cells of a skin strip.
+// Replaces the list's icons with the cells of a skin strip, as one change; a strip too small for a
+// cell raises "Invalid image size" and leaves the list as it was.
 void LoadStrip(TImageList& imageList, const TBitmap& strip);

@@ -3,8 +3,10 @@
 #include "errors.h"
 #include "formats/bmp_reader.h"
 #include "formats/png_reader.h"
+#include "picture_limits.h"
 
 #include <bit>
+#include <string>
 
 namespace {
 
@@ -73,8 +75,15 @@ TRgbaPicture DecodeArtwork(std::span<const std::uint8_t> bytes)
 TRgbaPicture ReadArtwork(const std::filesystem::path& fileName)
 {
     TFileSource source(fileName);
-    // A BMP is read as far as its headers say; a PNG is decoded from the whole file.
-    if (IsPng(source.Read(0, 8)))
-        return DecodePng(source.Read(0, std::size_t(source.Size())));
-    return DecodeBmpArtwork(source);
+    // A BMP is read as far as its headers say. A PNG is decoded from the whole file, which is read
+    // only once its header and its size are seen to be within the caps.
+    const auto head = source.Read(0, kPngHeadBytes);
+    if (!IsPng(head))
+        return DecodeBmpArtwork(source);
+    std::uint32_t width = 0, height = 0;
+    if (PngDeclaredSize(head, width, height) && std::uint64_t(width) * height > kMaxPicturePixels)
+        throw EInvalidArtwork("PNG", "the picture is too large");
+    if (source.Size() > kMaxStreamBytes)
+        throw EInvalidArtwork("PNG", "the file is larger than " + std::to_string(kMaxStreamBytes >> 20) + " MiB");
+    return DecodePng(source.Read(0, std::size_t(source.Size())));
 }

@@ -112,7 +112,10 @@ TBmpInfo ReadBmpInfo(TByteSource& source)
     std::uint32_t pixelOffset = 0;
     {
         const auto head = source.Read(0, kFileHeaderSize + 4);
-        if (head.size() >= 2 && (head[0] != 'B' || head[1] != 'M'))
+        // The file header is read whole before its signature is looked at.
+        if (head.size() < kFileHeaderSize)
+            throw EReadError();
+        if (head[0] != 'B' || head[1] != 'M')
             throw EInvalidGraphic();
         if (head.size() < kFileHeaderSize + 4)
             throw EReadError();

@@ -83,6 +83,12 @@ void EncodeRows(const TBitmap& bitmap, const TLayout& layout, std::uint32_t firs
 
 }  // namespace
 
+std::uint64_t BmpFileSize(const TBitmap& bitmap)
+{
+    const TLayout layout = Layout(bitmap);
+    return std::uint64_t(layout.pixelOffset) + layout.imageSize;
+}
+
 std::vector<std::uint8_t> EncodeBmp(const TBitmap& bitmap)
 {
     const TLayout layout = Layout(bitmap);

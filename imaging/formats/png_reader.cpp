@@ -7,8 +7,10 @@
 #include <spng.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -27,6 +29,57 @@ void Check(int result)
         throw EInvalidArtwork("PNG", spng_strerror(result));
 }
 
+// The CRC-32 of PNG chunks (ISO 3309, as zlib computes it), a table a byte.
+std::uint32_t Crc32(std::span<const std::uint8_t> bytes)
+{
+    static const auto table = [] {
+        std::array<std::uint32_t, 256> entries{};
+        for (std::uint32_t n = 0; n < 256; ++n) {
+            std::uint32_t c = n;
+            for (int bit = 0; bit < 8; ++bit)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            entries[n] = c;
+        }
+        return entries;
+    }();
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const std::uint8_t byte : bytes)
+        crc = table[(crc ^ byte) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+std::uint32_t BigEndian32(std::span<const std::uint8_t> bytes, std::size_t at)
+{
+    return std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16 | std::uint32_t(bytes[at + 2]) << 8 |
+           bytes[at + 3];
+}
+
+// libspng stops reading once the image data is inflated, so the last IDAT's checksum, and a cut
+// after it, would pass unseen. Every chunk must be whole, and every critical one (IHDR, PLTE,
+// IDAT, IEND: an upper-case first letter) must carry its right checksum; ancillary chunks may be
+// wrong, as the format allows. A file that ends after a whole chunk without IEND is taken, as
+// browsers show it: its image data is whole and checked.
+// https://www.w3.org/TR/png/#5Chunk-layout
+void CheckChunks(std::span<const std::uint8_t> bytes)
+{
+    std::size_t at = sizeof kSignature;
+    while (at < bytes.size()) {
+        if (bytes.size() - at < 12)
+            throw EInvalidArtwork("PNG", "the file is cut short");
+        const std::uint32_t length = BigEndian32(bytes, at);
+        if (length > bytes.size() - at - 12)
+            throw EInvalidArtwork("PNG", "the file is cut short");
+        const auto typeAndData = bytes.subspan(at + 4, 4 + std::size_t(length));
+        const bool critical = (typeAndData[0] & 0x20) == 0;
+        if (critical && Crc32(typeAndData) != BigEndian32(bytes, at + 8 + length))
+            throw EInvalidArtwork("PNG", "the " + std::string(typeAndData.begin(), typeAndData.begin() + 4) +
+                                             " chunk's checksum is wrong");
+        if (std::memcmp(typeAndData.data(), "IEND", 4) == 0)
+            return;
+        at += 12 + std::size_t(length);
+    }
+}
+
 // round(v × 255 / 65535): 65535 = 255 × 257.
 std::uint8_t Round16(std::uint16_t value)
 {
@@ -40,10 +93,20 @@ bool IsPng(std::span<const std::uint8_t> bytes)
     return bytes.size() >= sizeof kSignature && std::memcmp(bytes.data(), kSignature, sizeof kSignature) == 0;
 }
 
+bool PngDeclaredSize(std::span<const std::uint8_t> head, std::uint32_t& width, std::uint32_t& height)
+{
+    if (!IsPng(head) || head.size() < kPngHeadBytes || std::memcmp(head.data() + 12, "IHDR", 4) != 0)
+        return false;
+    width = BigEndian32(head, 16);
+    height = BigEndian32(head, 20);
+    return true;
+}
+
 TRgbaPicture DecodePng(std::span<const std::uint8_t> bytes)
 {
     if (!IsPng(bytes))
         throw EInvalidArtwork("PNG", "no PNG signature");
+    CheckChunks(bytes);
     TContext context(spng_ctx_new(0));
     if (!context)
         throw std::bad_alloc();

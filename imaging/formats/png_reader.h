@@ -10,6 +10,11 @@ bool IsPng(std::span<const std::uint8_t> bytes);
 
 // Any PNG: every colour type and depth, palettes with transparency, interlaced. 16-bit channels
 // are rounded to 8 bits; gamma and colour profiles are not applied, so colours stay as stored.
-// Raises "PNG image is not valid: REASON"; pictures above the BMP reader's pixel limit are refused
-// the same way.
+// Raises "PNG image is not valid: REASON": for damage (a chunk cut short, a critical chunk whose
+// checksum is wrong), and for pictures above kMaxPicturePixels.
 TRgbaPicture DecodePng(std::span<const std::uint8_t> bytes);
+
+// The size a PNG's header declares, from the file's first bytes (its signature and IHDR); false
+// when they are not those of a PNG.
+bool PngDeclaredSize(std::span<const std::uint8_t> head, std::uint32_t& width, std::uint32_t& height);
+constexpr std::size_t kPngHeadBytes = 24;

@@ -35,6 +35,14 @@ bool MayWrite(const std::filesystem::path& fileName, TSystemError& error);
 std::FILE* OpenToWrite(const std::filesystem::path& fileName, TSystemError& error);
 // Created only when no file has the name.
 std::FILE* CreateNew(const std::filesystem::path& fileName, TSystemError& error);
+// An existing file opened for writing from its start, its bytes left as they are until written.
+std::FILE* OpenToUpdate(const std::filesystem::path& fileName, TSystemError& error);
+
+// Makes sure `size` bytes from the file's start have room on the disk, so that writing them cannot
+// run out of space; the file's bytes and its size stay as they were.
+bool ReserveSpace(std::FILE* file, std::uint64_t size, TSystemError& error);
+// Cuts or extends the file to `size` bytes.
+bool SetFileSize(std::FILE* file, std::uint64_t size, TSystemError& error);
 
 // What a replaced file had that a new one would not: permission bits, owner and group on POSIX;
 // the attributes on Windows.

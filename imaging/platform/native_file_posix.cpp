@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,6 +81,38 @@ std::FILE* OpenToWrite(const std::filesystem::path& fileName, TSystemError& erro
 std::FILE* CreateNew(const std::filesystem::path& fileName, TSystemError& error)
 {
     return Open(fileName, "wbx", error);
+}
+
+std::FILE* OpenToUpdate(const std::filesystem::path& fileName, TSystemError& error)
+{
+    return Open(fileName, "r+b", error);
+}
+
+bool ReserveSpace(std::FILE* file, std::uint64_t size, TSystemError& error)
+{
+    const int descriptor = fileno(file);
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0) {
+        error.code = errno;
+        return false;
+    }
+    // posix_fallocate leaves the bytes as they are but may grow the file; a failure takes the
+    // size back, so that the file is as it was.
+    const int failure = posix_fallocate(descriptor, 0, off_t(size));
+    if (failure == 0)
+        return true;
+    error.code = failure;
+    static_cast<void>(ftruncate(descriptor, status.st_size));
+    return false;
+}
+
+bool SetFileSize(std::FILE* file, std::uint64_t size, TSystemError& error)
+{
+    if (std::fflush(file) != 0 || ftruncate(fileno(file), off_t(size)) != 0) {
+        error.code = errno;
+        return false;
+    }
+    return true;
 }
 
 bool ReadFileMode(const std::filesystem::path& fileName, TFileMode& mode)

@@ -1,5 +1,7 @@
 #include "platform/native_file.h"
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -110,6 +112,44 @@ std::FILE* OpenToWrite(const std::filesystem::path& fileName, TSystemError& erro
 std::FILE* CreateNew(const std::filesystem::path& fileName, TSystemError& error)
 {
     return AsStream(Create(fileName, GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW), true, error);
+}
+
+std::FILE* OpenToUpdate(const std::filesystem::path& fileName, TSystemError& error)
+{
+    return AsStream(Create(fileName, GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING), true, error);
+}
+
+bool ReserveSpace(std::FILE* file, std::uint64_t size, TSystemError& error)
+{
+    // The allocation is room on the disk only; the end of the file stays where it is. One below the
+    // file's size would cut the file, so it is never asked for.
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    LARGE_INTEGER current{};
+    if (!GetFileSizeEx(handle, &current)) {
+        error.code = int(GetLastError());
+        return false;
+    }
+    FILE_ALLOCATION_INFO allocation{};
+    allocation.AllocationSize.QuadPart = std::max(current.QuadPart, static_cast<LONGLONG>(size));
+    if (SetFileInformationByHandle(handle, FileAllocationInfo, &allocation, sizeof allocation))
+        return true;
+    error.code = int(GetLastError());
+    return false;
+}
+
+bool SetFileSize(std::FILE* file, std::uint64_t size, TSystemError& error)
+{
+    if (std::fflush(file) != 0) {
+        error.code = ERROR_WRITE_FAULT;
+        return false;
+    }
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    FILE_END_OF_FILE_INFO end{};
+    end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
+    if (SetFileInformationByHandle(handle, FileEndOfFileInfo, &end, sizeof end))
+        return true;
+    error.code = int(GetLastError());
+    return false;
 }
 
 bool ReadFileMode(const std::filesystem::path& fileName, TFileMode& mode)

@@ -3,6 +3,7 @@
 #include "errors.h"
 #include "platform/native_file.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -12,17 +13,29 @@ namespace {
 
 TFileWriteFunction fileWrite = std::fwrite;
 
+// As many links as the systems follow before they give up.
+constexpr int kMaxLinks = 40;
+
 // Saving replaces the file a link points to, as writing through the link would; the link stays.
-std::filesystem::path FollowLinks(std::filesystem::path path)
+// A loop of links, or a chain longer than the system follows, is refused.
+std::filesystem::path FollowLinks(const std::filesystem::path& fileName)
 {
+    std::filesystem::path path = fileName;
     std::error_code error;
-    for (int depth = 0; depth < 40 && std::filesystem::is_symlink(path, error); ++depth) {
+    for (int depth = 0; std::filesystem::is_symlink(path, error); ++depth) {
         const std::filesystem::path target = std::filesystem::read_symlink(path, error);
-        if (error)
-            break;
+        if (error || depth == kMaxLinks)
+            throw EFCreateError(DisplayName(fileName),
+                                std::make_error_code(std::errc::too_many_symbolic_link_levels).message());
         path = target.is_absolute() ? target : path.parent_path() / target;
     }
     return path;
+}
+
+// Why the C library's last call failed, where it said; a write that merely stopped has none.
+std::string StreamReason(int code)
+{
+    return code == 0 ? std::string() : std::generic_category().message(code);
 }
 
 // A hidden name in the target's own folder, so that the final move never crosses file systems. Its
@@ -34,10 +47,13 @@ std::filesystem::path SiblingName(const std::filesystem::path& target, unsigned 
     return target.parent_path() / name;
 }
 
-// Closes the file whatever happens; a failure of the contents' own goes on after that.
-bool WriteAndClose(std::FILE* file, const TFileContents& contents)
+// Writes the contents and closes the file whatever happens; a failure of the contents' own goes on
+// after that. `finish` runs before the flush, for a file written in place to take its size. A
+// failed write raises "Stream write error" with the system's reason.
+void WriteAndClose(std::FILE* file, const TFileContents& contents, const std::function<bool()>& finish = {})
 {
     bool written = true;
+    errno = 0;
     try {
         contents([&](std::span<const std::uint8_t> chunk) {
             written = written && fileWrite(chunk.data(), 1, chunk.size(), file) == chunk.size();
@@ -47,9 +63,13 @@ bool WriteAndClose(std::FILE* file, const TFileContents& contents)
         std::fclose(file);
         throw;
     }
-    written = written && FlushToDisk(file);
+    written = written && (!finish || finish()) && FlushToDisk(file);
+    const int writeReason = errno;
     const bool closed = std::fclose(file) == 0;
-    return written && closed;
+    if (!written)
+        throw EWriteError(StreamReason(writeReason));
+    if (!closed)
+        throw EWriteError(StreamReason(errno));
 }
 
 // A device or a pipe is written to, as truncating it would; replacing it would put a plain file
@@ -62,15 +82,31 @@ bool IsSpecialFile(const std::filesystem::path& target)
            !std::filesystem::is_directory(status);
 }
 
-void WriteInPlace(const std::filesystem::path& target, const std::filesystem::path& fileName,
-                  const TFileContents& bytes)
+// A device or a pipe takes the bytes as they come.
+void WriteToDevice(const std::filesystem::path& target, const std::filesystem::path& fileName,
+                   const TFileContents& bytes)
 {
     TSystemError error;
     std::FILE* file = OpenToWrite(target, error);
     if (!file)
         throw EFCreateError(DisplayName(fileName), error.Message());
-    if (!WriteAndClose(file, bytes))
-        throw EWriteError();
+    WriteAndClose(file, bytes);
+}
+
+// A file in a folder that takes no new file: written over from its start once the room for the
+// new size is reserved, and cut to that size at the end, so that it is never truncated first.
+void WriteInPlace(const std::filesystem::path& target, const std::filesystem::path& fileName, std::uint64_t size,
+                  const TFileContents& bytes)
+{
+    TSystemError error;
+    std::FILE* file = OpenToUpdate(target, error);
+    if (!file)
+        throw EFCreateError(DisplayName(fileName), error.Message());
+    if (!ReserveSpace(file, size, error)) {
+        std::fclose(file);
+        throw EFCreateError(DisplayName(fileName), error.Message());
+    }
+    WriteAndClose(file, bytes, [&] { return SetFileSize(file, size, error); });
 }
 
 }  // namespace
@@ -82,14 +118,14 @@ void SetFileWriteFunction(TFileWriteFunction write)
 
 void WriteFileSafely(const std::filesystem::path& fileName, std::span<const std::uint8_t> bytes)
 {
-    WriteFileSafely(fileName, [bytes](const TFilePut& put) { put(bytes); });
+    WriteFileSafely(fileName, bytes.size(), [bytes](const TFilePut& put) { put(bytes); });
 }
 
-void WriteFileSafely(const std::filesystem::path& fileName, const TFileContents& bytes)
+void WriteFileSafely(const std::filesystem::path& fileName, std::uint64_t size, const TFileContents& bytes)
 {
     const std::filesystem::path target = FollowLinks(fileName);
     if (IsSpecialFile(target)) {
-        WriteInPlace(target, fileName, bytes);
+        WriteToDevice(target, fileName, bytes);
         return;
     }
     TFileMode mode;
@@ -110,9 +146,9 @@ void WriteFileSafely(const std::filesystem::path& fileName, const TFileContents&
     }
     if (!file) {
         // A folder that takes no new file still lets a writable file be written in place, as a
-        // plain truncate-and-write would; a failure part-way then leaves it partly written.
+        // plain truncate-and-write would.
         if (replacing && error.Denied()) {
-            WriteInPlace(target, fileName, bytes);
+            WriteInPlace(target, fileName, size, bytes);
             return;
         }
         throw EFCreateError(DisplayName(fileName), error.Message());
@@ -121,16 +157,11 @@ void WriteFileSafely(const std::filesystem::path& fileName, const TFileContents&
     if (replacing)
         KeepFileMode(file, temporary, mode);
     std::error_code ignored;
-    bool written = false;
     try {
-        written = WriteAndClose(file, bytes);
+        WriteAndClose(file, bytes);
     } catch (...) {
         std::filesystem::remove(temporary, ignored);
         throw;
-    }
-    if (!written) {
-        std::filesystem::remove(temporary, ignored);
-        throw EWriteError();
     }
     if (!MoveOver(temporary, target, error)) {
         std::filesystem::remove(temporary, ignored);

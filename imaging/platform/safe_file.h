@@ -13,17 +13,19 @@
 // It behaves as creating or truncating the file would wherever that is visible: a file the user may
 // not write is refused; the replaced file's permission bits (and owner and group, where the user
 // may set them) carry over; a symbolic link is written through, so the file it points to is
-// replaced and the link stays. In a folder that takes no new file, a writable file is written in
-// place instead, which a failure can leave partly written. A hard link stops sharing with the
-// other names of the file, since the file is replaced by a new one.
+// replaced and the link stays; a loop of links is refused, as a shell's redirection refuses it. In
+// a folder that takes no new file, a writable file is written in place instead: the room for its
+// new size is reserved first, so that a full disk refuses the save and leaves the old file as it
+// was. A hard link stops sharing with the other names of the file, since the file is replaced by
+// a new one. Write errors carry the system's reason where it gives one.
 void WriteFileSafely(const std::filesystem::path& fileName, std::span<const std::uint8_t> bytes);
 
 // The same for contents made as they are written, so that no whole copy of a large file is held:
-// `contents` hands each piece to `put`, which says whether it was written. What `contents` raises
-// ends the save as a failed write does.
+// `contents` hands each piece to `put`, which says whether it was written, `size` bytes in all.
+// What `contents` raises ends the save as a failed write does.
 using TFilePut = std::function<bool(std::span<const std::uint8_t>)>;
 using TFileContents = std::function<void(const TFilePut& put)>;
-void WriteFileSafely(const std::filesystem::path& fileName, const TFileContents& contents);
+void WriteFileSafely(const std::filesystem::path& fileName, std::uint64_t size, const TFileContents& contents);
 
 // The call that puts the bytes into the new file, as fwrite does. Tests put one in its place that
 // fails part-way, as a full disk would; nullptr restores fwrite.

@@ -353,10 +353,10 @@ TEST_F(Cli, WriteErrorsNameTheirFile)
     StripOf(1).SaveToFile(dir / "skin.bmp");
     Result result = run({"convert", path("skin.bmp"), "/dev/full"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "tovrin-skin: /dev/full: Stream write error\n");
+    EXPECT_EQ(result.err, "tovrin-skin: /dev/full: Stream write error. No space left on device\n");
     result = run({"convert", path("skin.bmp"), "-"}, "/dev/null", "/dev/full");
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "tovrin-skin: standard output: Stream write error\n");
+    EXPECT_EQ(result.err, "tovrin-skin: standard output: Stream write error. No space left on device\n");
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full")) << "a device is written to, never replaced";
 }
 
@@ -466,7 +466,8 @@ TEST_F(Cli, CheckNamesEveryKindOfFinding)
     icons.SetPixel(10, 10, clFuchsia);
     icons.SetPixel(12, 10, clFuchsia);
     icons.SetPixel(20, 20, RGB(250, 5, 250));
-    WriteBytes(dir / "bad.bmp", {'n', 'o'});
+    const std::string text = "no picture, only a line of text";
+    WriteBytes(dir / "bad.bmp", std::vector<std::uint8_t>(text.begin(), text.end()));
     icons.SaveToFile(dir / "kinds.bmp");
     Result result = run({"check", path("kinds.bmp"), path("bad.bmp")});
     EXPECT_EQ(result.status, 1);

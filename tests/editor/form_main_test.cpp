@@ -1,6 +1,7 @@
 #include "form_fixture.h"
 
 #include "app_info.h"
+#include "formats/bmp_writer.h"
 #include "FormMain.h"
 #include "platform/safe_file.h"
 #include "skin_strip.h"
@@ -13,6 +14,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -243,13 +246,14 @@ TEST_F(Commands, SaveWritesTheWholeStrip)
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
-TEST_F(Commands, SaveDialogShowsWhatTheSlotExportLeftInIt)
+TEST_F(Commands, SaveDialogKeepsTheSlotExportsSettingsAndOffersTheSkinsOwnFile)
 {
     loadStrip(2);
     dialogs.choose((dir / "strip-copy").string());
     form.bnSave->click();
     EXPECT_EQ(dialogs.asked.back().filter, "");
     EXPECT_EQ(dialogs.asked.back().title, "");
+    EXPECT_EQ(dialogs.asked.back().fileNameShown, (dir / "strip.bmp").string()) << "the skin's own file";
 
     saveMode();
     dialogs.choose((dir / "icon-copy").string());
@@ -260,7 +264,43 @@ TEST_F(Commands, SaveDialogShowsWhatTheSlotExportLeftInIt)
     form.bnSave->click();
     EXPECT_EQ(dialogs.asked.back().filter, "Bitmap Images|*.bmp");
     EXPECT_EQ(dialogs.asked.back().title, "Save Image");
-    EXPECT_EQ(dialogs.asked.back().fileNameShown, (dir / "icon-copy").string());
+    EXPECT_EQ(dialogs.asked.back().fileNameShown, (dir / "strip-copy.bmp").string()) << "not the icon's name";
+    EXPECT_TRUE(dialogs.questions.empty()) << "saving a skin to its own file asks nothing";
+}
+
+TEST_F(Commands, ReplacingAnotherFileAsksFirst)
+{
+    const std::vector<std::uint8_t> other = ReadBytes(save(StripOf(5), "other.bmp"));
+    loadStrip(2);
+    struct Case {
+        const char* name;
+        std::function<void()> save;
+        const char* answer;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"Save, No", [&] { form.bnSave->click(); }, "No", kApplicationTitle},
+        {"a slot export, No", [&] { saveMode(); form.tbOpen->click(); addMode(); }, "No", "Save Image"},
+        {"a slot export over the skin's own file", [&] { saveMode(); form.tbOpen->click(); addMode(); }, "No", "Save Image"},
+        {"Save, Yes", [&] { form.bnSave->click(); }, "Yes", "Save Image"},
+    };
+    const std::string names[] = {"other", "other", "strip", "other"};
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        const Case& c = cases[index];
+        SCOPED_TRACE(c.name);
+        dialogs.questions.clear();
+        dialogs.choose((dir / names[index]).string());
+        dialogs.reply(c.answer);
+        c.save();
+        ASSERT_EQ(dialogs.questions.size(), 1u);
+        EXPECT_EQ(dialogs.questions[0].text, names[index] + ".bmp already exists. Do you want to replace it?");
+        EXPECT_EQ(dialogs.questions[0].title, c.title);
+        EXPECT_EQ(dialogs.questions[0].buttons, (std::vector<std::string>{"Yes", "No"}));
+    }
+    EXPECT_EQ(read("other.bmp").Width(), 64) << "Yes replaced it with the skin";
+    EXPECT_EQ(read("strip.bmp").Width(), 64) << "No kept the skin's file";
+    EXPECT_NE(ReadBytes(dir / "other.bmp"), other);
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(Commands, SaveIntoAMissingFolderShowsTheErrorBox)
@@ -288,6 +328,7 @@ TEST_F(Commands, ASaveThatFailsPartWayKeepsTheOldFileAndTheSkin)
     form.bnSave->click();
     saveMode();
     dialogs.choose((dir / "strip").string());
+    dialogs.reply("Yes");
     form.tbOpen->click();
     SetFileWriteFunction(nullptr);
 
@@ -318,46 +359,47 @@ TEST_F(Commands, ClearEmptiesTheSkin)
         EXPECT_FALSE(ShowsPicture(button)) << button->text().toStdString();
 }
 
-TEST_F(Commands, StripNarrowerThanACellEmptiesTheListButLeavesTheControls)
+TEST_F(Commands, AFailedLoadChangesNothing)
 {
-    loadStrip(4);
-    dialogs.choose(save(Icon(clWhite, 16, 32), "narrow.bmp"));
-    form.bnLoad->click();
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text, "Invalid image size.");
-    EXPECT_EQ(form.ImageList.Count(), 0);
-    EXPECT_EQ(enabledSlots(), 5) << "the command never got to UpdateControls";
-    EXPECT_TRUE(form.bnSave->isEnabled());
-
-    dialogs.choose((dir / "empty-skin").string());
-    form.bnSave->click();
-    const TBitmap empty = read("empty-skin.bmp");
-    ASSERT_EQ(empty.Width(), 32);
-    ASSERT_EQ(empty.Height(), 32);
-    EXPECT_EQ(empty.Pixel(17, 9), clFuchsia);
-
-    importInto(form.tbPrint, clWhite);
-    ASSERT_EQ(dialogs.messages.size(), 2u);
-    EXPECT_EQ(dialogs.messages[1].text, "Invalid ImageList Index.");
-    EXPECT_EQ(form.ImageList.Count(), 0);
-}
-
-TEST_F(Commands, StripNarrowerThanACellInSaveModeLeavesBlankSlotsToExport)
-{
-    saveMode();
-    loadStrip(4);
-    dialogs.choose(save(Icon(clWhite, 16, 32), "narrow.bmp"));
-    form.bnLoad->click();
-    EXPECT_EQ(form.ImageList.Count(), 0);
-    EXPECT_EQ(enabledSlots(), 4);
-
-    dialogs.choose((dir / "blank-icon").string());
-    form.tbProperties->click();
-    const TBitmap blank = read("blank-icon.bmp");
-    ASSERT_EQ(blank.Width(), 32);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
-            ASSERT_EQ(blank.Pixel(x, y), clFuchsia);
+    const std::string text = "a note, not a skin, with the extension .bmp";
+    WriteBytes(dir / "note.bmp", std::vector<std::uint8_t>(text.begin(), text.end()));
+    std::vector<std::uint8_t> cut = EncodeBmp(StripOf(18));
+    cut.resize(40);
+    WriteBytes(dir / "cut.bmp", cut);
+    const struct {
+        const char* name;
+        std::string file;
+        const char* error;
+    } cases[] = {
+        {"narrower than a cell", save(Icon(clWhite, 16, 32), "narrow.bmp"), "Invalid image size."},
+        {"lower than a cell", save(Icon(clWhite, 576, 31), "low.bmp"), "Invalid image size."},
+        {"not a BMP", (dir / "note.bmp").string(), "Bitmap image is not valid."},
+        {"cut short", (dir / "cut.bmp").string(), "Stream read error."},
+    };
+    for (const bool inSaveMode : {false, true}) {
+        loadStrip(4);
+        importInto(form.tbOpen, clWhite);
+        inSaveMode ? saveMode() : addMode();
+        const auto skin = contents();
+        const int step = stack().index();
+        const QString title = form.windowTitle();
+        const bool modified = form.Commands.Document().Modified();
+        const int enabled = enabledSlots();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (inSaveMode ? " in Save mode" : " in Add mode"));
+            dialogs.messages.clear();
+            dialogs.choose(c.file);
+            form.bnLoad->click();
+            ASSERT_EQ(dialogs.messages.size(), 1u);
+            EXPECT_EQ(dialogs.messages[0].text, c.error);
+            EXPECT_EQ(contents(), skin);
+            EXPECT_EQ(stack().index(), step);
+            EXPECT_EQ(form.windowTitle(), title);
+            EXPECT_EQ(form.Commands.Document().Modified(), modified);
+            EXPECT_EQ(enabledSlots(), enabled);
+            EXPECT_TRUE(form.bnSave->isEnabled());
+        }
+    }
 }
 
 TEST_F(Commands, OpenDialogShowsTheNameChosenLast)

@@ -68,4 +68,24 @@ TEST_F(CloseGuard, CtrlQAndTheCloseItemAskToo)
     EXPECT_EQ(form.MenuBar->Close->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
 }
 
+TEST_F(CloseGuard, AnEmptySkinIsAskedAboutWithoutSave)
+{
+    // Load, then Clear: a change that cannot be saved, since Save is disabled.
+    load(StripOf(3, 1));
+    form.bnClear->click();
+    ASSERT_TRUE(form.Commands.Document().Modified());
+    ASSERT_FALSE(form.bnSave->isEnabled());
+    for (const char* answer : {"Cancel", "Discard"}) {
+        SCOPED_TRACE(answer);
+        dialogs.questions.clear();
+        dialogs.reply(answer);
+        form.close();
+        ASSERT_EQ(dialogs.questions.size(), 1u);
+        EXPECT_EQ(dialogs.questions[0].text, "The skin is empty; close without saving it?");
+        EXPECT_EQ(dialogs.questions[0].buttons, (std::vector<std::string>{"Discard", "Cancel"}));
+        EXPECT_EQ(form.isVisible(), std::string(answer) == "Cancel");
+    }
+    EXPECT_TRUE(dialogs.asked.size() == 1u) << "no save dialog was shown";
+}
+
 }  // namespace

@@ -52,18 +52,6 @@ TEST_F(Undo, EveryChangingCommandIsOneStepBackAndForth)
     EXPECT_FALSE(form.tbAdd->isEnabled());
 }
 
-TEST_F(Undo, ANarrowStripFailureThatEmptiesTheListCanBeUndone)
-{
-    load(StripOf(3, 1));
-    const auto loaded = contents();
-    load(Filled(clWhite, 20, 32), "narrow.bmp");
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text, "Invalid image size.");
-    EXPECT_TRUE(contents().empty());
-    stack().undo();
-    EXPECT_EQ(contents(), loaded);
-}
-
 TEST_F(Undo, CommandsThatChangeNothingAreNoStep)
 {
     load(StripOf(3, 1));

@@ -71,7 +71,8 @@ TEST(Artwork, FilesAreToldApartByTheirSignatures)
     TempDir dir;
     WriteBytes(dir / "icon.bmp", RgbaPng(1, 1, {1, 2, 3, 4}));  // a PNG whatever its name
     WriteBytes(dir / "icon.png", BmpBuilder{}.size(1, 1).pixels({RGB(5, 6, 7)}).build());
-    WriteBytes(dir / "text.png", {'n', 'o', 't', ' ', 'a', 'r', 't'});
+    const std::string text = "not art, only a line of text";
+    WriteBytes(dir / "text.png", std::vector<std::uint8_t>(text.begin(), text.end()));
     EXPECT_EQ(ReadArtwork(dir / "icon.bmp").Pixel(0, 0), (TRgba{1, 2, 3, 4}));
     EXPECT_EQ(ReadArtwork(dir / "icon.png").Pixel(0, 0), (TRgba{5, 6, 7, 255}));
     EXPECT_THROW(ReadArtwork(dir / "text.png"), EInvalidGraphic);

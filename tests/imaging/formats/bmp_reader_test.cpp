@@ -104,6 +104,9 @@ std::vector<BadCase> BadFiles()
         {"run-length claiming top-down rows", rle, invalid},
         {"empty file", {}, short_},
         {"one byte", {'B'}, short_},
+        // The file header is read whole before its signature is looked at.
+        {"13 bytes of text", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'}, short_},
+        {"two bytes, not BM", {'P', 'K'}, short_},
         {"cut inside the file header", cut(Good24(), 10), short_},
         {"cut inside the information header", cut(Good24(), 30), short_},
         {"cut inside the colour table", cut(palette8, 14 + 40 + 100), short_},
