@@ -343,6 +343,10 @@ TEST_F(Cli, DashIsStandardInputAndOutput)
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(read("skin.bmp").Width(), 64);
 
+    // An endless standard input is read up to the cap, as a named pipe is, then refused.
+    result = run({"info", "-"}, "/dev/zero");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "tovrin-skin: standard input: Bitmap image is not valid\n");
     result = run({"convert", "-", path("out.bmp")}, "/dev/null");
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "tovrin-skin: standard input: Stream read error\n");

@@ -2,6 +2,7 @@
 
 #include "bitmap.h"
 #include "errors.h"
+#include "formats/png_reader.h"
 
 #include "bmp_builder.h"
 #include "files.h"
@@ -77,6 +78,37 @@ TEST(Artwork, FilesAreToldApartByTheirSignatures)
     EXPECT_EQ(ReadArtwork(dir / "icon.png").Pixel(0, 0), (TRgba{5, 6, 7, 255}));
     EXPECT_THROW(ReadArtwork(dir / "text.png"), EInvalidGraphic);
     EXPECT_THROW(ReadArtwork(dir / "missing.png"), EFOpenError);
+}
+
+TEST(Artwork, APngIsReadOnlyOnceItsHeadAndSizeAreWithinTheCaps)
+{
+    TempDir dir;
+    // A 4 GiB file that holds next to nothing: refused from its size, before it is read.
+    std::vector<std::uint8_t> head = RgbaPng(1, 1, {1, 2, 3, 4});
+    head.resize(kPngHeadBytes);
+    WriteBytes(dir / "sparse.png", head);
+    std::filesystem::resize_file(dir / "sparse.png", std::uintmax_t(4) << 30);
+    // A header that declares more pixels than any reader makes.
+    std::vector<std::uint8_t> huge = head;
+    for (const std::size_t at : {16u, 20u})
+        huge[at] = 0x01, huge[at + 1] = 0, huge[at + 2] = 0, huge[at + 3] = 0;
+    WriteBytes(dir / "huge.png", huge);
+    const struct {
+        const char* file;
+        const char* error;
+    } cases[] = {
+        {"sparse.png", "PNG image is not valid: the file is larger than 256 MiB"},
+        {"huge.png", "PNG image is not valid: the picture is too large"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        try {
+            ReadArtwork(dir / c.file);
+            ADD_FAILURE() << "no error";
+        } catch (const EImageError& error) {
+            EXPECT_STREQ(error.what(), c.error);
+        }
+    }
 }
 
 }  // namespace

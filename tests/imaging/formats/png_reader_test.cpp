@@ -3,6 +3,8 @@
 #include "errors.h"
 #include "png_builder.h"
 
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -106,6 +108,69 @@ TEST(PngReader, RefusesPicturesAboveThePixelLimit)
     const auto huge = PngBuilder{}.size(5000, 5000).type(SPNG_COLOR_TYPE_GRAYSCALE, 1)
                           .samples(std::vector<std::uint8_t>(625 * 5000, 0)).build();
     ExpectInvalidPng(huge, "too large");
+}
+
+// Where the chunk of `type` starts in a PNG file, chunk by chunk from the signature on.
+std::size_t ChunkAt(const std::vector<std::uint8_t>& file, const char* type)
+{
+    std::size_t at = 8;
+    while (at + 8 <= file.size() && std::memcmp(file.data() + at + 4, type, 4) != 0)
+        at += 12 + (std::size_t(file[at]) << 24 | std::size_t(file[at + 1]) << 16 | std::size_t(file[at + 2]) << 8 | file[at + 3]);
+    return at;
+}
+
+TEST(PngReader, DamageAfterThePixelsIsRefusedToo)
+{
+    // libspng alone stops once the pixels are inflated, before the image data's checksum.
+    const std::vector<std::uint8_t> good = RgbaPng(4, 4, std::vector<std::uint8_t>(64, 90));
+    const std::size_t iend = ChunkAt(good, "IEND");
+    ASSERT_EQ(iend + 12, good.size());
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> file;
+        const char* reason;  // nullptr: it is read
+    };
+    auto damaged = [&](std::size_t at) {
+        std::vector<std::uint8_t> file = good;
+        file[at] ^= 0x01;
+        return file;
+    };
+    auto cut = [&](std::size_t length) { return std::vector<std::uint8_t>(good.begin(), good.begin() + std::ptrdiff_t(length)); };
+    // A tEXt chunk with a wrong checksum, before IEND: ancillary, so it may be wrong.
+    std::vector<std::uint8_t> withText(good.begin(), good.begin() + std::ptrdiff_t(iend));
+    for (const std::uint8_t byte : std::initializer_list<std::uint8_t>{0, 0, 0, 3, 't', 'E', 'X', 't', 'a', 0, 'b', 1, 2, 3, 4})
+        withText.push_back(byte);
+    withText.insert(withText.end(), good.begin() + std::ptrdiff_t(iend), good.end());
+    const Case cases[] = {
+        {"the IDAT chunk's checksum, the last image data", damaged(iend - 1), "PNG image is not valid: the IDAT chunk's checksum is wrong"},
+        {"cut inside the IDAT checksum", cut(iend - 2), "PNG image is not valid: the file is cut short"},
+        {"cut inside the IEND chunk", cut(iend + 6), "PNG image is not valid: the file is cut short"},
+        {"no IEND after whole image data", cut(iend), nullptr},
+        {"an ancillary chunk's checksum", withText, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.reason) {
+            EXPECT_EQ(DecodePng(c.file), DecodePng(good));
+            continue;
+        }
+        try {
+            DecodePng(c.file);
+            ADD_FAILURE() << "no error";
+        } catch (const EImageError& error) {
+            EXPECT_STREQ(error.what(), c.reason);
+        }
+    }
+}
+
+TEST(PngReader, TheHeadSaysTheDeclaredSize)
+{
+    const std::vector<std::uint8_t> file = RgbaPng(7, 3, std::vector<std::uint8_t>(84, 1));
+    std::uint32_t width = 0, height = 0;
+    ASSERT_TRUE(PngDeclaredSize({file.data(), kPngHeadBytes}, width, height));
+    EXPECT_EQ(width, 7u);
+    EXPECT_EQ(height, 3u);
+    EXPECT_FALSE(PngDeclaredSize({file.data(), kPngHeadBytes - 1}, width, height));
 }
 
 }  // namespace

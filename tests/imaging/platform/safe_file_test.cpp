@@ -1,6 +1,7 @@
 // A save that fails part-way must leave no new file and the old one as it was.
 #include "bitmap.h"
 #include "errors.h"
+#include "platform/native_file.h"
 #include "platform/safe_file.h"
 
 #include "files.h"
@@ -9,6 +10,9 @@
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <system_error>
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -101,6 +105,50 @@ TEST(SafeFile, ASymbolicLinkIsWrittenThrough)
     std::filesystem::create_symlink("real/new.bmp", dir / "dangling.bmp");
     Picture().SaveToFile(dir / "dangling.bmp");
     EXPECT_EQ(ReadBytes(dir / "real" / "new.bmp"), Picture().SaveToMemory());
+}
+
+TEST(SafeFile, ALoopOfLinksIsRefusedAndStays)
+{
+    TempDir dir;
+    std::error_code unsupported;
+    std::filesystem::create_symlink("b.bmp", dir / "a.bmp", unsupported);
+    if (unsupported)
+        GTEST_SKIP() << "this system makes no symbolic links here";
+    std::filesystem::create_symlink("a.bmp", dir / "b.bmp");
+    try {
+        WriteFileSafely(dir / "a.bmp", std::vector<std::uint8_t>{1, 2, 3});
+        ADD_FAILURE() << "the loop was written over";
+    } catch (const EFCreateError& error) {
+        EXPECT_EQ(error.what(), "Cannot create file \"" + DisplayName(dir / "a.bmp") + "\". " +
+                                    std::make_error_code(std::errc::too_many_symbolic_link_levels).message());
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "a.bmp"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "b.bmp"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2) << "nothing was left behind";
+}
+
+// A nearly full disk holding a folder that takes no new file and, in it, a file the user may
+// write: full_disk_as_nobody.sh makes them and names the folder.
+TEST(SafeFileFullDisk, AnInPlaceSaveThatDoesNotFitKeepsTheOldFile)
+{
+    const char* folder = std::getenv("TOVRIN_FULL_DISK_FOLDER");
+    if (!folder)
+        GTEST_SKIP() << "needs a nearly full disk; full_disk_as_nobody.sh makes one";
+    const std::filesystem::path file = std::filesystem::path(folder) / "skin.bmp";
+    const std::vector<std::uint8_t> old = ReadBytes(file);
+    const std::vector<std::uint8_t> larger(old.size() + (std::size_t(512) << 10), 0x5A);
+    try {
+        WriteFileSafely(file, larger);
+        ADD_FAILURE() << "a save that does not fit succeeded";
+    } catch (const EImageError& error) {
+        EXPECT_EQ(error.what(), "Cannot create file \"" + DisplayName(file) + "\". " +
+                                    std::make_error_code(std::errc::no_space_on_device).message());
+    }
+    EXPECT_EQ(ReadBytes(file), old) << "the old file is byte for byte as it was";
+    // One that fits is written over it whole, and the file takes its size.
+    const std::vector<std::uint8_t> smaller(old.size() / 2, 0x33);
+    WriteFileSafely(file, smaller);
+    EXPECT_EQ(ReadBytes(file), smaller);
 }
 
 TEST(SafeFile, TheReplacedFilesPermissionsCarryOver)
