@@ -65,3 +65,13 @@ public:
     {
     }
 };
+
+// Artwork that a reader of another process could not read to the end, and why: "SVG image could
+// not be read: the reader took longer than 15 s".
+class EUnreadableArtwork : public EImageError {
+public:
+    EUnreadableArtwork(const std::string& kind, const std::string& reason)
+        : EImageError(kind + " image could not be read: " + reason)
+    {
+    }
+};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "picture_limits.h"
 #include "rgba_picture.h"
 
 #include <QString>
@@ -7,15 +8,17 @@
 #include <string>
 
 // Artwork as the editor reads it: PNG and BMP through the imaging core, so that the editor and
-// tovrin-skin read them alike; SVG drawn at the icon size; ICO, GIF, JPEG and WebP, where Qt has
-// a reader for them, through Qt.
+// tovrin-skin read them alike; SVG drawn at the icon size, and ICO, GIF, JPEG and WebP where Qt
+// has a reader for them, by Qt in the artwork reader's own process (artwork_reader_process.h).
 struct TArtwork {
     TRgbaPicture picture;
     bool drawnAtIconSize = false;  // a drawing rendered at the icon size, so never to be scaled
 };
 
-// Raises the imaging core's errors: "Cannot open file …", or "KIND image is not valid".
-TArtwork ReadArtworkFile(const std::string& fileName, int iconSize);
+// Raises the imaging core's errors: "Cannot open file …", "KIND image is not valid", or "KIND
+// image could not be read: REASON".
+// A reader of another process gets `seconds` at the most.
+TArtwork ReadArtworkFile(const std::string& fileName, int iconSize, int seconds = kReaderWallSeconds);
 
 // "Artwork|*.png;*.svg;…|PNG Images|*.png|…": every kind this run can read, as a dialog filter.
 std::string ArtworkFilter();

@@ -8,10 +8,12 @@
 #include "slot_icon_names.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QSettings>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -53,7 +55,7 @@ std::vector<TIconThemeInfo> InstalledIconThemes(const QStringList& searchPaths)
     for (const QString& path : searchPaths)
         for (const QString& id : QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
             const QString index = path + "/" + id + "/index.theme";
-            if (!QFile::exists(index) || std::any_of(themes.begin(), themes.end(), [&](const TIconThemeInfo& known) { return known.id == id; }))
+            if (!TThemeLookup::ReadableIndex(index) || std::any_of(themes.begin(), themes.end(), [&](const TIconThemeInfo& known) { return known.id == id; }))
                 continue;
             QSettings settings(index, QSettings::IniFormat);
             settings.beginGroup("Icon Theme");
@@ -69,7 +71,8 @@ std::vector<TIconThemeInfo> InstalledIconThemes(const QStringList& searchPaths)
     return themes;
 }
 
-TThemeSkin BuildThemeSkin(const QString& theme, const QStringList& searchPaths, const TArtworkSettings& settings)
+TThemeSkin BuildThemeSkin(const QString& theme, const QStringList& searchPaths, const TArtworkSettings& settings,
+                          const std::atomic<bool>* cancelled)
 {
     // A theme named by its display name is looked up by its folder's.
     QString id;
@@ -79,22 +82,43 @@ TThemeSkin BuildThemeSkin(const QString& theme, const QStringList& searchPaths, 
     if (id.isEmpty())
         throw EImageError("Icon theme \"" + theme.toStdString() + "\" is not installed");
     const TThemeLookup lookup(id, searchPaths);
-    auto read = [](const QString& file) { return ReadArtworkFile(file.toStdString(), kIconSize).picture; };
     TThemeSkin skin;
-    for (const TSlotIconNames& slot : kSlotIconNames) {
-        std::optional<QString> file;
-        for (std::string_view name : slot.names)
-            if (!name.empty() && (file = lookup.Find(ToQString(name), kIconSize)))
-                break;
-        TRgbaPicture picture;
-        if (file) {
-            picture = read(*file);
-        } else {
-            skin.missing.push_back(slot.number);
-            const std::optional<QString> missing = lookup.Find("image-missing", kIconSize);
-            picture = missing ? read(*missing) : Placeholder();
+    QElapsedTimer clock;
+    clock.start();
+    bool outOfTime = false;
+    // The first of the names whose file reads; each that does not is told, and the next is tried.
+    auto firstReadable = [&](const QString& slot, const std::vector<QString>& names) -> std::optional<TRgbaPicture> {
+        for (const QString& name : names) {
+            const std::optional<QString> file = lookup.Find(name, kIconSize);
+            if (!file)
+                continue;
+            const int left = kThemeReadingSeconds - int(clock.elapsed() / 1000);
+            if (left <= 0 || (cancelled && *cancelled)) {
+                if (!std::exchange(outOfTime, true) && !(cancelled && *cancelled))
+                    skin.unreadable.push_back("the theme's icons took longer than " + std::to_string(kThemeReadingSeconds) +
+                                              " s to read; the slots from " + slot.toStdString() + " on are tiles");
+                return std::nullopt;
+            }
+            try {
+                return ReadArtworkFile(file->toStdString(), kIconSize, std::min(left, kReaderWallSeconds)).picture;
+            } catch (const EImageError& error) {
+                skin.unreadable.push_back(slot.toStdString() + ": " + file->toStdString() + ": " + error.what());
+            }
         }
-        skin.icons.push_back(IconFromArtwork(picture, settings));
+        return std::nullopt;
+    };
+    for (const TSlotIconNames& slot : kSlotIconNames) {
+        const QString caption = ToQString(kSlots[std::size_t(slot.number)].caption);
+        std::vector<QString> names;
+        for (std::string_view name : slot.names)
+            if (!name.empty())
+                names.push_back(ToQString(name));
+        std::optional<TRgbaPicture> picture = firstReadable(caption, names);
+        if (!picture) {
+            skin.missing.push_back(slot.number);
+            picture = firstReadable(caption, {"image-missing"});
+        }
+        skin.icons.push_back(IconFromArtwork(picture ? *picture : Placeholder(), settings));
     }
     return skin;
 }

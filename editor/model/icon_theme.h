@@ -2,10 +2,12 @@
 
 #include "artwork_icon.h"
 #include "bitmap.h"
+#include "picture_limits.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <vector>
 
 // A whole skin from an installed freedesktop icon theme, by the slot-to-icon-name table.
@@ -24,15 +26,22 @@ std::vector<TIconThemeInfo> InstalledIconThemes(const QStringList& searchPaths);
 
 struct TThemeSkin {
     std::vector<TBitmap> icons;  // 18, key colour where transparent
-    std::vector<int> missing;    // slots whose names the theme has none of
+    std::vector<int> missing;    // slots the theme has no readable icon for
+    // Each icon file that could not be read: "Open: FILE: REASON".
+    std::vector<std::string> unreadable;
 };
 
 // Each slot's icon as the theme (and the themes it inherits) gives it: at 32 × 32 where the theme
 // has that size or draws it (SVG); otherwise the smallest size above, else the largest; then
-// through the artwork rule. A slot the theme has no name for takes the
-// theme's image-missing, or a plain placeholder. The theme is named by its folder or its display
+// through the artwork rule. An icon file that cannot be read gives way to the slot's next name; a
+// slot the theme has no readable icon for takes the theme's image-missing, or a plain placeholder. The theme is named by its folder or its display
 // name; one that is not installed raises "Icon theme "NAME" is not installed".
-TThemeSkin BuildThemeSkin(const QString& theme, const QStringList& searchPaths, const TArtworkSettings& settings);
+// A theme's icons are read in kThemeReadingSeconds at the most: once that is spent, the slots not
+// read yet take the tile. `cancelled`, where given, stops the reading the same way from another
+// thread.
+constexpr int kThemeReadingSeconds = 2 * kReaderWallSeconds;
+TThemeSkin BuildThemeSkin(const QString& theme, const QStringList& searchPaths, const TArtworkSettings& settings,
+                          const std::atomic<bool>* cancelled = nullptr);
 
 // "Extract, Virus Scan": the captions of the slots given.
 QString SlotCaptions(const std::vector<int>& slotNumbers);

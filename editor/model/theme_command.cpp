@@ -17,6 +17,8 @@ int SaveThemeSkin(const QString& theme, const QString& output)
         TBitmap strip;
         ComposeStrip(&strip, &icons, clFuchsia);
         strip.SaveToFile(PathFromUtf8(output.toStdString()));
+        for (const std::string& unreadable : skin.unreadable)
+            std::fprintf(stderr, "%s: note: %s\n", kApplicationName, unreadable.c_str());
         if (!skin.missing.empty())
             std::fprintf(stderr, "%s: note: no icon in the theme for %s\n", kApplicationName,
                          SlotCaptions(skin.missing).toStdString().c_str());

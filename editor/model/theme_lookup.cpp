@@ -23,6 +23,12 @@ QStringList List(const QSettings& settings, const QString& key)
 
 }  // namespace
 
+bool TThemeLookup::ReadableIndex(const QString& index)
+{
+    const QFileInfo file(index);
+    return file.isFile() && file.size() <= kMaxIndexBytes;
+}
+
 TThemeLookup::TThemeLookup(const QString& theme, const QStringList& searchPaths)
 {
     std::deque<QString> waiting{theme};
@@ -41,13 +47,13 @@ TThemeLookup::TThemeLookup(const QString& theme, const QStringList& searchPaths)
             if (!QFileInfo(root).isDir())
                 continue;
             found.roots << root;
-            if (index.isEmpty() && QFileInfo::exists(root + "/index.theme"))
+            if (index.isEmpty() && ReadableIndex(root + "/index.theme"))
                 index = root + "/index.theme";
         }
         if (index.isEmpty())
             continue;
         const QSettings settings(index, QSettings::IniFormat);
-        for (const QString& relative : List(settings, "Icon Theme/Directories")) {
+        for (const QString& relative : List(settings, "Icon Theme/Directories").mid(0, kMaxDirectories)) {
             const QString group = relative + "/";
             // Folders for high-density screens hold their pictures at a multiple of the size.
             if (settings.value(group + "Scale", 1).toInt() != 1)
@@ -68,7 +74,7 @@ TThemeLookup::TThemeLookup(const QString& theme, const QStringList& searchPaths)
                 found.directories.push_back(directory);
         }
         themes_.push_back(found);
-        for (const QString& parent : List(settings, "Icon Theme/Inherits"))
+        for (const QString& parent : List(settings, "Icon Theme/Inherits").mid(0, kMaxParents))
             waiting.push_back(parent);
         // Every theme falls back on hicolor last.
         if (waiting.empty() && !hicolorQueued) {

@@ -13,10 +13,17 @@
 class TThemeLookup {
 public:
     // The theme by its folder name. At most kMaxThemes themes are read, each once, so that a cycle
-    // or a long chain of Inherits= ends.
+    // or a long chain of Inherits= ends; of each, kMaxParents names of Inherits= and kMaxDirectories
+    // folders; an index.theme above kMaxIndexBytes is no theme's.
     TThemeLookup(const QString& theme, const QStringList& searchPaths);
 
     static constexpr int kMaxThemes = 32;
+    static constexpr int kMaxParents = 16;
+    static constexpr int kMaxDirectories = 512;
+    static constexpr qint64 kMaxIndexBytes = qint64(1) << 20;
+
+    // Whether `index` is an index.theme small enough to read.
+    static bool ReadableIndex(const QString& index);
 
     // The file of `name` in the first theme that has it: one for the icon size (a drawing that
     // scales to it, or a picture of that size), else the smallest picture above it, which scales

@@ -6,7 +6,9 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QVBoxLayout>
 
 TIconThemeDialog::TIconThemeDialog(const QStringList& searchPaths, const TPreviewBackground& background,
@@ -25,13 +27,26 @@ TIconThemeDialog::TIconThemeDialog(const QStringList& searchPaths, const TPrevie
     Missing = new QLabel(this);
     Missing->setObjectName("missing");
     Missing->setWordWrap(true);
+    Reading = new QProgressBar(this);
+    Reading->setObjectName("reading");
+    Reading->setRange(0, 0);
+    Reading->setTextVisible(false);
+    Reading->hide();
+    reading_ = new QFutureWatcher<TThemeSkin>(this);
+    connect(reading_, &QFutureWatcher<TThemeSkin>::finished, this, [this] {
+        // Only a whole reading of the theme chosen now is shown; another choice reads again.
+        if (readingTheme_ == Theme() && !*stale_)
+            ShowTheme(reading_->result());
+        else
+            ReadTheme();
+    });
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     buttons->button(QDialogButtonBox::Ok)->setEnabled(false);
     connect(Themes, &QListWidget::currentRowChanged, this, [this, buttons](int row) {
         buttons->button(QDialogButtonBox::Ok)->setEnabled(row >= 0);
-        ShowTheme();
+        ReadTheme();
     });
 
     auto* layout = new QVBoxLayout(this);
@@ -39,6 +54,7 @@ TIconThemeDialog::TIconThemeDialog(const QStringList& searchPaths, const TPrevie
     layout->addWidget(Themes);
     layout->addWidget(Preview);
     layout->addWidget(Missing);
+    layout->addWidget(Reading);
     layout->addWidget(buttons);
     if (Themes->count() > 0)
         Themes->setCurrentRow(0);
@@ -52,15 +68,46 @@ QString TIconThemeDialog::Theme() const
     return item ? item->data(Qt::UserRole).toString() : QString();
 }
 
-void TIconThemeDialog::ShowTheme()
+TIconThemeDialog::~TIconThemeDialog()
 {
-    if (Theme().isEmpty())
+    // A reading still on its way stops at its next file; its result goes nowhere.
+    if (stale_)
+        *stale_ = true;
+    reading_->waitForFinished();
+}
+
+bool TIconThemeDialog::IsReading() const
+{
+    return reading_->isRunning();
+}
+
+void TIconThemeDialog::ReadTheme()
+{
+    if (Theme().isEmpty() || reading_->isRunning()) {
+        // The running reading ends soon and then reads the theme chosen now.
+        if (stale_)
+            *stale_ = true;
         return;
-    const TThemeSkin skin = BuildThemeSkin(Theme(), searchPaths_, settings_);
+    }
+    readingTheme_ = Theme();
+    stale_ = std::make_shared<std::atomic<bool>>(false);
+    Missing->setText("Reading the theme's icons...");
+    Reading->show();
+    reading_->setFuture(QtConcurrent::run([theme = readingTheme_, paths = searchPaths_, settings = settings_, stale = stale_] {
+        return BuildThemeSkin(theme, paths, settings, stale.get());
+    }));
+}
+
+void TIconThemeDialog::ShowTheme(const TThemeSkin& skin)
+{
+    Reading->hide();
     TImageList row(kIconSize, kIconSize);
     row.AddMasked(skin.icons, clFuchsia);
     Preview->setPixmap(QPixmap::fromImage(ToQImage(RenderPreview(row, background_))));
-    Missing->setText(skin.missing.empty() ? QString("The theme has an icon for every slot.")
-                                          : "No icon in this theme for: " + SlotCaptions(skin.missing) +
-                                                ". The theme's image-missing, or a plain tile, stands in.");
+    QString text = skin.missing.empty() ? QString("The theme has an icon for every slot.")
+                                        : "No icon in this theme for: " + SlotCaptions(skin.missing) +
+                                              ". The theme's image-missing, or a plain tile, stands in.";
+    for (const std::string& unreadable : skin.unreadable)
+        text += "\n" + QString::fromStdString(unreadable);
+    Missing->setText(text);
 }

@@ -1,3 +1,5 @@
+#include "model/artwork_reader_process.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -7,6 +9,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    // The tests run from their own folder; the artwork reader is beside the editor.
+    SetArtworkReaderFolder(TOVRIN_ARTWORK_READER_FOLDER);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

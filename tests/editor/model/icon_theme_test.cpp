@@ -8,12 +8,14 @@
 #include "files.h"
 #include "pictures.h"
 #include "png_builder.h"
+#include "program_run.h"
 #include "scripted_dialogs.h"
 #include "temp_dir.h"
 
 #include <QLabel>
 #include <QListWidget>
-#include "program_run.h"
+#include <QProgressBar>
+#include <QTest>
 
 
 #include <gtest/gtest.h>
@@ -162,6 +164,8 @@ TEST_F(IconThemes, TheDialogPreviewsTheChosenTheme)
     ASSERT_EQ(dialog.Themes->count(), 2);
     dialog.Themes->setCurrentRow(1);
     EXPECT_EQ(dialog.Theme(), "tiny");
+    // The row is read off the window's thread; the window goes on meanwhile.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.IsReading() && dialog.Reading->isHidden(); }, 30000));
     EXPECT_EQ(dialog.Preview->pixmap().width(), 18 * 40);
     EXPECT_EQ(dialog.Preview->pixmap().toImage().pixelColor(0, 0), QColor(32, 32, 32));
     EXPECT_TRUE(dialog.Missing->text().contains("E-Mail, Extract")) << dialog.Missing->text().toStdString();

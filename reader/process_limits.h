@@ -1,0 +1,12 @@
+#pragma once
+
+// The limits the artwork reader puts on itself before it parses anything, so that a hostile file
+// takes at most this much of the machine: process_limits_posix.cpp and process_limits_windows.cpp
+// each implement them, with kReaderMemoryBytes and kReaderCpuSeconds. The parent adds a bound on
+// the time the reader takes in all.
+
+#include "picture_limits.h"
+
+// Sets the limits and makes standard output binary. False when a limit could not be set; the
+// reader then refuses to read.
+bool LimitThisProcess();

@@ -1,0 +1,95 @@
+#include "qt_readers.h"
+
+#include "errors.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <cstring>
+
+namespace {
+
+TRgbaPicture FromImage(const QImage& image)
+{
+    const QImage straight = image.convertToFormat(QImage::Format_RGBA8888);
+    TRgbaPicture picture(straight.width(), straight.height());
+    for (int y = 0; y < straight.height(); ++y)
+        std::memcpy(picture.ScanLine(y), straight.constScanLine(y), std::size_t(straight.width()) * sizeof(TRgba));
+    return picture;
+}
+
+TRgbaPicture Draw(QSvgRenderer& renderer, int iconSize)
+{
+    if (!renderer.isValid())
+        throw EInvalidArtwork("SVG");
+    renderer.setAspectRatioMode(Qt::KeepAspectRatio);
+    QImage image(iconSize, iconSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    painter.end();
+    return FromImage(image);
+}
+
+// Of an icon file's pictures, the one of the icon size, else the largest.
+QImage ChooseIconImage(QImageReader& reader, int iconSize)
+{
+    QImage best;
+    const int count = std::max(reader.imageCount(), 1);
+    for (int index = 0; index < count; ++index) {
+        if (index > 0 && !reader.jumpToImage(index))
+            break;
+        const QImage image = reader.read();
+        if (image.isNull())
+            continue;
+        if (image.width() == iconSize && image.height() == iconSize)
+            return image;
+        if (best.isNull() || qint64(image.width()) * image.height() > qint64(best.width()) * best.height())
+            best = image;
+    }
+    return best;
+}
+
+TRgbaPicture Read(QImageReader& reader, const QByteArray& named, int iconSize)
+{
+    const QByteArray format = reader.format().isEmpty() ? named : reader.format();
+    const QImage image = format == "ico" ? ChooseIconImage(reader, iconSize) : reader.read();
+    if (image.isNull())
+        throw EInvalidArtwork(format.toUpper().toStdString());
+    return FromImage(image);
+}
+
+bool IsDrawing(const QByteArray& format)
+{
+    return format == "svg" || format == "svgz";
+}
+
+}  // namespace
+
+TRgbaPicture ReadWithQt(const QString& fileName, int iconSize)
+{
+    const QByteArray suffix = QFileInfo(fileName).suffix().toLower().toLatin1();
+    if (IsDrawing(suffix)) {
+        QSvgRenderer renderer(fileName);
+        return Draw(renderer, iconSize);
+    }
+    QImageReader reader(fileName);
+    return Read(reader, suffix, iconSize);
+}
+
+TRgbaPicture ReadWithQt(const QByteArray& bytes, const QByteArray& format, int iconSize)
+{
+    if (IsDrawing(format)) {
+        QSvgRenderer renderer(bytes);
+        return Draw(renderer, iconSize);
+    }
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return Read(reader, format, iconSize);
+}
