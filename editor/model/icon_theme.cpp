@@ -74,11 +74,15 @@ std::vector<TIconThemeInfo> InstalledIconThemes(const QStringList& searchPaths)
 TThemeSkin BuildThemeSkin(const QString& theme, const QStringList& searchPaths, const TArtworkSettings& settings,
                           const std::atomic<bool>* cancelled)
 {
-    // A theme named by its display name is looked up by its folder's.
+    // A theme is named by its folder, or else by its display name, which takes reading them all.
     QString id;
-    for (const TIconThemeInfo& installed : InstalledIconThemes(searchPaths))
-        if (installed.id == theme || (id.isEmpty() && installed.name == theme))
-            id = installed.id;
+    for (const QString& path : searchPaths)
+        if (id.isEmpty() && !theme.contains('/') && TThemeLookup::ReadableIndex(path + "/" + theme + "/index.theme"))
+            id = theme;
+    if (id.isEmpty())
+        for (const TIconThemeInfo& installed : InstalledIconThemes(searchPaths))
+            if (id.isEmpty() && installed.name == theme)
+                id = installed.id;
     if (id.isEmpty())
         throw EImageError("Icon theme \"" + theme.toStdString() + "\" is not installed");
     const TThemeLookup lookup(id, searchPaths);

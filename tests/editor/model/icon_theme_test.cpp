@@ -17,7 +17,6 @@
 #include <QProgressBar>
 #include <QTest>
 
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
