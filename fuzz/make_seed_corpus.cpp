@@ -1,21 +1,46 @@
 // Writes the test fixtures, one file a variant, as the fuzzers' starting corpus: every BMP variant
-// and a few PNGs of the kinds artwork comes as.
+// and a few PNGs of the kinds artwork comes as. With "qt", drawings for the artwork reader's
+// fuzzer instead, its first byte naming the kind; with "theme", small theme folders as
+// theme_fuzz.cpp reads them.
 #include "bmp_variants.h"
 #include "png_builder.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_seed_corpus DIR\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: make_seed_corpus DIR [qt|theme]\n");
         return 2;
     }
     const std::filesystem::path folder = argv[1];
     std::filesystem::create_directories(folder);
     int number = 0;
+    auto write = [&](const std::string& bytes) {
+        std::ofstream(folder / ("seed-" + std::to_string(number++)), std::ios::binary) << bytes;
+    };
+    const std::string kind = argc == 3 ? argv[2] : "";
+    if (kind == "qt") {
+        write(std::string(1, '\0') + "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>"
+                                     "<rect x='2' y='2' width='12' height='12' fill='#2040c0'/></svg>");
+        write(std::string(1, '\0') + "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'>"
+                                     "<defs><linearGradient id='g'><stop offset='0' stop-color='red'/></linearGradient></defs>"
+                                     "<circle cx='5' cy='5' r='4' fill='url(#g)'/><text x='1' y='9'>A</text></svg>");
+        write(std::string(1, '\6') + "/* XPM */\nstatic char* x[] = {\"2 2 2 1\", \"a c #FF0000\", \"b c None\", \"ab\", \"ba\"};\n");
+        return 0;
+    }
+    if (kind == "theme") {
+        const std::vector<std::uint8_t> icon = RgbaPng(32, 32, std::vector<std::uint8_t>(32 * 32 * 4, 200));
+        const std::string png(icon.begin(), icon.end());
+        write("Directories=32x32/actions,scalable\n[32x32/actions]\nSize=32\nType=Fixed\n[scalable]\nSize=48\n"
+              "Type=Scalable\nMinSize=8\nMaxSize=256\n" + std::string(1, '\0') + "[Icon Theme]\nDirectories=x\n" +
+              std::string(1, '\0') + png + std::string(1, '\0') + png);
+        write("Directories=48\n[48]\nSize=48\nType=Threshold\n" + std::string(2, '\0') + png);
+        return 0;
+    }
     for (const VariantCase& variant : Variants()) {
         std::ofstream out(folder / ("seed-" + std::to_string(number++) + ".bmp"), std::ios::binary);
         out.write(reinterpret_cast<const char*>(variant.file.data()), std::streamsize(variant.file.size()));

@@ -5,17 +5,27 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 scripts/install-deps.sh
+# libSPNG is built here from Debian's source, so that its branches are measured too.
+scripts/windows-deps.sh
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 
 out=build/fuzz
-targets=(bmp_reader_fuzz skin_path_fuzz artwork_fuzz doctor_fuzz)
+targets=(bmp_reader_fuzz skin_path_fuzz artwork_fuzz doctor_fuzz reader_reply_fuzz qt_reader_fuzz theme_fuzz)
 pids=()
 for target in "${targets[@]}"; do
   corpus="$out/corpus/$target"
-  "$out/fuzz/make_seed_corpus" "$corpus"
-  # One allocation above the picture limit's 64 MiB, with room for the allocator, is a finding.
-  "$out/fuzz/$target" "$corpus" -max_total_time="$seconds" -timeout=10 -malloc_limit_mb=80 -rss_limit_mb=2048 \
+  seeds=
+  # One allocation above the picture limit's 64 MiB, with room for the allocator, is a finding; Qt's
+  # readers may take up to its own allocation limit of 256 MiB, and the reader process 1 GiB.
+  malloc=80
+  leaks=
+  case $target in
+    qt_reader_fuzz) seeds=qt malloc=1100 leaks=suppressions=$PWD/fuzz/third_party_leaks.supp ;;
+    theme_fuzz) seeds=theme ;;
+  esac
+  "$out/fuzz/make_seed_corpus" "$corpus" $seeds
+  LSAN_OPTIONS=$leaks QT_QPA_PLATFORM=offscreen "$out/fuzz/$target" "$corpus" -max_total_time="$seconds" -timeout=10 -malloc_limit_mb=$malloc -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$out/$target-" >"$out/$target.log" 2>&1 &
   pids+=($!)
 done

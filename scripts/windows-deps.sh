@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Puts libspng's source release in build/windows-deps/libspng, for the Windows cross build: Debian
-# has no Windows build of it. The source package comes from Debian's archive through apt, which
+# Puts libspng's source release in build/windows-deps/libspng, for the Windows cross build (Debian
+# has no Windows build of it) and for the fuzz build, which instruments it. The source package comes from Debian's archive through apt, which
 # checks it against the archive's signed index; the system's own package lists are left alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
