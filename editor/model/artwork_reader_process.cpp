@@ -42,7 +42,7 @@ TRgbaPicture ReadInReaderProcess(const std::string& fileName, const std::string&
 {
     const QString program = ArtworkReaderProgram();
     if (program.isEmpty())
-        throw EUnreadableArtwork(kind, std::string("its reader, ") + kReaderName + ", is not installed beside this program");
+        throw EUnreadableArtwork(kind, std::string("its reader, ") + kReaderName + ", is missing");
     QProcess reader;
     reader.setProcessChannelMode(QProcess::SeparateChannels);
     reader.setStandardInputFile(QProcess::nullDevice());

@@ -29,6 +29,20 @@ for file in "${expected[@]}"; do
 done
 [ "$missing" -eq 0 ]
 [ -x "$prefix/bin/tovrin-skin-builder" ] && [ -x "$prefix/bin/tovrin-skin" ]
+[ -x "$prefix/libexec/tovrin-skin-builder/tovrin-artwork-reader" ]
+
+# The installed editor finds its artwork reader: a theme whose New is a drawing gives a skin with
+# no note about it.
+theme=$(mktemp -d)
+trap 'rm -rf "$prefix" "$theme"' EXIT
+mkdir -p "$theme/icons/drawn/scalable"
+printf '[Icon Theme]\nName=Drawn\nDirectories=scalable\n\n[scalable]\nSize=32\nType=Scalable\nMinSize=8\nMaxSize=512\n' \
+  >"$theme/icons/drawn/index.theme"
+printf "<svg xmlns='http://www.w3.org/2000/svg' width='32' height='32'><rect width='32' height='32' fill='#2040c0'/></svg>" \
+  >"$theme/icons/drawn/scalable/document-new.svg"
+notes=$(HOME="$theme" XDG_DATA_DIRS="$theme" "$prefix/bin/tovrin-skin-builder" --from-theme drawn --save "$theme/skin.bmp" 2>&1)
+[ -s "$theme/skin.bmp" ] || { echo "no skin written: $notes"; exit 1; }
+if grep -q 'New' <<<"$notes"; then echo "the installed editor did not read the drawing: $notes"; exit 1; fi
 
 desktop-file-validate "$prefix/share/applications/$id.desktop"
 appstreamcli validate --no-net --explain "$prefix/share/metainfo/$id.metainfo.xml"
