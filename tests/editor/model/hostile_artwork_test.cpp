@@ -7,8 +7,12 @@
 #include "model/icon_theme.h"
 #include "picture_limits.h"
 #include "program_run.h"
+#include "windows/theme_dialog.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -186,6 +190,21 @@ TEST_F(HostileArtwork, ThemesEndWithASkinAndSayWhatTheyCouldNotRead)
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("note: New: "), std::string::npos) << run.err;
     EXPECT_TRUE(std::filesystem::exists(dir / "crash.bmp"));
+}
+
+TEST_F(HostileArtwork, TheThemeDialogSurvivesAThemeThatCrashesTheReader)
+{
+    // Sorted first, so the dialog reads it at once.
+    const auto icons = dir / "icons";
+    WriteTheme(icons, "crash", "[Icon Theme]\nName=A Crash\nDirectories=scalable/actions\n\n[scalable/actions]\nSize=32\n"
+                               "Type=Scalable\nMinSize=8\nMaxSize=512\n",
+               Svg("<image xlink:href='document-new.svg' width='32' height='32'/>"));
+    TIconThemeDialog dialog({QString::fromStdString(icons.string())}, TPreviewBackground::Light(), TArtworkSettings{});
+    ASSERT_EQ(dialog.Theme(), "crash");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.IsReading() && dialog.Reading->isHidden(); }, 60000));
+    EXPECT_TRUE(dialog.Missing->text().contains("New: ")) << dialog.Missing->text().toStdString();
+    EXPECT_TRUE(dialog.Missing->text().contains("SVG image ")) << dialog.Missing->text().toStdString();
+    EXPECT_EQ(dialog.Preview->pixmap().width(), 18 * 40);
 }
 
 }  // namespace
