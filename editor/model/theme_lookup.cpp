@@ -84,6 +84,18 @@ TThemeLookup::TThemeLookup(const QString& theme, const QStringList& searchPaths)
     }
 }
 
+const QSet<QString>& TThemeLookup::Listing(const QString& folder) const
+{
+    const auto known = listings_.find(folder);
+    if (known != listings_.end())
+        return known->second;
+    // Unreadable files are listed too: reading them says why they fail.
+    QSet<QString> names;
+    for (const QString& file : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        names.insert(file);
+    return listings_.emplace(folder, std::move(names)).first->second;
+}
+
 std::optional<QString> TThemeLookup::Find(const QString& name, int iconSize) const
 {
     for (const TTheme& theme : themes_) {
@@ -91,11 +103,12 @@ std::optional<QString> TThemeLookup::Find(const QString& name, int iconSize) con
         int aboveSize = 0, largestSize = 0;
         for (const TDirectory& directory : theme.directories)
             for (const QString& root : theme.roots) {
-                const QString stem = root + "/" + directory.relative + "/" + name;
+                const QString folder = root + "/" + directory.relative;
+                const QSet<QString>& files = Listing(folder);
                 QString file;
                 for (const char* suffix : {".png", ".svg"})
-                    if (QFileInfo(stem + suffix).isFile()) {
-                        file = stem + suffix;
+                    if (files.contains(name + suffix)) {
+                        file = folder + "/" + name + suffix;
                         break;
                     }
                 if (file.isEmpty())

@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <QSet>
+
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -42,5 +45,9 @@ private:
         QStringList roots;  // the theme's folder in each search path
         std::vector<TDirectory> directories;
     };
+    // The file names of a folder, listed once, the first time a name is looked up in it.
+    const QSet<QString>& Listing(const QString& folder) const;
+
     std::vector<TTheme> themes_;
+    mutable std::map<QString, QSet<QString>> listings_;
 };
