@@ -94,7 +94,14 @@ void TIconThemeDialog::ReadTheme()
     Missing->setText("Reading the theme's icons...");
     Reading->show();
     reading_->setFuture(QtConcurrent::run([theme = readingTheme_, paths = searchPaths_, settings = settings_, stale = stale_] {
-        return BuildThemeSkin(theme, paths, settings, stale.get());
+        // A theme that went away since it was listed says so in place of its row.
+        try {
+            return BuildThemeSkin(theme, paths, settings, stale.get());
+        } catch (const std::exception& error) {
+            TThemeSkin none;
+            none.unreadable.push_back(error.what());
+            return none;
+        }
     }));
 }
 
