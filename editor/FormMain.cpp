@@ -167,7 +167,7 @@ void TMainForm::WireFeatures()
     Keyboard = new TKeyboard(this, controls);
     MenuBar = new TMenuBar(this, controls, Commands, *Keyboard);
     layout()->setMenuBar(MenuBar);
-    InstallSlotMenu(*ToolBar, *this, Commands);
+    InstallSlotMenu(*ToolBar, controls, *Keyboard, *this, Commands);
     new TDropTarget(*this, controls,
                     {[this](int slot, const std::string& file) {
                          // As if chosen in the open dialog, which shows it the next time.

@@ -5,9 +5,16 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QToolTip>
 #include <QUrl>
 
 namespace {
+
+const char* const kOneFile = "One file at a time can be dropped here.";
+const char* const kPicturesOnly = "Only pictures can be dropped: a BMP skin, or an icon or artwork on a slot.";
+const char* const kSaveMode = "In Save mode a slot exports its icon; switch to Add mode to drop one on it.";
+const char* const kInOrder = "Slots fill in order: drop it on the first empty slot, or on a filled one to replace it.";
+const char* const kArtworkOnASlot = "Artwork goes onto a slot; only a BMP skin loads when dropped here.";
 
 // The one local file a drag carries, or nothing.
 QString DroppedFile(const QMimeData* data)
@@ -15,6 +22,14 @@ QString DroppedFile(const QMimeData* data)
     if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().first().isLocalFile())
         return {};
     return data->urls().first().toLocalFile();
+}
+
+// Why a drag is no drop anywhere, or nothing when it carries one picture.
+QString DragRefusal(const QMimeData* data)
+{
+    if (DroppedFile(data).isEmpty())
+        return kOneFile;
+    return IsArtworkFileName(DroppedFile(data)) ? QString() : QString(kPicturesOnly);
 }
 
 bool IsBitmapFileName(const QString& fileName)
@@ -38,12 +53,18 @@ TDropTarget::TDropTarget(QWidget& window, const TFormControls& controls, TDropRo
     window.installEventFilter(this);
 }
 
+void TDropTarget::Refuse(const QString& why, QPoint position) const
+{
+    QToolTip::showText(window_.mapToGlobal(position), why, &window_);
+}
+
 TDropTarget::TTarget TDropTarget::TargetAt(const QMimeData* mime, QPoint position) const
 {
     TTarget target;
-    const QString fileName = DroppedPicture(mime);
-    if (fileName.isEmpty())
+    target.refusal = DragRefusal(mime);
+    if (!target.refusal.isEmpty())
         return target;
+    const QString fileName = DroppedPicture(mime);
     target.fileName = fileName.toStdString();
     const bool bitmap = IsBitmapFileName(fileName);
     // The slot buttons are the window's only tool buttons, and they have no children of their own.
@@ -53,12 +74,16 @@ TDropTarget::TTarget TDropTarget::TargetAt(const QMimeData* mime, QPoint positio
             // A BMP takes the slot click's road; other artwork the artwork rule's.
             target.action = bitmap ? TAction::Import : TAction::ImportArtwork;
             target.slot = button->Tag();
+        } else {
+            target.refusal = controls_.AddMode() ? kInOrder : kSaveMode;
         }
         return target;
     }
     // Only a BMP is a skin.
     if (bitmap)
         target.action = TAction::Load;
+    else
+        target.refusal = kArtworkOnASlot;
     return target;
 }
 
@@ -70,24 +95,32 @@ bool TDropTarget::eventFilter(QObject* watched, QEvent* event)
     case QEvent::DragEnter: {
         // Whether a drop is taken depends on the spot; each move decides.
         auto* enter = static_cast<QDragEnterEvent*>(event);
-        if (DroppedPicture(enter->mimeData()).isEmpty())
-            enter->ignore();
-        else
+        const QString refusal = DragRefusal(enter->mimeData());
+        if (refusal.isEmpty()) {
             enter->acceptProposedAction();
+        } else {
+            Refuse(refusal, enter->position().toPoint());
+            enter->ignore();
+        }
         return true;
     }
     case QEvent::DragMove: {
         auto* move = static_cast<QDragMoveEvent*>(event);
-        if (TargetAt(move->mimeData(), move->position().toPoint()).action != TAction::Refuse)
+        const TTarget target = TargetAt(move->mimeData(), move->position().toPoint());
+        if (target.action != TAction::Refuse) {
+            QToolTip::hideText();
             move->acceptProposedAction();
-        else
+        } else {
+            Refuse(target.refusal, move->position().toPoint());
             move->ignore();
+        }
         return true;
     }
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
         const TTarget target = TargetAt(drop->mimeData(), drop->position().toPoint());
         if (target.action == TAction::Refuse) {
+            Refuse(target.refusal, drop->position().toPoint());
             drop->ignore();
             return true;
         }

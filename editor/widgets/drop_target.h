@@ -18,7 +18,8 @@ struct TDropRoads {
 
 // Drops on the window. One .bmp file dropped on a slot button enabled in Add mode imports it
 // there; artwork of another kind dropped there takes the artwork rule; a .bmp dropped anywhere
-// else off the slot buttons loads as a skin. Every other drop is refused.
+// else off the slot buttons loads as a skin. Every other drop is refused, and a tooltip at the
+// pointer says why.
 class TDropTarget final : public QObject {
 public:
     TDropTarget(QWidget& window, const TFormControls& controls, TDropRoads roads);
@@ -32,7 +33,9 @@ private:
         TAction action = TAction::Refuse;
         int slot = 0;
         std::string fileName;
+        QString refusal;  // why, for a drop refused
     };
+    void Refuse(const QString& why, QPoint position) const;
     TTarget TargetAt(const QMimeData* mime, QPoint position) const;
 
     QWidget& window_;

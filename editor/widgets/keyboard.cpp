@@ -88,6 +88,10 @@ bool TKeyboard::eventFilter(QObject* watched, QEvent* event)
     }
     if (!slot)
         return false;
+    if (key->key() == Qt::Key_Menu || (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier)) {
+        emit slotMenuRequested(slot->Tag());
+        return true;
+    }
     int step = 0;
     switch (key->key()) {
     case Qt::Key_Left:

@@ -5,7 +5,8 @@
 #include <QObject>
 
 // The window's keyboard: the slot toolbar is one tab stop whose arrow keys move between the
-// enabled slots; Return and Enter press the focused button, as Space does, and open the link.
+// enabled slots; Return and Enter press the focused button, as Space does, and open the link;
+// Shift+F10 and the Menu key ask for the focused slot's menu.
 class TKeyboard final : public QObject {
     Q_OBJECT
 
@@ -17,6 +18,7 @@ public:
 
 signals:
     void currentSlotChanged(int slot);
+    void slotMenuRequested(int slot);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -33,10 +33,8 @@ TMenuBar::TMenuBar(QWidget* window, const TFormControls& controls, TSkinCommands
     ImportIcon = slot->addAction("&Import Icon...", this, [this] { ClickCurrentSlot(true); });
     ExportIcon = slot->addAction("&Export Icon...", this, [this] { ClickCurrentSlot(false); });
     slot->addSeparator();
-    // Into the first empty slot, or the last one of a full skin.
-    ImportArtwork = slot->addAction("Import &Artwork...", this, [&commands] {
-        commands.ImportArtwork(std::min(commands.Skin().Count(), kSlotCount - 1));
-    });
+    // Into the toolbar's current slot, the one the menu names.
+    ImportArtwork = slot->addAction("Import &Artwork...", this, [this] { commands_.ImportArtwork(keyboard_.CurrentSlot()); });
     ImportArtwork->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     ArtworkSettings = slot->addAction("Artwork &Settings...", this, [&commands] { commands.EditArtworkSettings(); });
     slot->addSeparator();
@@ -115,6 +113,7 @@ void TMenuBar::Update()
     ImportIcon->setText(QString("&Import Icon into \"%1\"...").arg(current->text()));
     ExportIcon->setText(QString("&Export \"%1\"...").arg(current->text()));
     ImportIcon->setEnabled(current->isEnabled() && controls_.AddMode());
+    ImportArtwork->setText(QString("Import &Artwork into \"%1\"...").arg(current->text()));
     ExportIcon->setEnabled(current->isEnabled() && !controls_.AddMode());
     const TPreviewBackground::TKind look = commands_.PreviewBackground().kind;
     LightBackground->setChecked(look == TPreviewBackground::TKind::Light);

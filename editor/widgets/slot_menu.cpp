@@ -1,7 +1,7 @@
 #include "widgets/slot_menu.h"
 
 #include "model/skin_commands.h"
-#include "widgets/controls.h"
+#include "widgets/keyboard.h"
 #include "windows/doctor_window.h"
 
 #include <QMenu>
@@ -20,16 +20,22 @@ QMenu* CreateSlotMenu(QWidget& window, TSkinCommands& commands, int slot)
     return menu;
 }
 
-void InstallSlotMenu(TToolBar& toolBar, QWidget& window, TSkinCommands& commands)
+void InstallSlotMenu(TToolBar& toolBar, const TFormControls& controls, const TKeyboard& keyboard, QWidget& window,
+                     TSkinCommands& commands)
 {
+    auto popUp = [&window, &commands](int slot, QPoint place) {
+        QMenu* menu = CreateSlotMenu(window, commands, slot);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(place);
+    };
     // Disabled slot buttons pass the request on to the toolbar, so it asks for all of them.
     toolBar.setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(&toolBar, &QWidget::customContextMenuRequested, &window, [&toolBar, &window, &commands](QPoint position) {
-        auto* button = dynamic_cast<TToolButton*>(toolBar.childAt(position));
-        if (!button)
-            return;
-        QMenu* menu = CreateSlotMenu(window, commands, button->Tag());
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(toolBar.mapToGlobal(position));
+    QObject::connect(&toolBar, &QWidget::customContextMenuRequested, &window, [&toolBar, popUp](QPoint position) {
+        if (auto* button = dynamic_cast<TToolButton*>(toolBar.childAt(position)))
+            popUp(button->Tag(), toolBar.mapToGlobal(position));
+    });
+    QObject::connect(&keyboard, &TKeyboard::slotMenuRequested, &window, [buttons = controls.slotButtons, popUp](int slot) {
+        const TToolButton* button = buttons[std::size_t(slot)];
+        popUp(slot, button->mapToGlobal(button->rect().center()));
     });
 }

@@ -12,7 +12,9 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -158,6 +160,9 @@ TInspector::TInspector(QWidget& window, TSkinCommands& commands) : QWidget(&wind
     layout->addWidget(slotChooser_);
     layout->addLayout(top);
     layout->addWidget(scroll);
+    // Escape closes it, as it does a dialog.
+    auto* close = new QShortcut(QKeySequence::Cancel, this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
     resize(760, 560);
 
     background_ = commands.PreviewBackground();
@@ -187,6 +192,9 @@ TInspector* OpenInspector(QWidget& window, TSkinCommands& commands, int slot)
     if (!inspector)
         inspector = new TInspector(window, commands);
     inspector->ShowSlot(slot);
+    // It fits the screen it opens on, whatever its scale.
+    if (const QScreen* screen = window.screen())
+        inspector->resize(inspector->size().boundedTo(screen->availableGeometry().size()));
     inspector->show();
     inspector->raise();
     return inspector;

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QToolTip>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -75,19 +76,23 @@ protected:
 
 TEST_F(Drops, WhereADropGoesDependsOnTheSpotAndTheMode)
 {
-    struct Case { const char* name; bool saveMode; Spot spot; const char* file; bool taken; int count; TColor slot0; };
+    struct Case { const char* name; bool saveMode; Spot spot; const char* file; bool taken; int count; TColor slot0; const char* why; };
+    const char* const inOrder = "Slots fill in order: drop it on the first empty slot, or on a filled one to replace it.";
+    const char* const saveMode = "In Save mode a slot exports its icon; switch to Add mode to drop one on it.";
     const Case cases[] = {
-        {"an icon on New, enabled in Add mode, replaces its icon", false, Spot::New, "icon.bmp", true, 2, clBlue},
-        {"an icon on Properties, disabled in Add mode, is refused", false, Spot::Properties, "icon.bmp", false, 2, clWhite},
-        {"a skin beside the slot buttons loads it", false, Spot::Toolbar, "skin.bmp", true, 3, clWhite},
-        {"a skin on the group box loads it", false, Spot::GroupBox, "skin.bmp", true, 3, clWhite},
-        {"an icon on New in Save mode is refused", true, Spot::New, "icon.bmp", false, 2, clWhite},
-        {"a skin on the window in Save mode loads it", true, Spot::Toolbar, "skin.bmp", true, 3, clWhite},
-        {"artwork beside the slot buttons is refused: only a BMP is a skin", false, Spot::Toolbar, "icon.png", false, 2, clWhite},
-        {"artwork on New, enabled in Add mode, is imported", false, Spot::New, "art.png", true, 2, RGB(0, 255, 0)},
-        {"artwork on Properties, disabled in Add mode, is refused", false, Spot::Properties, "art.png", false, 2, clWhite},
-        {"artwork on New in Save mode is refused", true, Spot::New, "art.png", false, 2, clWhite},
-        {"a file of a kind no reader takes is refused", false, Spot::New, "notes.txt", false, 2, clWhite},
+        {"an icon on New, enabled in Add mode, replaces its icon", false, Spot::New, "icon.bmp", true, 2, clBlue, nullptr},
+        {"an icon on Properties, disabled in Add mode, is refused", false, Spot::Properties, "icon.bmp", false, 2, clWhite, inOrder},
+        {"a skin beside the slot buttons loads it", false, Spot::Toolbar, "skin.bmp", true, 3, clWhite, nullptr},
+        {"a skin on the group box loads it", false, Spot::GroupBox, "skin.bmp", true, 3, clWhite, nullptr},
+        {"an icon on New in Save mode is refused", true, Spot::New, "icon.bmp", false, 2, clWhite, saveMode},
+        {"a skin on the window in Save mode loads it", true, Spot::Toolbar, "skin.bmp", true, 3, clWhite, nullptr},
+        {"artwork beside the slot buttons is refused: only a BMP is a skin", false, Spot::Toolbar, "icon.png", false, 2, clWhite,
+         "Artwork goes onto a slot; only a BMP skin loads when dropped here."},
+        {"artwork on New, enabled in Add mode, is imported", false, Spot::New, "art.png", true, 2, RGB(0, 255, 0), nullptr},
+        {"artwork on Properties, disabled in Add mode, is refused", false, Spot::Properties, "art.png", false, 2, clWhite, inOrder},
+        {"artwork on New in Save mode is refused", true, Spot::New, "art.png", false, 2, clWhite, saveMode},
+        {"a file of a kind no reader takes is refused", false, Spot::New, "notes.txt", false, 2, clWhite,
+         "Only pictures can be dropped: a BMP skin, or an icon or artwork on a slot."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -97,7 +102,12 @@ TEST_F(Drops, WhereADropGoesDependsOnTheSpotAndTheMode)
         form.UpdateControls();  // two icons: slots 0 to 2 enabled in Add mode, 0 and 1 in Save mode
         if (c.saveMode)
             form.sbSave->click();
+        QToolTip::hideText();
         EXPECT_EQ(drop(c.spot, c.file), c.taken);
+        // A refused drop says why where the pointer is.
+        if (c.why) {
+            EXPECT_EQ(QToolTip::text().toStdString(), c.why);
+        }
         EXPECT_EQ(form.ImageList.Count(), c.count);
         EXPECT_EQ(form.ImageList.Pixel(0, 5, 5), c.slot0);
         EXPECT_TRUE(dialogs.messages.empty());
@@ -127,9 +137,11 @@ TEST_F(Drops, AnUnreadableDroppedSkinGoesToTheErrorBox)
 TEST_F(Drops, OnlyOneLocalFileIsTaken)
 {
     const QUrl icon = QUrl::fromLocalFile(QString::fromStdString((dir / "icon.bmp").string()));
-    EXPECT_FALSE(drop(Spot::New, QList<QUrl>{icon, icon}));
-    EXPECT_FALSE(drop(Spot::New, QList<QUrl>{QUrl("https://www.tovrin.com/icon.bmp")}));
-    EXPECT_FALSE(drop(Spot::New, QList<QUrl>{}));
+    for (const QList<QUrl>& urls : {QList<QUrl>{icon, icon}, QList<QUrl>{QUrl("https://www.tovrin.com/icon.bmp")}, QList<QUrl>{}}) {
+        QToolTip::hideText();
+        EXPECT_FALSE(drop(Spot::New, urls));
+        EXPECT_EQ(QToolTip::text(), "One file at a time can be dropped here.") << "not silently";
+    }
     EXPECT_EQ(form.ImageList.Count(), 0);
 }
 

@@ -1,9 +1,13 @@
 #include "form_fixture.h"
+
+#include "files.h"
+#include "png_builder.h"
 #include "widgets/keyboard.h"
 #include "widgets/menu_bar.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -63,6 +67,34 @@ TEST_F(Keys, ReturnPressesTheFocusedButton)
     form.lbHomePage->setFocus(Qt::TabFocusReason);
     QTest::keyClick(form.lbHomePage, Qt::Key_Return);
     EXPECT_EQ(dialogs.urls.size(), 1u);
+}
+
+TEST_F(Keys, ShiftF10AndTheMenuKeyOpenTheFocusedSlotsMenu)
+{
+    load(StripOf(3, 1));
+    const auto loaded = contents();
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_F10, Qt::ShiftModifier}, std::pair{Qt::Key_Menu, Qt::NoModifier}}) {
+        SCOPED_TRACE(key == Qt::Key_Menu ? "Menu" : "Shift+F10");
+        form.tbOpen->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form.tbOpen, key, modifiers);
+        QMenu* menu = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            for (QMenu* shown : form.findChildren<QMenu*>("slotMenu"))
+                if (shown->isVisible())
+                    menu = shown;
+            return menu != nullptr;
+        }));
+        // It is Open's menu: its import goes into slot 1.
+        std::vector<std::uint8_t> lime;
+        for (int pixel = 0; pixel < 32 * 32; ++pixel)
+            lime.insert(lime.end(), {0, 255, 0, 255});
+        WriteBytes(dir / "art.png", RgbaPng(32, 32, lime));
+        dialogs.chooseFiles({(dir / "art.png").string()});
+        menu->findChild<QAction*>("importArtwork")->trigger();
+        menu->close();
+        EXPECT_EQ(form.ImageList.Pixel(1, 5, 5), RGB(0, 255, 0));
+        form.ImageList.SetContents(loaded);
+    }
 }
 
 TEST(Accessibility, EveryControlHasANameAndSlotsSayWhetherTheyAreFilled)

@@ -97,6 +97,32 @@ TEST(Menus, SlotItemsActOnTheCurrentSlotAsItsClickWould)
     EXPECT_EQ(form.MenuBar->ImportIcon->text(), "&Import Icon into \"New\"...");
 }
 
+TEST(Menus, CtrlIImportsArtworkIntoTheCurrentSlot)
+{
+    TempDir dir;
+    ScriptedDialogs dialogs;
+    TMainForm form(dialogs);
+    form.ImageList.AddMasked(StripOf(18, 1), clFuchsia);
+    form.UpdateControls();
+    const auto before = form.ImageList.Contents();
+    // The toolbar's current slot, moved to Properties by the arrow keys.
+    for (TToolButton* button : {form.tbNew, form.tbOpen, form.tbFavorites})
+        QTest::keyClick(button, Qt::Key_Right);
+    ASSERT_EQ(form.Keyboard->CurrentSlot(), 3);
+    EXPECT_EQ(form.MenuBar->ImportArtwork->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
+    EXPECT_EQ(form.MenuBar->ImportArtwork->text(), "Import &Artwork into \"Properties\"...");
+    Filled(clBlue, 32, 32).SaveToFile(dir / "art.bmp");
+    dialogs.chooseFiles({(dir / "art.bmp").string()});
+    form.MenuBar->ImportArtwork->trigger();
+    ASSERT_EQ(form.ImageList.Count(), 18);
+    EXPECT_EQ(form.ImageList.Pixel(3, 5, 5), clBlue);
+    for (int slot = 0; slot < 18; ++slot) {
+        if (slot == 3)
+            continue;
+        EXPECT_EQ(form.ImageList.Contents()[std::size_t(slot)], before[std::size_t(slot)]) << slot;
+    }
+}
+
 TEST(Menus, TheMenuBarCoversNoControl)
 {
     ScriptedDialogs dialogs;

@@ -9,6 +9,8 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -144,6 +146,18 @@ TEST_F(Inspector, TooltipsSayWhatIsFound)
     EXPECT_EQ(form.tbOpen->toolTip(), QString("Slot 1: Open \u2014 84 fringe pixels"));
     EXPECT_EQ(form.tbNew->toolTip(), "Slot 0: New");
     EXPECT_EQ(form.tbFavorites->toolTip(), "Slot 2: Favorites");
+}
+
+TEST_F(Inspector, EscapeClosesItAndItFitsTheScreen)
+{
+    ASSERT_TRUE(inspector->isVisible());
+    const QRect screen = inspector->screen()->availableGeometry();
+    EXPECT_LE(inspector->width(), screen.width());
+    EXPECT_LE(inspector->height(), screen.height());
+    inspector->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(inspector));
+    QTest::keyClick(inspector, Qt::Key_Escape);
+    EXPECT_FALSE(inspector->isVisible());
 }
 
 TEST_F(Inspector, ItClosesWithTheMainWindow)
