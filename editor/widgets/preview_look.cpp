@@ -24,13 +24,23 @@ QColor TextColourOn(const TPreviewBackground& background)
     return ToQColor(background.color).lightnessF() < 0.5 ? QColor(230, 230, 230) : QColor(Qt::black);
 }
 
+QColor HoverPanelColourOn(const TPreviewBackground& background)
+{
+    if (background.kind == TPreviewBackground::TKind::Checker)
+        return QColor(225, 225, 225);
+    // The style lightens the panel of a hovered slot by itself; from the background's own colour,
+    // that stays far enough from a caption chosen for the background.
+    return ToQColor(background.color);
+}
+
 void ApplyPreviewBackground(QWidget* widget, const TPreviewBackground& background)
 {
     QPalette colours = widget->palette();
     colours.setBrush(QPalette::Window, BackgroundBrush(background));
-    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText}) {
-        colours.setColor(QPalette::Active, role, TextColourOn(background));
-        colours.setColor(QPalette::Inactive, role, TextColourOn(background));
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        colours.setColor(group, QPalette::WindowText, TextColourOn(background));
+        colours.setColor(group, QPalette::ButtonText, TextColourOn(background));
+        colours.setColor(group, QPalette::Button, HoverPanelColourOn(background));
     }
     widget->setPalette(colours);
     widget->setAutoFillBackground(true);

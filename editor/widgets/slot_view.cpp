@@ -18,6 +18,17 @@ QImage SlotImage(const TImageList& imageList, int index)
     return image;
 }
 
+QIcon PixelTrueIcon(const QImage& image)
+{
+    QIcon icon;
+    for (const int scale : {1, 2, 3}) {
+        QPixmap pixmap = QPixmap::fromImage(image.scaled(image.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        pixmap.setDevicePixelRatio(scale);
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
 TSlotView::TSlotView(QObject* parent, const std::array<TToolButton*, kSlotCount>& buttons, TImageList& imageList)
     : QObject(parent), buttons_(buttons), imageList_(imageList), token_(imageList.Subscribe([this] { Show(); }))
 {
@@ -33,12 +44,12 @@ void TSlotView::Show()
 {
     // An empty slot shows a clear picture rather than none, so that its caption stays where the
     // captions of filled slots are.
-    QPixmap clear(imageList_.Width(), imageList_.Height());
+    QImage clear(imageList_.Width(), imageList_.Height(), QImage::Format_ARGB32);
     clear.fill(Qt::transparent);
-    const QIcon empty(clear);
+    const QIcon empty = PixelTrueIcon(clear);
     for (TToolButton* button : buttons_) {
         const bool filled = button->ImageIndex() < imageList_.Count();
-        button->setIcon(filled ? QIcon(QPixmap::fromImage(SlotImage(imageList_, button->ImageIndex()))) : empty);
+        button->setIcon(filled ? PixelTrueIcon(SlotImage(imageList_, button->ImageIndex())) : empty);
         button->setAccessibleDescription(filled ? "filled" : "empty");
         QString tip = QString("Slot %1: %2").arg(button->Tag()).arg(QString(button->text()).remove('&'));
         if (filled) {
