@@ -5,7 +5,10 @@
 #include "errors.h"
 #include "model/close_guard.h"
 #include "model/file_names.h"
+#include "model/artwork_files.h"
 #include "model/overwrite_question.h"
+#include "model/slot_click_offers.h"
+#include "seam/error_box.h"
 #include "widgets/drop_target.h"
 #include "widgets/keyboard.h"
 #include "widgets/menu_bar.h"
@@ -29,6 +32,13 @@ constexpr int kToolbarGrowth = 2 + 3 * kButtonHeight + 2 - 112;
 constexpr int kClientHeight = 188 + kToolbarGrowth;
 
 const char* const kBitmapFilter = "Bitmap Images|*.bmp";
+
+// The slot import's filter, with every picture this run reads as a second choice: the click
+// offers the artwork road for them.
+std::string IconFilter()
+{
+    return std::string(kBitmapFilter) + "|All Pictures|" + ArtworkPatterns();
+}
 const char* const kSkinFilter = "Tovrin Toolbar Skins|*.bmp";
 
 QFont FormFont(int pointSize)
@@ -171,7 +181,7 @@ void TMainForm::WireFeatures()
     new TDropTarget(*this, controls,
                     {[this](int slot, const std::string& file) {
                          // As if chosen in the open dialog, which shows it the next time.
-                         OpenDialog.Filter = kBitmapFilter;
+                         OpenDialog.Filter = IconFilter();
                          OpenDialog.Title = "Select an Image";
                          OpenDialog.FileName = file;
                          Commands.Run([this, slot] { ImportIcon(slot); });
@@ -212,7 +222,7 @@ void TMainForm::tbNewClick(QObject* Sender)
 {
     const int slot = static_cast<TToolButton*>(Sender)->Tag();
     if (sbAdd->isChecked()) {
-        OpenDialog.Filter = kBitmapFilter;
+        OpenDialog.Filter = IconFilter();
         OpenDialog.Title = "Select an Image";
         if (dialogs_.execute(OpenDialog))
             ImportIcon(slot);
@@ -231,15 +241,28 @@ void TMainForm::tbNewClick(QObject* Sender)
 
 void TMainForm::ImportIcon(int slot)
 {
+    const std::string& file = OpenDialog.FileName;
     TBitmap picture;
-    picture.LoadFromFile(PathFromUtf8(OpenDialog.FileName));
+    try {
+        picture.LoadFromFile(PathFromUtf8(file));
+    } catch (const EInvalidGraphic& error) {
+        // The command's own answer first; then the artwork road, where the file is artwork.
+        ShowException(dialogs_, error);
+        if (OfferArtworkImport(Commands.Artwork(), dialogs_, slot, file))
+            UpdateControls();
+        return;
+    }
     if (picture.Height() != kIconSize || picture.Width() != kIconSize) {
         dialogs_.messageBox(kIconSizeText, "Error");
+        if (OfferScaledImport(Commands.Artwork(), dialogs_, slot, file))
+            UpdateControls();
         return;
     }
     // Replaces a filled slot in place, or appends at the first empty one, as one change.
     ImageList.ReplaceMasked(slot, picture, clFuchsia);
     UpdateControls();
+    if (OfferTransparentImport(Commands.Artwork(), dialogs_, slot, file))
+        UpdateControls();
 }
 
 void TMainForm::sbSaveClick(QObject*)

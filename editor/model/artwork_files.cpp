@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -68,6 +70,32 @@ TArtwork ReadArtworkFile(const std::string& fileName, int iconSize, int seconds)
     const QString suffix = Suffix(fileName);
     const bool drawing = suffix == "svg" || suffix == "svgz";
     return {ReadInReaderProcess(fileName, KindName(suffix), iconSize, seconds), drawing};
+}
+
+std::string ArtworkKind(const std::string& fileName)
+{
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(PathFromUtf8(fileName), ignored)) {
+        TFileSource source(PathFromUtf8(fileName));
+        const auto head = source.Read(0, 8);
+        if (IsPng(head))
+            return "PNG";
+        if (head.size() >= 2 && head[0] == 'B' && head[1] == 'M')
+            return "BMP";
+    }
+    const QString suffix = Suffix(fileName);
+    for (const TKind& kind : Kinds())
+        for (const char* known : kind.suffixes)
+            if (suffix == known && Readable(kind))
+                return kind.qtFormat ? KindName(suffix) : suffix.toUpper().toStdString();
+    return {};
+}
+
+std::string ArtworkPatterns()
+{
+    const std::string filter = ArtworkFilter();
+    const std::size_t start = filter.find('|') + 1;
+    return filter.substr(start, filter.find('|', start) - start);
 }
 
 std::string ArtworkFilter()

@@ -22,6 +22,12 @@ TArtwork ReadArtworkFile(const std::string& fileName, int iconSize, int seconds 
 
 // "Artwork|*.png;*.svg;…|PNG Images|*.png|…": every kind this run can read, as a dialog filter.
 std::string ArtworkFilter();
+// "*.png;*.svg;…": the patterns of every kind this run can read.
+std::string ArtworkPatterns();
+
+// The kind of artwork a file is, as messages name it ("PNG", "SVG", "JPEG"): by its signature for
+// PNG and BMP, else by its name; empty for a kind this run does not read.
+std::string ArtworkKind(const std::string& fileName);
 
 // Whether a file's name says it is artwork of a kind this run reads, BMP included.
 bool IsArtworkFileName(const QString& fileName);

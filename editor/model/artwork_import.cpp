@@ -5,6 +5,7 @@
 #include "skin_strip.h"
 #include "slot_plan.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -75,6 +76,17 @@ bool TArtworkImport::ImportFiles(int slot, const std::vector<std::string>& files
     for (std::size_t index = 0; index < plan.size(); ++index)
         placed.ReplaceMasked(plan[index].slot, IconFromArtwork(artwork[index].picture, Settings), clFuchsia);
     imageList_.SetContents(placed.Contents());
+    return true;
+}
+
+bool TArtworkImport::ImportInto(int slot, const std::string& file, bool scaleAgreed)
+{
+    const TArtwork artwork = ReadArtworkFile(file, kIconSize);
+    const bool fits = artwork.picture.Width() == kIconSize && artwork.picture.Height() == kIconSize;
+    if (!fits && !artwork.drawnAtIconSize && !scaleAgreed &&
+        dialogs_.ask(ScaleQuestion({&artwork.picture}), kTitle, {"Scale", "Cancel"}) != 0)
+        return false;
+    imageList_.ReplaceMasked(std::min(slot, imageList_.Count()), IconFromArtwork(artwork.picture, Settings), clFuchsia);
     return true;
 }
 

@@ -23,6 +23,9 @@ public:
     // Imports the files from `slot` on: every file is read, and a picture of another size than the
     // icon's scaled when the user agrees, before the list changes at all.
     bool ImportFiles(int slot, const std::vector<std::string>& files);
+    // The one file into `slot` itself, whatever its name says; a picture of another size is scaled
+    // without a question when the user has agreed already. Returns whether the slot list changed.
+    bool ImportInto(int slot, const std::string& file, bool scaleAgreed);
     // Lets the user choose the matte and the threshold.
     void EditSettings();
 

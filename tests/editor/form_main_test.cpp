@@ -1,5 +1,9 @@
 #include "form_fixture.h"
 
+#include "artwork_icon.h"
+#include "bmp_builder.h"
+#include "png_builder.h"
+
 #include "app_info.h"
 #include "formats/bmp_writer.h"
 #include "FormMain.h"
@@ -15,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -120,7 +125,9 @@ TEST_F(Commands, ImportFillsTheFirstEmptySlot)
     importInto(form.tbNew, clBlue);
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(dialogs.asked[0].kind, TFileDialog::TKind::Open);
-    EXPECT_EQ(dialogs.asked[0].filter, "Bitmap Images|*.bmp");
+    // The specified filter first, every picture this run reads second.
+    EXPECT_EQ(dialogs.asked[0].filter.rfind("Bitmap Images|*.bmp|All Pictures|*.png;*.svg;*.svgz;*.ico;*.bmp", 0), 0u)
+        << dialogs.asked[0].filter;
     EXPECT_EQ(dialogs.asked[0].title, "Select an Image");
     ASSERT_EQ(form.ImageList.Count(), 1);
     EXPECT_EQ(slotColour(0), clBlue);
@@ -148,11 +155,16 @@ TEST_F(Commands, ImportOfTheWrongSizeShowsItsOwnBoxAndChangesNothing)
     for (const auto& [width, height] : {std::pair{32, 31}, {48, 48}, {31, 32}, {64, 32}}) {
         SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
         dialogs.messages.clear();
+        dialogs.questions.clear();
         dialogs.choose(save(Icon(clWhite, width, height), "odd.bmp"));
+        dialogs.reply("No");  // to the offer to scale it, which follows the box
         form.tbOpen->click();
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0].text, "Image size must be 32 x 32");
         EXPECT_EQ(dialogs.messages[0].title, "Error");
+        ASSERT_EQ(dialogs.questions.size(), 1u);
+        EXPECT_EQ(dialogs.questions[0].text, "The picture is " + std::to_string(width) + " \u00d7 " + std::to_string(height) +
+                                                 ". Scale it to 32 \u00d7 32?");
         EXPECT_EQ(form.ImageList.Count(), 2);
         EXPECT_EQ(slotColour(1), RGB(10, 100, 200));
     }
@@ -441,6 +453,82 @@ TEST_F(Commands, CloseEndsTheWindowWithoutAQuestion)
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_TRUE(dialogs.asked.size() == 1u);
+}
+
+TEST_F(Commands, TheSlotClickOffersTheArtworkRoadAfterItsOwnAnswer)
+{
+    // A soft-edged disc: as PNG, as a 48 × 48 BMP, and as a 32-bit BMP with alpha.
+    TRgbaPicture disc(32, 32), big(48, 48);
+    for (TRgbaPicture* picture : {&disc, &big})
+        for (int y = 0; y < picture->Height(); ++y)
+            for (int x = 0; x < picture->Width(); ++x) {
+                const double centre = (picture->Width() - 1) / 2.0;
+                const double alpha = std::clamp(1.0 - std::hypot(x - centre, y - centre) / centre, 0.0, 1.0);
+                picture->SetPixel(x, y, {200, 30, 60, std::uint8_t(std::lround(alpha * 255))});
+            }
+    WriteBytes(dir / "disc.png", RgbaPng(disc));
+    std::vector<std::uint32_t> words;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const TRgba pixel = disc.Pixel(x, y);
+            words.push_back(std::uint32_t(pixel.alpha) << 24 | std::uint32_t(pixel.red) << 16 | std::uint32_t(pixel.green) << 8 |
+                            pixel.blue);
+        }
+    WriteBytes(dir / "alpha.bmp", BmpBuilder{}.size(32, 32).bitsPerPixel(32).pixels(words).build());
+    TBitmap opaqueBig;
+    opaqueBig.SetSize(48, 48);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 48; ++x)
+            opaqueBig.SetPixel(x, y, RGB(std::uint8_t(x * 5), std::uint8_t(y * 5), 90));
+    opaqueBig.SaveToFile(dir / "big.bmp");
+    TRgbaPicture opaqueBigArtwork(48, 48);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 48; ++x)
+            opaqueBigArtwork.SetPixel(x, y, OpaqueRgba(opaqueBig.Pixel(x, y)));
+
+    const struct {
+        const char* file;
+        const char* box;       // the click's own answer, nullptr for none
+        const char* question;  // what it then offers
+        TBitmap artwork;       // the slot after Yes
+    } cases[] = {
+        {"disc.png", "Bitmap image is not valid.", "This is a PNG picture. Import it as artwork?", IconFromArtwork(disc, {})},
+        {"big.bmp", "Image size must be 32 x 32", "The picture is 48 \u00d7 48. Scale it to 32 \u00d7 32?",
+         IconFromArtwork(opaqueBigArtwork, {})},
+        {"alpha.bmp", nullptr, "The picture has transparency, which the icon lost. Import it as artwork to keep its soft edges?",
+         IconFromArtwork(disc, {})},
+    };
+    for (const auto& c : cases)
+        for (const char* answer : {"No", "Yes"}) {
+            SCOPED_TRACE(std::string(c.file) + ", " + answer);
+            loadStrip(3);
+            const auto before = contents();
+            const int step = stack().index();
+            dialogs.messages.clear();
+            dialogs.questions.clear();
+            dialogs.choose((dir / c.file).string());
+            dialogs.reply(answer);
+            form.tbOpen->click();
+            ASSERT_EQ(dialogs.messages.size(), c.box ? 1u : 0u);
+            if (c.box) {
+                EXPECT_EQ(dialogs.messages[0].text, c.box);
+            }
+            ASSERT_EQ(dialogs.questions.size(), 1u);
+            EXPECT_EQ(dialogs.questions[0].text, c.question);
+            EXPECT_EQ(form.ImageList.Count(), 3);
+            if (std::string(answer) == "Yes") {
+                EXPECT_EQ(RenderSlotIcon(form.ImageList, 1), c.artwork);
+                EXPECT_EQ(stack().index(), step + 1) << "one undo step";
+                stack().undo();
+                EXPECT_EQ(contents(), before);
+            } else if (c.box) {
+                EXPECT_EQ(contents(), before) << "as the click left it";
+            } else {
+                // The click's own import stays: its corners opaque, as the click takes every pixel.
+                EXPECT_FALSE(form.ImageList.Transparent(1, 0, 0));
+                EXPECT_EQ(form.ImageList.Pixel(1, 0, 0), RGB(200, 30, 60));
+            }
+        }
 }
 
 }  // namespace

@@ -57,7 +57,8 @@ TEST_F(Undo, CommandsThatChangeNothingAreNoStep)
     load(StripOf(3, 1));
     const int index = stack().index();
     dialogs.choose(save(Filled(clWhite, 48, 48), "big.bmp"));
-    form.tbNew->click();  // wrong size: a message, no change
+    dialogs.reply("No");
+    form.tbNew->click();  // wrong size: a message, the offer to scale declined, no change
     dialogs.choose((dir / "missing.bmp").string());
     form.tbNew->click();  // cannot be read
     dialogs.choose(std::nullopt);

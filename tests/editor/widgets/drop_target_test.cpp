@@ -117,6 +117,7 @@ TEST_F(Drops, WhereADropGoesDependsOnTheSpotAndTheMode)
 
 TEST_F(Drops, ADroppedIconGetsTheSizeCheckOfAClick)
 {
+    dialogs.reply("No");  // to the offer to scale it
     EXPECT_TRUE(drop(Spot::New, "big.bmp"));
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "Image size must be 32 x 32");
