@@ -1,6 +1,7 @@
 #include "qt_readers.h"
 
 #include "errors.h"
+#include "seam/qt_conversions.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -9,18 +10,8 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
-#include <cstring>
 
 namespace {
-
-TRgbaPicture FromImage(const QImage& image)
-{
-    const QImage straight = image.convertToFormat(QImage::Format_RGBA8888);
-    TRgbaPicture picture(straight.width(), straight.height());
-    for (int y = 0; y < straight.height(); ++y)
-        std::memcpy(picture.ScanLine(y), straight.constScanLine(y), std::size_t(straight.width()) * sizeof(TRgba));
-    return picture;
-}
 
 TRgbaPicture Draw(QSvgRenderer& renderer, int iconSize)
 {
@@ -32,7 +23,7 @@ TRgbaPicture Draw(QSvgRenderer& renderer, int iconSize)
     QPainter painter(&image);
     renderer.render(&painter);
     painter.end();
-    return FromImage(image);
+    return FromQImage(image);
 }
 
 // Of an icon file's pictures, the one of the icon size, else the largest.
@@ -60,7 +51,7 @@ TRgbaPicture Read(QImageReader& reader, const QByteArray& named, int iconSize)
     const QImage image = format == "ico" ? ChooseIconImage(reader, iconSize) : reader.read();
     if (image.isNull())
         throw EInvalidArtwork(format.toUpper().toStdString());
-    return FromImage(image);
+    return FromQImage(image);
 }
 
 bool IsDrawing(const QByteArray& format)
