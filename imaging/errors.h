@@ -42,10 +42,18 @@ public:
     }
 };
 
+// With a reason where the program has one of its own: "Bitmap image is not valid: REASON".
 class EInvalidGraphic : public EImageError {
 public:
-    EInvalidGraphic() : EImageError("Bitmap image is not valid") {}
+    explicit EInvalidGraphic(const std::string& reason = {})
+        : EImageError("Bitmap image is not valid" + (reason.empty() ? "" : ": " + reason))
+    {
+    }
 };
+
+// Why a picture above the readers' own cap (picture_limits.h) is refused, since the cap is this
+// program's and not the format's: "it has more than 16,777,216 pixels, the most this program reads".
+std::string TooManyPixels();
 
 class EInvalidImageSize : public EImageError {
 public:

@@ -82,7 +82,7 @@ TRgbaPicture ReadArtwork(const std::filesystem::path& fileName)
         return DecodeBmpArtwork(source);
     std::uint32_t width = 0, height = 0;
     if (PngDeclaredSize(head, width, height) && std::uint64_t(width) * height > kMaxPicturePixels)
-        throw EInvalidArtwork("PNG", "the picture is too large");
+        throw EInvalidArtwork("PNG", TooManyPixels());
     if (source.Size() > kMaxStreamBytes)
         throw EInvalidArtwork("PNG", "the file is larger than " + std::to_string(kMaxStreamBytes >> 20) + " MiB");
     return DecodePng(source.Read(0, std::size_t(source.Size())));

@@ -166,7 +166,7 @@ TBmpInfo ReadBmpInfo(TByteSource& source)
     if (info.width <= 0 || info.height <= 0)
         throw EInvalidGraphic();
     if (std::uint64_t(info.width) * std::uint64_t(info.height) > kMaxPicturePixels)
-        throw EInvalidGraphic();
+        throw EInvalidGraphic(TooManyPixels());
     const bool runLength = info.compression == BI_RLE8 || info.compression == BI_RLE4;
     if (runLength && info.topDown)
         throw EInvalidGraphic();

@@ -115,7 +115,7 @@ TRgbaPicture DecodePng(std::span<const std::uint8_t> bytes)
     spng_ihdr header{};
     Check(spng_get_ihdr(context.get(), &header));
     if (std::uint64_t(header.width) * std::uint64_t(header.height) > kMaxPicturePixels)
-        throw EInvalidArtwork("PNG", "the picture is too large");
+        throw EInvalidArtwork("PNG", TooManyPixels());
 
     const bool wide = header.bit_depth == 16;
     const int format = wide ? SPNG_FMT_RGBA16 : SPNG_FMT_RGBA8;

@@ -104,10 +104,11 @@ std::vector<AbsurdCase> AbsurdFiles()
     };
     const char* invalid = "Bitmap image is not valid";
     const char* cut = "Stream read error";
+    const char* tooLarge = "Bitmap image is not valid: it has more than 16,777,216 pixels, the most this program reads";
     return {
-        {"width and height of 2^31 - 1", [&] { auto f = patched(18, 2, 0x7FFFFFFF); Patch32(f, 22, 2, 0x7FFFFFFF); return f; }(), invalid},
-        {"height -2^31 + 1", patched(22, 2, 0x80000001u), invalid},
-        {"one pixel past the limit", [&] { auto f = patched(18, 2, 1); Patch32(f, 22, 2, (1u << 24) + 1); return f; }(), invalid},
+        {"width and height of 2^31 - 1", [&] { auto f = patched(18, 2, 0x7FFFFFFF); Patch32(f, 22, 2, 0x7FFFFFFF); return f; }(), tooLarge},
+        {"height -2^31 + 1", patched(22, 2, 0x80000001u), tooLarge},
+        {"one pixel past the limit", [&] { auto f = patched(18, 2, 1); Patch32(f, 22, 2, (1u << 24) + 1); return f; }(), tooLarge},
         {"at the limit, with no pixels held", [&] { auto f = patched(18, 2, 4096); Patch32(f, 22, 2, 4096); return f; }(), nullptr},
         {"huge colour count on a true-colour file", patched(46, 0, 0xFFFFFFFF), nullptr, {kRed, kLime, clBlue, clWhite}},
         {"bits per pixel 0", depth(0), invalid},

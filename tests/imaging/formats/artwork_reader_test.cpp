@@ -98,7 +98,7 @@ TEST(Artwork, APngIsReadOnlyOnceItsHeadAndSizeAreWithinTheCaps)
         const char* error;
     } cases[] = {
         {"sparse.png", "PNG image is not valid: the file is larger than 256 MiB"},
-        {"huge.png", "PNG image is not valid: the picture is too large"},
+        {"huge.png", "PNG image is not valid: it has more than 16,777,216 pixels, the most this program reads"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

@@ -79,6 +79,8 @@ std::vector<BadCase> BadFiles()
     };
     const char* invalid = "Bitmap image is not valid";
     const char* short_ = "Stream read error";
+    // The cap is this program's own, so the message says what it is.
+    const char* tooLarge = "Bitmap image is not valid: it has more than 16,777,216 pixels, the most this program reads";
     const std::string text = "This is a note, not a picture.\nIt only has the extension .bmp.\n";
     auto rle = BmpBuilder{}.size(4, 2).bitsPerPixel(8).palette(kPalette).rle8({0, 1}).build();
     Patch32(rle, 22, 2, std::uint32_t(-2));
@@ -97,8 +99,8 @@ std::vector<BadCase> BadFiles()
         {"width -2", patched32(18, 2, std::uint32_t(-2)), invalid},
         {"height 0 (offset 22: was 2)", patched32(22, 2, 0), invalid},
         {"height is the most negative number", patched32(22, 2, 0x80000000u), invalid},
-        {"more pixels than the limit", [&] { auto f = patched32(18, 2, 4097); Patch32(f, 22, 2, 4096); return f; }(), invalid},
-        {"huge width and height", [&] { auto f = patched32(18, 2, 0x7FFFFFFF); Patch32(f, 22, 2, 0x7FFFFFFF); return f; }(), invalid},
+        {"more pixels than the limit", [&] { auto f = patched32(18, 2, 4097); Patch32(f, 22, 2, 4096); return f; }(), tooLarge},
+        {"huge width and height", [&] { auto f = patched32(18, 2, 0x7FFFFFFF); Patch32(f, 22, 2, 0x7FFFFFFF); return f; }(), tooLarge},
         {"compression 4, a JPEG (offset 30: was 0)", patched32(30, 0, 4), invalid},
         {"run-length 8 at 24 bits per pixel", rleDepth, invalid},
         {"run-length claiming top-down rows", rle, invalid},
