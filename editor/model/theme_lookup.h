@@ -11,8 +11,8 @@
 
 // Finds an icon's file in a freedesktop icon theme, the themes it inherits and hicolor, in that
 // order, so that the icon is read from its file as every other artwork is, not through Qt's icon
-// cache (whose premultiplied pixmaps change the colours of soft edges).
-// https://specifications.freedesktop.org/icon-theme-spec/latest/
+// cache (whose premultiplied pixmaps change the colours of soft edges). The folders, sizes and
+// types it reads are those of each theme's index.theme, as freedesktop.org lays them out.
 class TThemeLookup {
 public:
     // The theme by its folder name. At most kMaxThemes themes are read, each once, so that a cycle
