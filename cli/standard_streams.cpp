@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <system_error>
 
 bool IsStandardStream(const std::filesystem::path& file)
 {
@@ -28,5 +27,5 @@ void WriteStandardOutput(std::span<const std::uint8_t> bytes)
     MakeBinary(stdout);
     errno = 0;
     if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0)
-        throw EWriteError(errno == 0 ? std::string() : std::generic_category().message(errno));
+        throw WriteError(errno);
 }

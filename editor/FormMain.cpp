@@ -254,7 +254,7 @@ void TMainForm::ImportIcon(int slot)
     }
     if (picture.Height() != kIconSize || picture.Width() != kIconSize) {
         dialogs_.messageBox(kIconSizeText, "Error");
-        if (OfferScaledImport(Commands.Artwork(), dialogs_, slot, file))
+        if (OfferScaledImport(Commands.Artwork(), dialogs_, slot, file, picture.Width(), picture.Height()))
             UpdateControls();
         return;
     }

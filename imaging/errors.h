@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 // The text of the editor's own check of an icon's size, which tovrin-skin gives too.
 inline constexpr const char* kIconSizeText = "Image size must be 32 x 32";
@@ -64,6 +65,12 @@ class EInvalidImageListIndex : public EImageError {
 public:
     EInvalidImageListIndex() : EImageError("Invalid ImageList Index") {}
 };
+
+// A write the C library failed, with its reason: `code` is errno, 0 where it gave none.
+inline EWriteError WriteError(int code)
+{
+    return EWriteError(code == 0 ? std::string() : std::generic_category().message(code));
+}
 
 // Artwork that is not a BMP and cannot be read: "PNG image is not valid: REASON".
 class EInvalidArtwork : public EImageError {

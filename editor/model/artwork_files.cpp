@@ -47,14 +47,38 @@ QString Suffix(const std::string& fileName)
     return QFileInfo(QString::fromStdString(fileName)).suffix().toLower();
 }
 
-// The kind as messages name it: "SVG", "ICO", "JPEG".
-std::string KindName(const QString& suffix)
+// The kind a file's suffix names, or nothing.
+const TKind* KindOf(const QString& suffix)
 {
     for (const TKind& kind : Kinds())
         for (const char* known : kind.suffixes)
-            if (suffix == known && kind.qtFormat)
-                return QString(kind.qtFormat).toUpper().toStdString();
-    return suffix.toUpper().toStdString();
+            if (suffix == known)
+                return &kind;
+    return nullptr;
+}
+
+// The kind as messages name it: "SVG", "ICO", "JPEG".
+std::string KindName(const QString& suffix)
+{
+    const TKind* kind = KindOf(suffix);
+    return (kind && kind->qtFormat ? QString(kind->qtFormat) : suffix).toUpper().toStdString();
+}
+
+// "PNG" or "BMP" for a file the imaging core reads, by its signature; empty for any other.
+std::string CoreKind(TFileSource& source)
+{
+    const auto head = source.Read(0, 8);
+    if (IsPng(head))
+        return "PNG";
+    return head.size() >= 2 && head[0] == 'B' && head[1] == 'M' ? "BMP" : "";
+}
+
+std::string Patterns(const TKind& kind)
+{
+    std::string patterns;
+    for (const char* suffix : kind.suffixes)
+        patterns += (patterns.empty() ? "*." : ";*.") + std::string(suffix);
+    return patterns;
 }
 
 }  // namespace
@@ -63,8 +87,7 @@ TArtwork ReadArtworkFile(const std::string& fileName, int iconSize, int seconds)
 {
     // Opening first gives every kind the same "Cannot open file" message.
     TFileSource source(PathFromUtf8(fileName));
-    const auto head = source.Read(0, 8);
-    if (IsPng(head) || (head.size() >= 2 && head[0] == 'B' && head[1] == 'M'))
+    if (!CoreKind(source).empty())
         return {ReadArtwork(PathFromUtf8(fileName)), false};
     // Every other kind is Qt's to decode, which happens out of this process.
     const QString suffix = Suffix(fileName);
@@ -77,49 +100,34 @@ std::string ArtworkKind(const std::string& fileName)
     std::error_code ignored;
     if (std::filesystem::is_regular_file(PathFromUtf8(fileName), ignored)) {
         TFileSource source(PathFromUtf8(fileName));
-        const auto head = source.Read(0, 8);
-        if (IsPng(head))
-            return "PNG";
-        if (head.size() >= 2 && head[0] == 'B' && head[1] == 'M')
-            return "BMP";
+        if (const std::string kind = CoreKind(source); !kind.empty())
+            return kind;
     }
     const QString suffix = Suffix(fileName);
-    for (const TKind& kind : Kinds())
-        for (const char* known : kind.suffixes)
-            if (suffix == known && Readable(kind))
-                return kind.qtFormat ? KindName(suffix) : suffix.toUpper().toStdString();
-    return {};
+    const TKind* kind = KindOf(suffix);
+    return kind && Readable(*kind) ? KindName(suffix) : std::string();
 }
 
 std::string ArtworkPatterns()
 {
-    const std::string filter = ArtworkFilter();
-    const std::size_t start = filter.find('|') + 1;
-    return filter.substr(start, filter.find('|', start) - start);
+    std::string all;
+    for (const TKind& kind : Kinds())
+        if (Readable(kind))
+            all += (all.empty() ? "" : ";") + Patterns(kind);
+    return all;
 }
 
 std::string ArtworkFilter()
 {
-    std::string all;
     std::string each;
-    for (const TKind& kind : Kinds()) {
-        if (!Readable(kind))
-            continue;
-        std::string patterns;
-        for (const char* suffix : kind.suffixes)
-            patterns += (patterns.empty() ? "*." : ";*.") + std::string(suffix);
-        all += (all.empty() ? "" : ";") + patterns;
-        each += "|" + std::string(kind.description) + "|" + patterns;
-    }
-    return "Artwork|" + all + each + "|All Files|*";
+    for (const TKind& kind : Kinds())
+        if (Readable(kind))
+            each += "|" + std::string(kind.description) + "|" + Patterns(kind);
+    return "Artwork|" + ArtworkPatterns() + each + "|All Files|*";
 }
 
 bool IsArtworkFileName(const QString& fileName)
 {
-    const QString suffix = QFileInfo(fileName).suffix().toLower();
-    for (const TKind& kind : Kinds())
-        for (const char* known : kind.suffixes)
-            if (suffix == known)
-                return Readable(kind);
-    return false;
+    const TKind* kind = KindOf(QFileInfo(fileName).suffix().toLower());
+    return kind && Readable(*kind);
 }

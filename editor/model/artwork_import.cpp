@@ -1,7 +1,6 @@
 #include "model/artwork_import.h"
 
 #include "artwork_icon.h"
-#include "model/artwork_files.h"
 #include "skin_strip.h"
 #include "slot_plan.h"
 
@@ -10,21 +9,20 @@
 
 namespace {
 
-const char* const kTitle = "Import Artwork";
 const char* const kTimes = "\xC3\x97";  // ×
 
-std::string SizeText(const TRgbaPicture& picture)
+std::string SizeText(int width, int height)
 {
-    return std::to_string(picture.Width()) + " " + kTimes + " " + std::to_string(picture.Height());
+    return std::to_string(width) + " " + kTimes + " " + std::to_string(height);
 }
 
-std::string ScaleQuestion(const std::vector<const TRgbaPicture*>& unsized)
+std::string ScaleQuestionFor(const std::vector<const TRgbaPicture*>& unsized)
 {
-    const std::string target = std::to_string(kIconSize) + " " + kTimes + " " + std::to_string(kIconSize);
     if (unsized.size() == 1)
-        return "The picture is " + SizeText(*unsized.front()) + ". Scale it to " + target + "?";
-    return std::to_string(unsized.size()) + " pictures are not " + target + "; the first is " +
-           SizeText(*unsized.front()) + ". Scale them to " + target + "?";
+        return ::ScaleQuestion(unsized.front()->Width(), unsized.front()->Height());
+    return std::to_string(unsized.size()) + " pictures are not " + SizeText(kIconSize, kIconSize) + "; the first is " +
+           SizeText(unsized.front()->Width(), unsized.front()->Height()) + ". Scale them to " +
+           SizeText(kIconSize, kIconSize) + "?";
 }
 
 std::string BaseName(const std::string& fileName)
@@ -35,9 +33,14 @@ std::string BaseName(const std::string& fileName)
 
 }  // namespace
 
+std::string ScaleQuestion(int width, int height)
+{
+    return "The picture is " + SizeText(width, height) + ". Scale it to " + SizeText(kIconSize, kIconSize) + "?";
+}
+
 TArtworkImport::TArtworkImport(TImageList& imageList, TDialogs& dialogs) : imageList_(imageList), dialogs_(dialogs)
 {
-    Dialog.Title = kTitle;
+    Dialog.Title = kArtworkImportTitle;
     Dialog.MultiSelect = true;
 }
 
@@ -58,16 +61,11 @@ bool TArtworkImport::ImportFiles(int slot, const std::vector<std::string>& files
     if (plan.empty())
         return false;
 
+    std::vector<std::string> planned;
+    for (const TSlotPlacement& placement : plan)
+        planned.push_back(files[placement.file]);
     std::vector<TArtwork> artwork;
-    artwork.reserve(plan.size());  // `unsized` points into it
-    std::vector<const TRgbaPicture*> unsized;
-    for (const TSlotPlacement& placement : plan) {
-        artwork.push_back(ReadArtworkFile(files[placement.file], kIconSize));
-        const TArtwork& read = artwork.back();
-        if (!read.drawnAtIconSize && (read.picture.Width() != kIconSize || read.picture.Height() != kIconSize))
-            unsized.push_back(&read.picture);
-    }
-    if (!unsized.empty() && dialogs_.ask(ScaleQuestion(unsized), kTitle, {"Scale", "Cancel"}) != 0)
+    if (!ReadAll(planned, false, artwork))
         return false;
 
     // Placed in a copy, so that the skin changes once, as one notification.
@@ -81,13 +79,27 @@ bool TArtworkImport::ImportFiles(int slot, const std::vector<std::string>& files
 
 bool TArtworkImport::ImportInto(int slot, const std::string& file, bool scaleAgreed)
 {
-    const TArtwork artwork = ReadArtworkFile(file, kIconSize);
-    const bool fits = artwork.picture.Width() == kIconSize && artwork.picture.Height() == kIconSize;
-    if (!fits && !artwork.drawnAtIconSize && !scaleAgreed &&
-        dialogs_.ask(ScaleQuestion({&artwork.picture}), kTitle, {"Scale", "Cancel"}) != 0)
+    std::vector<TArtwork> artwork;
+    if (!ReadAll({file}, scaleAgreed, artwork))
         return false;
-    imageList_.ReplaceMasked(std::min(slot, imageList_.Count()), IconFromArtwork(artwork.picture, Settings), clFuchsia);
+    imageList_.ReplaceMasked(std::min(slot, imageList_.Count()), IconFromArtwork(artwork.front().picture, Settings),
+                             clFuchsia);
     return true;
+}
+
+bool TArtworkImport::ReadAll(const std::vector<std::string>& files, bool scaleAgreed, std::vector<TArtwork>& artwork)
+{
+    artwork.clear();
+    artwork.reserve(files.size());  // `unsized` points into it
+    std::vector<const TRgbaPicture*> unsized;
+    for (const std::string& file : files) {
+        artwork.push_back(ReadArtworkFile(file, kIconSize));
+        const TArtwork& read = artwork.back();
+        if (!read.drawnAtIconSize && (read.picture.Width() != kIconSize || read.picture.Height() != kIconSize))
+            unsized.push_back(&read.picture);
+    }
+    return unsized.empty() || scaleAgreed ||
+           dialogs_.ask(ScaleQuestionFor(unsized), kArtworkImportTitle, {"Scale", "Cancel"}) == 0;
 }
 
 void TArtworkImport::EditSettings()

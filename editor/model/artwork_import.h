@@ -2,10 +2,17 @@
 
 #include "artwork_icon.h"
 #include "image_list.h"
+#include "model/artwork_files.h"
 #include "seam/dialogs.h"
 
 #include <string>
 #include <vector>
+
+// The title of the artwork import's dialogs and questions.
+inline constexpr const char* kArtworkImportTitle = "Import Artwork";
+
+// "The picture is 48 × 48. Scale it to 32 × 32?"
+std::string ScaleQuestion(int width, int height);
 
 // "Import Artwork…": PNG, SVG, ICO and other artwork with soft edges into the slot list, through the
 // matte rule. Files go where a slot click would put them: into the slot chosen, or the first empty
@@ -30,6 +37,10 @@ public:
     void EditSettings();
 
 private:
+    // Reads the files; pictures of another size than the icon's are scaled when the user agrees,
+    // or has agreed already. False when the user declines.
+    bool ReadAll(const std::vector<std::string>& files, bool scaleAgreed, std::vector<TArtwork>& artwork);
+
     TImageList& imageList_;
     TDialogs& dialogs_;
 };

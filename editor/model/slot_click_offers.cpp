@@ -3,18 +3,14 @@
 #include "formats/artwork_reader.h"
 #include "model/artwork_files.h"
 #include "platform/native_file.h"
-#include "skin_strip.h"
 
 #include <algorithm>
 
 namespace {
 
-const char* const kTitle = "Import Artwork";
-const char* const kTimes = "\xC3\x97";  // ×
-
 bool Ask(TDialogs& dialogs, const std::string& question)
 {
-    return dialogs.ask(question, kTitle, {"Yes", "No"}) == 0;
+    return dialogs.ask(question, kArtworkImportTitle, {"Yes", "No"}) == 0;
 }
 
 }  // namespace
@@ -29,13 +25,9 @@ bool OfferArtworkImport(TArtworkImport& artwork, TDialogs& dialogs, int slot, co
            artwork.ImportInto(slot, file, false);
 }
 
-bool OfferScaledImport(TArtworkImport& artwork, TDialogs& dialogs, int slot, const std::string& file)
+bool OfferScaledImport(TArtworkImport& artwork, TDialogs& dialogs, int slot, const std::string& file, int width, int height)
 {
-    const TRgbaPicture picture = ReadArtwork(PathFromUtf8(file));
-    const std::string size = std::to_string(kIconSize) + " " + kTimes + " " + std::to_string(kIconSize);
-    return Ask(dialogs, "The picture is " + std::to_string(picture.Width()) + " " + kTimes + " " +
-                            std::to_string(picture.Height()) + ". Scale it to " + size + "?") &&
-           artwork.ImportInto(slot, file, true);
+    return Ask(dialogs, ScaleQuestion(width, height)) && artwork.ImportInto(slot, file, true);
 }
 
 bool OfferTransparentImport(TArtworkImport& artwork, TDialogs& dialogs, int slot, const std::string& file)

@@ -63,13 +63,13 @@ TThemeLookup::TThemeLookup(const QString& theme, const QStringList& searchPaths)
             directory.size = settings.value(group + "Size").toInt();
             const QString type = settings.value(group + "Type", "Threshold").toString();
             const int threshold = settings.value(group + "Threshold", kDefaultThreshold).toInt();
-            directory.scalable = type == "Scalable";
-            directory.minSize = type == "Fixed"      ? directory.size
-                                : directory.scalable ? settings.value(group + "MinSize", directory.size).toInt()
-                                                     : directory.size - threshold;
-            directory.maxSize = type == "Fixed"      ? directory.size
-                                : directory.scalable ? settings.value(group + "MaxSize", directory.size).toInt()
-                                                     : directory.size + threshold;
+            const bool scalable = type == "Scalable";
+            directory.minSize = type == "Fixed" ? directory.size
+                                : scalable      ? settings.value(group + "MinSize", directory.size).toInt()
+                                                : directory.size - threshold;
+            directory.maxSize = type == "Fixed" ? directory.size
+                                : scalable      ? settings.value(group + "MaxSize", directory.size).toInt()
+                                                : directory.size + threshold;
             if (directory.size > 0)
                 found.directories.push_back(directory);
         }

@@ -39,7 +39,6 @@ private:
         int size = 0;
         int minSize = 0;
         int maxSize = 0;
-        bool scalable = false;
     };
     struct TTheme {
         QStringList roots;  // the theme's folder in each search path

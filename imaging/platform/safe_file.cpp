@@ -32,12 +32,6 @@ std::filesystem::path FollowLinks(const std::filesystem::path& fileName)
     return path;
 }
 
-// Why the C library's last call failed, where it said; a write that merely stopped has none.
-std::string StreamReason(int code)
-{
-    return code == 0 ? std::string() : std::generic_category().message(code);
-}
-
 // A hidden name in the target's own folder, so that the final move never crosses file systems. Its
 // length does not depend on the target's, so a name that fits the folder leaves room for it.
 std::filesystem::path SiblingName(const std::filesystem::path& target, unsigned tag)
@@ -66,10 +60,11 @@ void WriteAndClose(std::FILE* file, const TFileContents& contents, const std::fu
     written = written && (!finish || finish()) && FlushToDisk(file);
     const int writeReason = errno;
     const bool closed = std::fclose(file) == 0;
+    // A write that merely stopped short (the tests' fake one) sets no errno, and gets no reason.
     if (!written)
-        throw EWriteError(StreamReason(writeReason));
+        throw WriteError(writeReason);
     if (!closed)
-        throw EWriteError(StreamReason(errno));
+        throw WriteError(errno);
 }
 
 // A device or a pipe is written to, as truncating it would; replacing it would put a plain file
