@@ -14,8 +14,14 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# The compiler's own runtime goes into each program, so that it runs from a bare folder.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# Qt for Windows, built by scripts/windows-qt.sh: its prefix joins the folders searched, and its
+# moc, rcc and uic are Debian's of the same version.
+if(TOVRIN_QT_PREFIX)
+  list(APPEND CMAKE_FIND_ROOT_PATH ${TOVRIN_QT_PREFIX})
+  list(APPEND CMAKE_PREFIX_PATH ${TOVRIN_QT_PREFIX})
+  set(QT_HOST_PATH /usr)
+  set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake)
+endif()
 
 find_program(TOVRIN_WINE NAMES wine wine64 REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${TOVRIN_WINE})

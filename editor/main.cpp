@@ -1,10 +1,15 @@
+#include "app_info.h"
 #include "application.h"
 #include "FormMain.h"
 #include "model/theme_command.h"
+#include "seam/console.h"
+#include "seam/qt_conversions.h"
 #include "seam/qt_dialogs.h"
 
 #include <QCommandLineParser>
 #include <QTimer>
+
+#include <cstdio>
 
 namespace {
 
@@ -36,15 +41,35 @@ struct TCommandLine {
     }
 };
 
+int PrintAnswer(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    return std::fwrite(bytes.data(), 1, std::size_t(bytes.size()), stdout) == std::size_t(bytes.size()) &&
+                   std::fflush(stdout) == 0
+               ? 0
+               : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     TCommandLine commandLine;
-    if (commandLine.ShowsNoWindow(argc, argv) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (commandLine.ShowsNoWindow(argc, argv)) {
+        UseStartingConsole();
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     TApplication application(argc, argv);
     QCommandLineParser& parser = commandLine.parser;
+    // Help and version go to standard output whatever the platform: a Windows GUI program that Qt
+    // sees no console for would show them in a message box.
+    if (parser.parse(application.arguments()) && !parser.isSet(commandLine.helpAll)) {
+        if (parser.isSet(commandLine.help))
+            return PrintAnswer(parser.helpText());
+        if (parser.isSet(commandLine.version))
+            return PrintAnswer(QString("%1 %2\n").arg(kApplicationName, kApplicationVersion));
+    }
     parser.process(application);
     if (parser.isSet(commandLine.save)) {
         if (!parser.isSet(commandLine.fromTheme))
@@ -65,6 +90,6 @@ int main(int argc, char** argv)
             MainForm.Commands.LoadThemeSkin(theme);
         });
     else if (!skins.isEmpty())
-        QTimer::singleShot(0, &MainForm, [&MainForm, file = skins.first().toStdString()] { MainForm.OpenAtStart(file); });
+        QTimer::singleShot(0, &MainForm, [&MainForm, file = FileNameFromQt(skins.first())] { MainForm.OpenAtStart(file); });
     return application.exec();
 }

@@ -1,30 +1,17 @@
 #include "qt_readers.h"
 
 #include "errors.h"
+#include "picture_limits.h"
 #include "seam/qt_conversions.h"
+#include "svg_drawing.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
-#include <QPainter>
-#include <QSvgRenderer>
-
 
 namespace {
-
-TRgbaPicture Draw(QSvgRenderer& renderer, int iconSize)
-{
-    if (!renderer.isValid())
-        throw EInvalidArtwork("SVG");
-    renderer.setAspectRatioMode(Qt::KeepAspectRatio);
-    QImage image(iconSize, iconSize, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    renderer.render(&painter);
-    painter.end();
-    return FromQImage(image);
-}
 
 // Of an icon file's pictures, the one of the icon size, else the largest.
 QImage ChooseIconImage(QImageReader& reader, int iconSize)
@@ -65,8 +52,12 @@ TRgbaPicture ReadWithQt(const QString& fileName, int iconSize)
 {
     const QByteArray suffix = QFileInfo(fileName).suffix().toLower().toLatin1();
     if (IsDrawing(suffix)) {
-        QSvgRenderer renderer(fileName);
-        return Draw(renderer, iconSize);
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly))
+            throw EUnreadableArtwork("SVG", file.errorString().toStdString());
+        if (file.size() > qint64(kMaxStreamBytes))
+            throw EInvalidArtwork("SVG");
+        return DrawSvg(file.readAll(), iconSize);
     }
     QImageReader reader(fileName);
     return Read(reader, suffix, iconSize);
@@ -74,10 +65,8 @@ TRgbaPicture ReadWithQt(const QString& fileName, int iconSize)
 
 TRgbaPicture ReadWithQt(const QByteArray& bytes, const QByteArray& format, int iconSize)
 {
-    if (IsDrawing(format)) {
-        QSvgRenderer renderer(bytes);
-        return Draw(renderer, iconSize);
-    }
+    if (IsDrawing(format))
+        return DrawSvg(bytes, iconSize);
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);

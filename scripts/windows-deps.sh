@@ -1,31 +1,25 @@
 #!/usr/bin/env bash
-# Puts libspng's source release in build/windows-deps/libspng, for the Windows cross build (Debian
-# has no Windows build of it) and for the fuzz build, which instruments it. The source package comes from Debian's archive through apt, which
-# checks it against the archive's signed index; the system's own package lists are left alone.
+# Puts the C sources that Debian ships no Windows build of in build/windows-deps: libspng, for the
+# Windows cross build and for the fuzz build, which instruments it; and nanosvg (from the
+# wxwidgets3.2 source package, which carries it), which draws SVG artwork on Windows, where Qt SVG
+# cannot be built from Debian's sources.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 deps=build/windows-deps
-[ -f "$deps/libspng/spng/spng.c" ] && exit 0
+[ -f "$deps/libspng/spng/spng.c" ] && [ -f "$deps/nanosvg/src/nanosvgrast.h" ] && exit 0
 
-lists="$deps/apt/lists"
-mkdir -p "$lists/partial" "$deps/apt/cache/archives/partial" "$deps/download"
-suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
-keyring=/usr/share/keyrings/debian-archive-keyring.gpg
-echo "deb-src [signed-by=$keyring] http://deb.debian.org/debian $suite main" > "$deps/apt/sources.list"
-apt_options=(
-  -o "Dir::Etc::SourceList=$PWD/$deps/apt/sources.list"
-  -o Dir::Etc::SourceParts=/dev/null
-  -o "Dir::State::Lists=$PWD/$lists"
-  -o "Dir::Cache=$PWD/$deps/apt/cache"
-)
-# As root apt hands downloads to its own unprivileged user, who may not write this folder.
-[ "$(id -u)" -eq 0 ] && apt_options+=(-o APT::Sandbox::User=root)
-apt-get -qq "${apt_options[@]}" update
-(cd "$deps/download" && apt-get -qq "${apt_options[@]}" source --download-only libspng)
+scripts/debian-source.sh "$deps" libspng wxwidgets3.2
 
-archive=$(ls "$deps"/download/libspng_*.orig.tar.*)
-rm -rf "$deps/libspng.new"
-mkdir -p "$deps/libspng.new"
-tar -xf "$archive" -C "$deps/libspng.new" --strip-components=1
-mv "$deps/libspng.new" "$deps/libspng"
+unpack() {  # unpack ARCHIVE FOLDER [MEMBER]: the archive's top folder (or its MEMBER) as FOLDER
+  rm -rf "$2.new" "$2"
+  mkdir -p "$2.new"
+  if [ -n "${3:-}" ]; then
+    tar -xf "$1" -C "$2.new" --strip-components=3 --wildcards "*/$3/*"
+  else
+    tar -xf "$1" -C "$2.new" --strip-components=1
+  fi
+  mv "$2.new" "$2"
+}
+unpack "$(ls "$deps"/download/libspng_*.orig.tar.*)" "$deps/libspng"
+unpack "$(ls "$deps"/download/wxwidgets3.2_*.orig.tar.*)" "$deps/nanosvg" 3rdparty/nanosvg

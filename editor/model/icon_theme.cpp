@@ -3,6 +3,7 @@
 #include "errors.h"
 #include "model/artwork_files.h"
 #include "model/theme_lookup.h"
+#include "seam/icon_theme_folders.h"
 #include "seam/qt_conversions.h"
 #include "skin_strip.h"
 #include "slot_icon_names.h"
@@ -40,12 +41,8 @@ QStringList IconThemeSearchPaths()
             paths << path;
     };
     add(QDir::homePath() + "/.icons");
-    QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS");
-    if (dataDirs.isEmpty())
-        dataDirs = "/usr/local/share:/usr/share";
-    for (const QString& dir : dataDirs.split(QDir::listSeparator(), Qt::SkipEmptyParts))
-        add(dir + "/icons");
-    add("/usr/share/pixmaps");
+    for (const QString& folder : SystemIconThemeFolders())
+        add(folder);
     return paths;
 }
 
@@ -104,9 +101,9 @@ TThemeSkin BuildThemeSkin(const QString& theme, const QStringList& searchPaths, 
                 return std::nullopt;
             }
             try {
-                return ReadArtworkFile(file->toStdString(), kIconSize, std::min(left, kReaderWallSeconds)).picture;
+                return ReadArtworkFile(FileNameFromQt(*file), kIconSize, std::min(left, kReaderWallSeconds)).picture;
             } catch (const EImageError& error) {
-                skin.unreadable.push_back(slot.toStdString() + ": " + file->toStdString() + ": " + error.what());
+                skin.unreadable.push_back(slot.toStdString() + ": " + FileNameFromQt(*file) + ": " + error.what());
             }
         }
         return std::nullopt;

@@ -17,8 +17,8 @@ struct TIconThemeInfo {
     QString name;  // its display name
 };
 
-// Where icon themes are installed: Qt's own list, ~/.icons, each $XDG_DATA_DIRS/icons and
-// /usr/share/pixmaps: where freedesktop.org has desktops look for icon themes.
+// Where icon themes are installed: Qt's own list, ~/.icons, then the system's folders
+// (seam/icon_theme_folders.h).
 QStringList IconThemeSearchPaths();
 
 // The themes with icons (not cursor themes or hidden ones) in those folders, by display name.

@@ -3,6 +3,7 @@
 #include "app_info.h"
 #include "model/file_names.h"
 #include "model/icon_theme.h"
+#include "seam/qt_conversions.h"
 #include "skin_strip.h"
 
 #include <cstdio>
@@ -16,7 +17,7 @@ int SaveThemeSkin(const QString& theme, const QString& output)
         icons.AddMasked(skin.icons, clFuchsia);
         TBitmap strip;
         ComposeStrip(&strip, &icons, clFuchsia);
-        strip.SaveToFile(PathFromUtf8(output.toStdString()));
+        strip.SaveToFile(PathFromUtf8(FileNameFromQt(output)));
         for (const std::string& unreadable : skin.unreadable)
             std::fprintf(stderr, "%s: note: %s\n", kApplicationName, unreadable.c_str());
         if (!skin.missing.empty())

@@ -38,3 +38,8 @@ QString ToQString(std::string_view text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
+
+std::string FileNameFromQt(const QString& fileName)
+{
+    return QDir::toNativeSeparators(fileName).toStdString();
+}

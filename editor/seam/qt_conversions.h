@@ -7,6 +7,7 @@
 #include "rgba_picture.h"
 
 #include <QColor>
+#include <QDir>
 #include <QImage>
 #include <QString>
 
@@ -22,3 +23,6 @@ TRgbaPicture FromQImage(const QImage& image);
 
 // The core's texts are UTF-8.
 QString ToQString(std::string_view text);
+// A file name from Qt (a dialog, a drop, the command line, a theme), as the core takes it and as
+// messages show it: UTF-8, with the platform's own separators (Qt's are always '/').
+std::string FileNameFromQt(const QString& fileName);

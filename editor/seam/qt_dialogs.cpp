@@ -45,7 +45,7 @@ bool TQtDialogs::execute(TFileDialog& dialog)
         return false;
     dialog.Files.clear();
     for (const QString& file : box.selectedFiles())
-        dialog.Files.push_back(file.toStdString());
+        dialog.Files.push_back(FileNameFromQt(file));
     dialog.FileName = dialog.Files.front();
     return true;
 }

@@ -1,6 +1,7 @@
 #include "widgets/drop_target.h"
 
 #include "model/artwork_files.h"
+#include "seam/qt_conversions.h"
 
 #include <QDropEvent>
 #include <QFileInfo>
@@ -65,7 +66,7 @@ TDropTarget::TTarget TDropTarget::TargetAt(const QMimeData* mime, QPoint positio
     if (!target.refusal.isEmpty())
         return target;
     const QString fileName = DroppedPicture(mime);
-    target.fileName = fileName.toStdString();
+    target.fileName = FileNameFromQt(fileName);
     const bool bitmap = IsBitmapFileName(fileName);
     // The slot buttons are the window's only tool buttons, and they have no children of their own.
     if (auto* button = dynamic_cast<TToolButton*>(window_.childAt(position))) {

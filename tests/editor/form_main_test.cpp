@@ -13,6 +13,7 @@
 #include "files.h"
 #include "pictures.h"
 #include "scripted_dialogs.h"
+#include "system_reasons.h"
 #include "temp_dir.h"
 
 #include <QTest>
@@ -176,7 +177,7 @@ TEST_F(Commands, ImportOfAnUnreadableFileShowsTheErrorBoxAndChangesNothing)
     const std::string missing = (dir / "missing.bmp").string();
     WriteBytes(dir / "note.bmp", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!', '!', '!', '!', '!', '!'});
     struct Case { std::string file; std::string shown; };
-    for (const Case& c : {Case{missing, "Cannot open file \"" + missing + "\". No such file or directory."},
+    for (const Case& c : {Case{missing, "Cannot open file \"" + missing + "\". " + ShownReason(kNoSuchFile)},
                           Case{(dir / "note.bmp").string(), "Bitmap image is not valid."}}) {
         dialogs.messages.clear();
         dialogs.choose(c.file);
@@ -322,7 +323,7 @@ TEST_F(Commands, SaveIntoAMissingFolderShowsTheErrorBox)
     dialogs.choose((dir / "gone" / "skin").string());
     form.bnSave->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text, "Cannot create file \"" + target + "\". No such file or directory.");
+    EXPECT_EQ(dialogs.messages[0].text, "Cannot create file \"" + target + "\". " + ShownReason(kNoSuchFolder));
     EXPECT_EQ(form.ImageList.Count(), 1);
 }
 

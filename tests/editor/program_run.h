@@ -12,6 +12,7 @@
 struct TProgramRun {
     int status;
     std::string err;
+    std::string out;
 };
 
 inline TProgramRun RunProgram(const QString& program, const QStringList& arguments, const std::filesystem::path& dataDir)
@@ -24,6 +25,6 @@ inline TProgramRun RunProgram(const QString& program, const QStringList& argumen
     process.setStandardInputFile(QProcess::nullDevice());
     process.start(program, arguments);
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return {-1, "did not finish"};
-    return {process.exitCode(), process.readAllStandardError().toStdString()};
+        return {-1, "did not finish", ""};
+    return {process.exitCode(), process.readAllStandardError().toStdString(), process.readAllStandardOutput().toStdString()};
 }

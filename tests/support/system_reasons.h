@@ -28,3 +28,10 @@ inline std::string Reason(int code)
 {
     return TSystemError{code}.Message();
 }
+
+// The reason as a message shows it, as one sentence: Windows ends its own with a full stop.
+inline std::string ShownReason(int code)
+{
+    const std::string reason = Reason(code);
+    return reason.ends_with('.') ? reason : reason + ".";
+}

@@ -12,6 +12,7 @@
 #include "scripted_dialogs.h"
 #include "temp_dir.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -96,7 +97,7 @@ TEST_F(IconThemes, InstalledThemesByDisplayName)
     EXPECT_EQ(themes[0].name, "Parent");
     EXPECT_EQ(themes[1].name, "Tiny Test");
     EXPECT_EQ(themes[1].id, "tiny");
-    EXPECT_TRUE(IconThemeSearchPaths().contains(paths.front()));
+    EXPECT_TRUE(IconThemeSearchPaths().contains(QDir::fromNativeSeparators(paths.front())));
 }
 
 TEST_F(IconThemes, TheTableIsFollowedInOrderAndThroughInheritance)

@@ -2,6 +2,7 @@
 #include "FormMain.h"
 
 #include "files.h"
+#include "system_reasons.h"
 #include "pictures.h"
 #include "png_builder.h"
 #include "scripted_dialogs.h"
@@ -130,7 +131,7 @@ TEST_F(Drops, AnUnreadableDroppedSkinGoesToTheErrorBox)
     form.ImageList.AddMasked(Filled(clWhite, 32, 32), clFuchsia);
     EXPECT_TRUE(drop(Spot::Toolbar, "missing.bmp"));
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text, "Cannot open file \"" + (dir / "missing.bmp").string() + "\". No such file or directory.");
+    EXPECT_EQ(dialogs.messages[0].text, "Cannot open file \"" + (dir / "missing.bmp").string() + "\". " + ShownReason(kNoSuchFile));
     EXPECT_EQ(dialogs.messages[0].title, kApplicationTitle);
     EXPECT_EQ(form.ImageList.Count(), 1);
 }

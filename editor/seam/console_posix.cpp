@@ -1,0 +1,3 @@
+#include "seam/console.h"
+
+void UseStartingConsole() {}
