@@ -7,8 +7,9 @@ set -euo pipefail
 if [ "${1:-}" = --windows ]; then
   shift
   packages=(
-    cmake ninja-build g++ pkg-config libspng-dev
-    g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine wine64
+    cmake ninja-build g++ pkg-config libspng-dev qt6-base-dev-tools
+    g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine wine64 fonts-wine
+    nsis zip unzip xvfb xdotool imagemagick
     "$@"
   )
 else

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# The Windows leg: builds the imaging core, tovrin-skin.exe and their tests with the MinGW-w64 cross
-# compiler and runs the tests under Wine, with the command-line calls compared against a Linux
-# build of tovrin-skin.
+# The Windows leg: builds Qt for Windows once (scripts/windows-qt.sh, cached outside the clone), then
+# the editor, tovrin-skin.exe and their tests with the MinGW-w64 cross compiler, and runs the tests
+# under Wine: the unit tests, the command-line calls compared against a Linux build of tovrin-skin,
+# and the shipped folder from a bare prefix, the editor in a window on Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --windows
 scripts/windows-deps.sh
+qt=$(scripts/windows-qt.sh)
 
 # The Linux tovrin-skin that the Windows one is compared with.
 cmake -S . -B build/windows-peer -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -25,7 +27,7 @@ trap 'wineserver -k || true' EXIT
 wine wineboot --init >/dev/null 2>&1 || true
 wine cmd /c exit >/dev/null 2>&1 || true
 
-cmake --preset windows -DTOVRIN_LINUX_TOOL="$PWD/build/windows-peer/cli/tovrin-skin"
+cmake --preset windows -DTOVRIN_QT_PREFIX="$qt" -DTOVRIN_LINUX_TOOL="$PWD/build/windows-peer/cli/tovrin-skin"
 cmake --build --preset windows
 # Now and then (a few starts in a thousand here) Wine fails to start a program, silently and at
 # once; the preset tries a failed test a second time. The suites are deterministic, so a real

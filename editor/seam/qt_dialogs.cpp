@@ -9,6 +9,7 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
@@ -39,8 +40,13 @@ bool TQtDialogs::execute(TFileDialog& dialog)
     const QStringList filters = QtNameFilters(dialog.Filter);
     if (!filters.isEmpty())
         box.setNameFilters(filters);
-    if (!dialog.FileName.empty())
-        box.selectFile(QString::fromStdString(dialog.FileName));
+    if (!dialog.FileName.empty()) {
+        // The native dialog of Windows opens in the current folder unless told the file's own.
+        const QString offered = QString::fromStdString(dialog.FileName);
+        if (QFileInfo(offered).isAbsolute())
+            box.setDirectory(QFileInfo(offered).absolutePath());
+        box.selectFile(offered);
+    }
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
         return false;
     dialog.Files.clear();
