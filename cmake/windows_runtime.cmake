@@ -23,7 +23,8 @@ function(tovrin_windows_runtime)
   get_filename_component(qt_bin ${qt_core} DIRECTORY)
   get_filename_component(qt_prefix ${qt_bin} DIRECTORY)
   set(qt_dlls)
-  foreach(module Core Gui Widgets Concurrent)
+  # (Qt Concurrent is all templates over Qt Core here: the programs import no DLL of it.)
+  foreach(module Core Gui Widgets)
     list(APPEND qt_dlls ${qt_bin}/Qt6${module}.dll)
   endforeach()
 
@@ -37,7 +38,19 @@ function(tovrin_windows_runtime)
   install(FILES ${qt_prefix}/plugins/imageformats/qgif.dll ${qt_prefix}/plugins/imageformats/qico.dll
                 ${qt_prefix}/plugins/imageformats/qjpeg.dll ${qt_prefix}/plugins/imageformats/qwebp.dll
           DESTINATION ${CMAKE_INSTALL_BINDIR}/imageformats)
+  # Our licence and read-me, and the licence of every library in the folder with where its source
+  # comes from (licenses/SOURCES.txt).
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME LICENSE.txt)
+  install(FILES ${PROJECT_SOURCE_DIR}/desktop/windows/README.txt ${PROJECT_SOURCE_DIR}/desktop/windows/licenses/SOURCES.txt
+          DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(DIRECTORY ${qt_prefix}/licenses/ DESTINATION ${CMAKE_INSTALL_BINDIR}/licenses/qt)
+  install(FILES ${TOVRIN_NANOSVG_SOURCE_DIR}/LICENSE.txt DESTINATION ${CMAKE_INSTALL_BINDIR}/licenses/nanosvg)
+  if(TOVRIN_SPNG_SOURCE_DIR)
+    install(FILES ${TOVRIN_SPNG_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_BINDIR}/licenses/libspng)
+  endif()
+  install(FILES /usr/share/doc/gcc-mingw-w64-base/copyright DESTINATION ${CMAKE_INSTALL_BINDIR}/licenses/gcc-runtime)
+  install(FILES /usr/share/doc/mingw-w64-common/copyright DESTINATION ${CMAKE_INSTALL_BINDIR}/licenses/mingw-w64)
+  install(FILES /usr/share/doc/libz-mingw-w64-dev/copyright DESTINATION ${CMAKE_INSTALL_BINDIR}/licenses/zlib)
 
   # Wine finds the DLLs on WINEPATH; Qt finds its plugins beside its own DLLs.
   set(dll_folders ${qt_bin})

@@ -33,3 +33,9 @@ cmake --build --preset windows
 # once; the preset tries a failed test a second time. The suites are deterministic, so a real
 # failure fails both times.
 ctest --preset windows
+
+# What a Windows user downloads: the zip and the installer, which must install, start and
+# uninstall in a bare prefix.
+scripts/package-windows.sh
+bash tests/windows/installer_test.sh build/package-windows/tovrin-skin-builder-*-setup.exe \
+  build/windows-peer/cli/tovrin-skin build/package-windows/installed-editor.png

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The installer in a bare Wine prefix on Xvfb: /S installs for this user alone, with a Start-menu
+# entry and "Open with" for .bmp files that leaves their default program alone; the installed
+# editor opens a skin (its window is left in PICTURE); the uninstaller takes all of it away.
+# Usage: installer_test.sh SETUP_EXE LINUX_TOOL PICTURE
+set -euo pipefail
+setup=$(realpath "$1") tool=$2 picture=$3
+source "$(dirname "$0")/../e2e/x_session.sh"
+work=$(mktemp -d)
+failure_picture="${picture%.png}-failure.png"
+cleanup() {
+  local status=$?
+  set +e
+  (exit "$status")
+  end_session  # which reads the status from $?
+  wineserver -k 2>/dev/null
+}
+trap cleanup EXIT
+start_x "$work" 1024x768
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset WINEPATH
+mkdir -p "$WINEPREFIX"
+wineserver -p
+wine wineboot --init >/dev/null 2>&1 || true
+cp /usr/share/wine/fonts/tahoma*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+
+wine "$setup" /S
+user_folder="$WINEPREFIX/drive_c/users/$(id -un)"
+installed="$user_folder/AppData/Local/Programs/Tovrin Skin Builder"
+for file in tovrin-skin-builder.exe tovrin-skin.exe tovrin-artwork-reader.exe uninstall.exe platforms/qwindows.dll; do
+  [ -f "$installed/$file" ] || { echo "not installed: $file" >&2; exit 1; }
+done
+[ -f "$user_folder/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Tovrin Skin Builder.lnk" ] ||
+  { echo "no Start-menu entry" >&2; exit 1; }
+wine reg query 'HKCU\Software\Classes\.bmp\OpenWithProgids' | grep -q TovrinSkinBuilder.Skin ||
+  { echo "not in Open with for .bmp" >&2; exit 1; }
+if wine reg query 'HKCU\Software\Classes\.bmp' /ve 2>/dev/null | grep -qi tovrin; then
+  echo "the installer took the default program for .bmp" >&2
+  exit 1
+fi
+wine reg query 'HKCU\Software\Classes\TovrinSkinBuilder.Skin\shell\open\command' /ve | grep -q 'tovrin-skin-builder.exe" "%1"' ||
+  { echo "Open with has no command" >&2; exit 1; }
+
+convert -size 32x32 xc:'#2040c0' -fill '#ffc020' -draw 'circle 16,16 16,6' "BMP3:$work/icon.bmp"
+"$tool" compose "$work/skin.bmp" "$work/icon.bmp" "$work/icon.bmp" "$work/icon.bmp" 2>/dev/null
+wine "$installed/tovrin-skin-builder.exe" "Z:$work/skin.bmp" >"$work/editor.log" 2>&1 &
+app=$!
+wait_for_window '^skin\.bmp ' >/dev/null || wait_for_window '^skin\.bmp ' >/dev/null
+sleep 1
+import -window root -crop 616x282+203+265 +repage "$picture"
+kill "$app"
+wineserver -k || true
+wineserver -p
+app=
+
+# The uninstaller copies itself away and goes on from there: wait for it to finish.
+wine "$installed/uninstall.exe" /S
+for _ in $(seq 600); do
+  [ ! -e "$installed/tovrin-skin-builder.exe" ] && break
+  sleep 0.1
+done
+[ ! -e "$installed/tovrin-skin-builder.exe" ] || { echo "the uninstaller left the editor" >&2; exit 1; }
+for _ in $(seq 100); do
+  wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\TovrinSkinBuilder' >/dev/null 2>&1 || break
+  sleep 0.3
+done
+if wine reg query 'HKCU\Software\Classes\.bmp\OpenWithProgids' 2>/dev/null | grep -q TovrinSkinBuilder ||
+   wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\TovrinSkinBuilder' >/dev/null 2>&1; then
+  echo "the uninstaller left its registry entries" >&2
+  exit 1
+fi
+echo "installed, opened a skin, uninstalled; the window: $picture"
