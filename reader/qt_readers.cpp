@@ -1,12 +1,10 @@
 #include "qt_readers.h"
 
 #include "errors.h"
-#include "picture_limits.h"
 #include "seam/qt_conversions.h"
 #include "svg_drawing.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -51,14 +49,8 @@ bool IsDrawing(const QByteArray& format)
 TRgbaPicture ReadWithQt(const QString& fileName, int iconSize)
 {
     const QByteArray suffix = QFileInfo(fileName).suffix().toLower().toLatin1();
-    if (IsDrawing(suffix)) {
-        QFile file(fileName);
-        if (!file.open(QIODevice::ReadOnly))
-            throw EUnreadableArtwork("SVG", file.errorString().toStdString());
-        if (file.size() > qint64(kMaxStreamBytes))
-            throw EInvalidArtwork("SVG");
-        return DrawSvg(file.readAll(), iconSize);
-    }
+    if (IsDrawing(suffix))
+        return DrawSvgFile(fileName, iconSize);
     QImageReader reader(fileName);
     return Read(reader, suffix, iconSize);
 }

@@ -10,3 +10,6 @@
 // on Windows, where it cannot be built from Debian's sources, nanosvg does
 // (svg_drawing_nanosvg.cpp).
 TRgbaPicture DrawSvg(const QByteArray& document, int size);
+// The same from a file, whose references to other files resolve beside it where the renderer
+// follows them (Qt SVG does; nanosvg draws no <image>).
+TRgbaPicture DrawSvgFile(const QString& fileName, int size);

@@ -3,6 +3,8 @@
 #include "errors.h"
 #include "picture_limits.h"
 
+#include <QFile>
+
 #include <nanosvg.h>
 #include <nanosvgrast.h>
 #include <zlib.h>
@@ -45,6 +47,20 @@ std::vector<char> Gunzip(const QByteArray& bytes)
         throw EInvalidArtwork("SVG");
     return document;
 }
+
+}  // namespace
+
+TRgbaPicture DrawSvgFile(const QString& fileName, int size)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EUnreadableArtwork("SVG", file.errorString().toStdString());
+    if (file.size() > qint64(kMaxStreamBytes))
+        throw EInvalidArtwork("SVG");
+    return DrawSvg(file.readAll(), size);
+}
+
+namespace {
 
 struct TImageDeleter {
     void operator()(NSVGimage* image) const { nsvgDelete(image); }

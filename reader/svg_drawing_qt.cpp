@@ -7,9 +7,10 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
-TRgbaPicture DrawSvg(const QByteArray& document, int size)
+namespace {
+
+TRgbaPicture Draw(QSvgRenderer& renderer, int size)
 {
-    QSvgRenderer renderer(document);
     if (!renderer.isValid())
         throw EInvalidArtwork("SVG");
     renderer.setAspectRatioMode(Qt::KeepAspectRatio);
@@ -19,4 +20,18 @@ TRgbaPicture DrawSvg(const QByteArray& document, int size)
     renderer.render(&painter);
     painter.end();
     return FromQImage(image);
+}
+
+}  // namespace
+
+TRgbaPicture DrawSvg(const QByteArray& document, int size)
+{
+    QSvgRenderer renderer(document);
+    return Draw(renderer, size);
+}
+
+TRgbaPicture DrawSvgFile(const QString& fileName, int size)
+{
+    QSvgRenderer renderer(fileName);
+    return Draw(renderer, size);
 }
