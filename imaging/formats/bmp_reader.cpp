@@ -378,39 +378,55 @@ void DecodeRows(const TBmpInfo& info, TByteSource& data, TPixels& pixels)
 
 // Run-length codes, rows bottom-up: (n, c) is a run of n pixels; (0, 0) ends the line, (0, 1) the
 // picture, (0, 2, dx, dy) moves the pen; (0, n ≥ 3) is n literal indices padded to a word.
-// Runs are clipped at the row's end and codes below the picture's top are dropped.
+// Runs are clipped at the row's end and codes below the picture's top are dropped. The pen only
+// moves forward, so the pixels it skips (the rest of an ended line, a move's gap, what the codes
+// never reach) are written black as it skips them, and every pixel is written once.
 void DecodeRunLength(const TBmpInfo& info, std::span<const std::uint8_t> data, TPixels& pixels)
 {
-    std::fill(pixels.begin(), pixels.end(), clBlack);
     const auto lookup = PaletteLookup(info.palette);
     const bool fourBit = info.compression == BI_RLE4;
     const int width = info.width;
+    const int height = info.height;
     int x = 0;
     int row = 0;  // counted from the bottom
+    auto rowStart = [&](int bottomUp) { return pixels.data() + std::size_t(height - 1 - bottomUp) * std::size_t(width); };
+    // Blackens from the pen to (toX, toRow), or to the picture's end, and puts the pen there.
+    auto skipTo = [&](int toX, int toRow) {
+        for (; row < toRow && row < height; ++row, x = 0)
+            std::fill(rowStart(row) + x, rowStart(row) + width, clBlack);
+        if (row < height)
+            std::fill(rowStart(row) + x, rowStart(row) + std::max(x, toX), clBlack);
+        x = std::max(x, toX);
+    };
 
     std::size_t at = 0;
-    while (at + 2 <= data.size() && row < info.height) {
+    while (at + 2 <= data.size() && row < height) {
         const int count = data[at];
         const std::uint8_t code = data[at + 1];
         at += 2;
-        TColor* out = pixels.data() + std::size_t(info.height - 1 - row) * std::size_t(width);
+        TColor* out = rowStart(row);
         if (count > 0) {
             const int end = std::min(width, x + count);
-            for (int i = 0; x < end; ++i, ++x)
-                out[x] = lookup[fourBit ? ((i % 2) ? code & 0x0F : code >> 4) : code];
+            if (!fourBit) {
+                std::fill(out + x, out + end, lookup[code]);
+                x = end;
+            } else {
+                for (int i = 0; x < end; ++i, ++x)
+                    out[x] = lookup[(i % 2) ? code & 0x0F : code >> 4];
+            }
             continue;
         }
         if (code == 0) {
-            x = 0;
-            ++row;
+            skipTo(0, row + 1);
         } else if (code == 1) {
-            return;
+            break;
         } else if (code == 2) {
             if (at + 2 > data.size())
-                return;
-            x = std::min(width, x + data[at]);
-            row += data[at + 1];
+                break;
+            const int dx = data[at];
+            const int dy = data[at + 1];
             at += 2;
+            skipTo(std::min(width, x + dx), row + dy);
         } else {
             const std::size_t literalBytes = fourBit ? (code + 1u) / 2 : code;
             const std::size_t heldBytes = std::min(literalBytes, data.size() - at);
@@ -423,6 +439,7 @@ void DecodeRunLength(const TBmpInfo& info, std::span<const std::uint8_t> data, T
             at += (literalBytes + 1) & ~std::size_t(1);
         }
     }
+    skipTo(0, height);
 }
 
 }  // namespace

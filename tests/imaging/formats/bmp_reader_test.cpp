@@ -307,3 +307,91 @@ TEST(BmpReader, FileAndMemoryGiveTheSamePicture)
 }
 
 }  // namespace
+
+namespace {
+
+// The run-length rules at their plainest: start all black, follow the pen, clip at the edges.
+std::vector<TColor> RunLengthModel(int width, int height, const std::vector<TColor>& palette, bool fourBit,
+                                   const std::vector<std::uint8_t>& data)
+{
+    std::vector<TColor> pixels(std::size_t(width) * height, clBlack);
+    auto put = [&](int x, int row, int index) {
+        if (x < width && row < height)
+            pixels[std::size_t(height - 1 - row) * width + x] = index < int(palette.size()) ? palette[index] : clBlack;
+    };
+    int x = 0, row = 0;
+    std::size_t at = 0;
+    while (at + 2 <= data.size() && row < height) {
+        const int count = data[at], code = data[at + 1];
+        at += 2;
+        if (count > 0) {
+            for (int i = 0; i < count; ++i)
+                put(x + i, row, fourBit ? (i % 2 ? code & 15 : code >> 4) : code);
+            x = std::min(width, x + count);
+        } else if (code == 0) {
+            x = 0, ++row;
+        } else if (code == 1) {
+            break;
+        } else if (code == 2) {
+            if (at + 2 > data.size())
+                break;
+            x = std::min(width, x + data[at]), row += data[at + 1], at += 2;
+        } else {
+            const std::size_t bytes = fourBit ? (code + 1u) / 2 : code;
+            for (int i = 0; i < code && at + std::size_t(fourBit ? i / 2 : i) < data.size(); ++i) {
+                const int value = data[at + std::size_t(fourBit ? i / 2 : i)];
+                put(x + i, row, fourBit ? (i % 2 ? value & 15 : value >> 4) : value);
+            }
+            const int held = int(fourBit ? std::min<std::size_t>(code, std::min(bytes, data.size() - at) * 2)
+                                         : std::min(bytes, data.size() - at));
+            x = std::min(width, x + held);
+            at += (bytes + 1) & ~std::size_t(1);
+        }
+    }
+    return pixels;
+}
+
+}  // namespace
+
+TEST(BmpReader, RunLengthDecodingMatchesItsRulesOnRandomStreams)
+{
+    std::vector<TColor> palette;
+    for (int index = 0; index < 16; ++index)
+        palette.push_back(RGB(std::uint8_t(index * 16), std::uint8_t(255 - index * 16), std::uint8_t(index * 7 + 1)));
+    std::uint32_t state = 12345;
+    auto next = [&](std::uint32_t below) { state = state * 1664525u + 1013904223u; return (state >> 8) % below; };
+    for (int trial = 0; trial < 400; ++trial) {
+        const bool fourBit = trial % 2 == 1;
+        const int width = 1 + int(next(40)), height = 1 + int(next(12));
+        std::vector<std::uint8_t> codes;
+        for (int code = int(next(60)); code > 0; --code) {
+            switch (next(6)) {
+            case 0: codes.insert(codes.end(), {0, 0}); break;                                         // end of line
+            case 1: codes.insert(codes.end(), {0, 2, std::uint8_t(next(8)), std::uint8_t(next(3))}); break;  // move
+            case 2: {                                                                                     // literal
+                const std::uint8_t count = std::uint8_t(3 + next(20));
+                codes.insert(codes.end(), {0, count});
+                for (std::size_t held = 0; held < ((fourBit ? (count + 1u) / 2 : count) + 1u) / 2 * 2; ++held)
+                    codes.push_back(std::uint8_t(next(fourBit ? 256 : 16)));
+                break;
+            }
+            default: codes.insert(codes.end(), {std::uint8_t(1 + next(30)), std::uint8_t(next(fourBit ? 256 : 16))});
+            }
+        }
+        if (next(3) == 0)
+            codes.insert(codes.end(), {0, 1});
+        if (next(4) == 0 && !codes.empty())
+            codes.resize(next(std::uint32_t(codes.size())));  // cut short
+        SCOPED_TRACE(testing::Message() << "trial " << trial << ", " << width << " x " << height);
+        BmpBuilder builder = BmpBuilder{}.size(width, height).bitsPerPixel(fourBit ? 4 : 8).palette(palette);
+        const auto file = fourBit ? builder.rle4(codes).build() : builder.rle8(codes).build();
+        const std::vector<TColor> expected = RunLengthModel(width, height, palette, fourBit, codes);
+        ASSERT_EQ(Pixels(Load(file)), expected);
+        // Into memory used before: no pixel of the old picture may show through a gap.
+        TMemorySource source(file);
+        const TBmpInfo info = ReadBmpInfo(source);
+        TPixels reused(std::size_t(width) * height + 7, clWhite);
+        DecodeBmp(source, info, reused);
+        ASSERT_EQ(std::vector<TColor>(reused.begin(), reused.end()), expected);
+    }
+}
