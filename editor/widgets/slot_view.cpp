@@ -2,7 +2,12 @@
 
 #include "key_colour_doctor.h"
 
+#include <QGuiApplication>
 #include <QPixmap>
+#include <QScreen>
+
+#include <algorithm>
+#include <vector>
 
 QImage SlotImage(const TImageList& imageList, int index)
 {
@@ -20,9 +25,16 @@ QImage SlotImage(const TImageList& imageList, int index)
 
 QIcon PixelTrueIcon(const QImage& image)
 {
+    // Windows' display scales from 100 % to 300 %, and every screen's own: a QIcon smooths a
+    // pixmap of another size into the one it draws.
+    std::vector<qreal> scales{1, 1.25, 1.5, 1.75, 2, 2.5, 3};
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (std::find(scales.begin(), scales.end(), screen->devicePixelRatio()) == scales.end())
+            scales.push_back(screen->devicePixelRatio());
     QIcon icon;
-    for (const int scale : {1, 2, 3}) {
-        QPixmap pixmap = QPixmap::fromImage(image.scaled(image.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    for (const qreal scale : scales) {
+        const QSize size(qRound(image.width() * scale), qRound(image.height() * scale));
+        QPixmap pixmap = QPixmap::fromImage(image.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
         pixmap.setDevicePixelRatio(scale);
         icon.addPixmap(pixmap);
     }

@@ -10,9 +10,10 @@
 // Icon `index` of the slot list with its transparent pixels transparent, for a button to show.
 QImage SlotImage(const TImageList& imageList, int index);
 
-// The icon at 1 ×, 2 × and 3 × its pixels, each pixel a square: on a screen of any of those
-// densities the toolbar shows exactly the icon's pixels, never a smoothed copy that would hide
-// the faults the preview is there to show.
+// The icon at Windows' display scales (1 × to 3 ×) and every screen's own, enlarged by nearest
+// neighbour: at whole scales each pixel a square, at fractional ones 1 or 2 screen pixels wide.
+// On any of those densities the toolbar shows only the icon's own colours, never a smoothed copy
+// that would hide the faults the preview is there to show.
 QIcon PixelTrueIcon(const QImage& image);
 
 // The slot toolbar as the skin's preview: each button shows its icon of the slot list, repainted

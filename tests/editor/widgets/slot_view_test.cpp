@@ -48,17 +48,22 @@ TEST_F(SlotView, TheToolbarShowsTheIconsOwnPixelsAtEveryScale)
         for (int x = 0; x < at1.width(); ++x)
             own.insert(at1.pixel(x, y));
     ASSERT_EQ(own.size(), 61) << "60 colours and the transparent corner";
-    for (const int scale : {2, 3}) {
+    // Windows' display scales among them: at a fractional one the icon's pixels are 1 or 2
+    // screen pixels wide, but none is smoothed into a colour of its own.
+    for (const qreal scale : {1.25, 1.5, 1.75, 2.0, 2.5, 3.0}) {
         SCOPED_TRACE(scale);
         const QImage shown =
             form.tbNew->icon().pixmap(QSize(32, 32), scale).toImage().convertToFormat(QImage::Format_ARGB32);
-        ASSERT_EQ(shown.size(), QSize(32 * scale, 32 * scale));
+        const int side = qRound(32 * scale);
+        ASSERT_EQ(shown.size(), QSize(side, side));
         QSet<QRgb> colours;
         for (int y = 0; y < shown.height(); ++y)
             for (int x = 0; x < shown.width(); ++x) {
                 colours.insert(shown.pixel(x, y));
-                // Each pixel of the icon is a square of one colour.
-                ASSERT_EQ(shown.pixel(x, y), at1.pixel(x / scale, y / scale)) << x << "," << y;
+                // At whole scales each pixel of the icon is a square of one colour.
+                if (scale == std::floor(scale)) {
+                    ASSERT_EQ(shown.pixel(x, y), at1.pixel(x / int(scale), y / int(scale))) << x << "," << y;
+                }
             }
         EXPECT_EQ(colours, own) << "no smoothed colour in between";
     }
