@@ -20,10 +20,15 @@ export WINEPREFIX="$PWD/build/windows/wine"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p "$WINEPREFIX"
+# Wine's desktop needs a display even for programs that show no window (the tests draw
+# offscreen): without one, every Qt program waits seconds for it as it starts.
+source tests/e2e/x_session.sh
+x_work=$(mktemp -d)
+start_x "$x_work" 640x480
 # The prefix is made, or brought up to date, before any test: programs started while that is
 # still going on can lose their output.
 wineserver -p
-trap 'wineserver -k || true' EXIT
+trap 'wineserver -k || true; kill "$xvfb" 2>/dev/null || true; rm -rf "$x_work"' EXIT
 wine wineboot --init >/dev/null 2>&1 || true
 wine cmd /c exit >/dev/null 2>&1 || true
 
