@@ -36,7 +36,8 @@ cmake --preset windows -DTOVRIN_QT_PREFIX="$qt" -DTOVRIN_LINUX_TOOL="$PWD/build/
 cmake --build --preset windows
 # Now and then (a few starts in a thousand here) Wine fails to start a program, silently and at
 # once; the preset tries a failed test a second time. The suites are deterministic, so a real
-# failure fails both times.
+# failure fails both times. Under Wine each Qt test program spends seconds waiting as it starts
+# (CPU-idle), so the preset runs eight at a time.
 ctest --preset windows
 
 # What a Windows user downloads: the zip and the installer, which must install, start and
