@@ -11,9 +11,10 @@ failure_picture="$build/windows-editor-failure.png"
 cleanup() {
   local status=$?
   set +e
+  # The prefix's server first, while its folder is there to name it.
+  wineserver -k 2>/dev/null
   (exit "$status")
   end_session  # which reads the status from $?
-  wineserver -k 2>/dev/null
 }
 trap cleanup EXIT
 # The display first: Wine's desktop, started with the prefix, draws every window on it.

@@ -11,16 +11,17 @@ failure_picture="${picture%.png}-failure.png"
 cleanup() {
   local status=$?
   set +e
+  # The prefix's server first, while its folder is there to name it.
+  wineserver -k 2>/dev/null
   (exit "$status")
   end_session  # which reads the status from $?
-  wineserver -k 2>/dev/null
 }
 trap cleanup EXIT
 start_x "$work" 1024x768
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset WINEPATH
 mkdir -p "$WINEPREFIX"
-wineserver -p
+wineserver -p >/dev/null 2>&1 </dev/null
 wine wineboot --init >/dev/null 2>&1 || true
 cp /usr/share/wine/fonts/tahoma*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
 
@@ -50,7 +51,7 @@ sleep 1
 import -window root -crop 616x282+203+265 +repage "$picture"
 kill "$app"
 wineserver -k || true
-wineserver -p
+wineserver -p >/dev/null 2>&1 </dev/null
 app=
 
 # The uninstaller copies itself away and goes on from there: wait for it to finish.

@@ -12,7 +12,8 @@ ship_and_make_prefix() {
   export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   mkdir -p "$WINEPREFIX"
   unset WINEPATH
-  wineserver -p
+  # Its output is not the test's: a server that outlived the test would hold the test's pipe.
+  wineserver -p >/dev/null 2>&1 </dev/null
   wine wineboot --init >/dev/null 2>&1 || true
   wine cmd /c exit >/dev/null 2>&1 || true
   # Windows has Tahoma, the face of its dialogs; Wine has its own, which Qt finds only among the
