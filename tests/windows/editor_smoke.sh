@@ -8,15 +8,7 @@ build=$1 tool=$2
 source "$(dirname "$0")/shipped_folder.sh"
 source "$(dirname "$0")/../e2e/x_session.sh"
 failure_picture="$build/windows-editor-failure.png"
-cleanup() {
-  local status=$?
-  set +e
-  # The prefix's server first, while its folder is there to name it.
-  wineserver -k 2>/dev/null
-  (exit "$status")
-  end_session  # which reads the status from $?
-}
-trap cleanup EXIT
+trap end_wine_session EXIT
 # The display first: Wine's desktop, started with the prefix, draws every window on it.
 work=$(mktemp -d)
 start_x "$work" 1024x768

@@ -5,25 +5,13 @@
 # Usage: installer_test.sh SETUP_EXE LINUX_TOOL PICTURE
 set -euo pipefail
 setup=$(realpath "$1") tool=$2 picture=$3
+source "$(dirname "$0")/shipped_folder.sh"
 source "$(dirname "$0")/../e2e/x_session.sh"
 work=$(mktemp -d)
 failure_picture="${picture%.png}-failure.png"
-cleanup() {
-  local status=$?
-  set +e
-  # The prefix's server first, while its folder is there to name it.
-  wineserver -k 2>/dev/null
-  (exit "$status")
-  end_session  # which reads the status from $?
-}
-trap cleanup EXIT
+trap end_wine_session EXIT
 start_x "$work" 1024x768
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-unset WINEPATH
-mkdir -p "$WINEPREFIX"
-wineserver -p >/dev/null 2>&1 </dev/null
-wine wineboot --init >/dev/null 2>&1 || true
-cp /usr/share/wine/fonts/tahoma*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+make_bare_prefix "$work"
 
 wine "$setup" /S
 user_folder="$WINEPREFIX/drive_c/users/$(id -un)"
