@@ -1,30 +1,23 @@
 #include "artwork_options.h"
 
+#include "artwork_settings_text.h"
+
 #include <algorithm>
-#include <charconv>
 
-namespace {
-
-int ParseThreshold(const std::string& text)
+int ParseThresholdOption(const std::string& text)
 {
-    int value = -1;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end || value < 0 || value > 255)
+    const std::optional<int> threshold = ParseThresholdText(text);
+    if (!threshold)
         throw EUsageError("--threshold wants a number from 0 to 255, not '" + text + "'");
-    return value;
+    return *threshold;
 }
-
-}  // namespace
 
 TColor ParseColorOption(const std::string& option, const std::string& text)
 {
-    unsigned value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value, 16);
-    if (text.size() != 6 || error != std::errc() || stop != end)
+    const std::optional<TColor> color = ParseMatteText(text);
+    if (!color)
         throw EUsageError(option + " wants a colour as RRGGBB, not '" + text + "'");
-    return RGB(std::uint8_t(value >> 16), std::uint8_t(value >> 8), std::uint8_t(value));
+    return *color;
 }
 
 std::optional<std::string> TakeValue(std::vector<std::string>& arguments, const std::string& option)
@@ -52,9 +45,9 @@ TArtworkOptions TakeArtworkOptions(std::vector<std::string>& arguments)
                 throw EUsageError(argument + " wants a value");
             const std::string& value = arguments[++at];
             if (argument == "--matte")
-                options.settings.matte = ParseColorOption("--matte", value);
+                options.matte = ParseColorOption("--matte", value);
             else
-                options.settings.threshold = ParseThreshold(value);
+                options.threshold = ParseThresholdOption(value);
         } else {
             rest.push_back(argument);
         }

@@ -1,15 +1,19 @@
 #include "commands.h"
 
 #include "artwork_icon.h"
+#include "artwork_settings_text.h"
 #include "bitmap.h"
 #include "cli_files.h"
 #include "errors.h"
 #include "formats/artwork_reader.h"
 #include "formats/bmp_reader.h"
 #include "formats/png_reader.h"
+#include "formats/png_writer.h"
+#include "formats/skin_source_file.h"
 #include "image_list.h"
 #include "matte.h"
 #include "platform/byte_source.h"
+#include "skin_source.h"
 #include "skin_strip.h"
 #include "standard_streams.h"
 
@@ -28,14 +32,58 @@ bool IsPngFile(const std::filesystem::path& file)
     });
 }
 
+// Artwork with the settings a PNG keeps (a skin source's), which the options given override.
+TRgbaPicture ReadArtworkFile(const std::filesystem::path& file, const TArtworkOptions& options, TArtworkSettings& settings)
+{
+    std::vector<TPngText> texts;
+    TRgbaPicture artwork = NamingFile(
+        file, [&] { return IsStandardStream(file) ? DecodeArtwork(StandardInput(), &texts) : ReadArtwork(file, &texts); });
+    settings = options.Settings(KeptSettings(texts).Or({}));
+    return artwork;
+}
+
 // Artwork through the artwork rule with --scale; without it, through the matte rule at its own size.
 TBitmap FlattenArtwork(const std::filesystem::path& file, const TArtworkOptions& options)
 {
-    const TRgbaPicture artwork =
-        NamingFile(file, [&] { return IsStandardStream(file) ? DecodeArtwork(StandardInput()) : ReadArtwork(file); });
+    TArtworkSettings settings;
+    const TRgbaPicture artwork = ReadArtworkFile(file, options, settings);
     if (options.scale)
-        return IconFromArtwork(artwork, options.settings);
-    return FlattenToKey(artwork, options.settings.matte, options.settings.threshold);
+        return IconFromArtwork(artwork, settings);
+    return FlattenToKey(artwork, settings.matte, settings.threshold);
+}
+
+// A PNG icon as its artwork, at the icon's size with --scale; a BMP icon as its key colour says.
+TRgbaPicture SourceOfIcon(const std::filesystem::path& file, const TArtworkOptions& options)
+{
+    TArtworkSettings ignored;
+    const TRgbaPicture source = IsPngFile(file) ? ReadArtworkFile(file, options, ignored) : SourceFromKeyPicture(LoadPicture(file));
+    if (options.scale)
+        return ArtworkAtIconSize(source);
+    if (source.Height() != kIconSize || source.Width() != kIconSize)
+        throw EFileError(ShownName(file), kIconSizeText);
+    return source;
+}
+
+TSkinSourceFile ReadSourceFile(const std::filesystem::path& file)
+{
+    return NamingFile(file, [&] { return IsStandardStream(file) ? DecodeSkinSource(StandardInput()) : ReadSkinSource(file); });
+}
+
+void NoteIconCount(const std::filesystem::path& output, int count, const TReport& report)
+{
+    if (count != kSlotCount)
+        report.Note(output, "the skin has " + std::to_string(count) + (count == 1 ? " icon" : " icons") +
+                                "; the archiver's toolbar has " + std::to_string(kSlotCount));
+}
+
+std::filesystem::path MadeFolder(const std::filesystem::path& folder)
+{
+    if (IsStandardStream(folder))
+        throw EFileError("-", "split writes a folder of files, not standard output");
+    TSystemError error;
+    if (!CreateFolders(folder, error))
+        throw EFCreateError(DisplayName(folder), error.Message());
+    return folder;
 }
 
 std::string CompressionName(std::uint32_t compression)
@@ -86,6 +134,28 @@ void TReport::Note(const std::filesystem::path& file, const std::string& text) c
 }
 
 
+std::string DescribeSource(const std::filesystem::path& file)
+{
+    const TSkinSourceFile source = ReadSourceFile(file);
+    const int cells = int(source.sources.size());
+    int soft = 0;
+    for (const TRgbaPicture& cell : source.sources)
+        soft += PartlyTransparentPixels(cell);
+    std::string text = ShownName(file) + ": skin source, " + std::to_string(cells * kIconSize) + " x " +
+                       std::to_string(kIconSize) + ", " + std::to_string(cells) + (cells == 1 ? " cell" : " cells") + ", " +
+                       std::to_string(soft) + (soft == 1 ? " partly transparent pixel" : " partly transparent pixels");
+    if (source.kept.matte)
+        text += ", matte " + MatteText(*source.kept.matte);
+    if (source.kept.threshold)
+        text += ", threshold " + std::to_string(*source.kept.threshold);
+    return text;
+}
+
+std::string Describe(const std::filesystem::path& file)
+{
+    return IsPngFile(file) ? DescribeSource(file) : DescribeBmp(file);
+}
+
 std::string DescribeBmp(const std::filesystem::path& file)
 {
     const TBmpInfo info = NamingFile(file, [&] {
@@ -125,6 +195,8 @@ std::string SlotFileName(int slot, int slotCount, bool plainNames)
 std::vector<std::filesystem::path> Split(const std::filesystem::path& strip, const std::filesystem::path& folder,
                                          bool plainNames, const TReport& report)
 {
+    if (IsPngFile(strip))
+        return SplitSource(strip, folder, plainNames);
     const TBitmap picture = LoadPicture(strip);
     TImageList slots(kIconSize, kIconSize);
     NamingFile(strip, [&] { LoadStrip(slots, picture); });
@@ -134,15 +206,25 @@ std::vector<std::filesystem::path> Split(const std::filesystem::path& strip, con
     if (const int rest = picture.Width() % kIconSize)
         report.Note(strip, "the last " + std::to_string(rest) + (rest == 1 ? " column is" : " columns are") +
                                " no whole cell and " + (rest == 1 ? "is" : "are") + " left out");
-    if (IsStandardStream(folder))
-        throw EFileError("-", "split writes a folder of files, not standard output");
-    TSystemError error;
-    if (!CreateFolders(folder, error))
-        throw EFCreateError(DisplayName(folder), error.Message());
+    MadeFolder(folder);
     std::vector<std::filesystem::path> written;
     for (int slot = 0; slot < slots.Count(); ++slot) {
         written.push_back(folder / SlotFileName(slot, slots.Count(), plainNames));
         SavePicture(RenderSlotIcon(slots, slot), written.back());
+    }
+    return written;
+}
+
+std::vector<std::filesystem::path> SplitSource(const std::filesystem::path& source, const std::filesystem::path& folder,
+                                               bool plainNames)
+{
+    const TSkinSourceFile file = ReadSourceFile(source);
+    const int count = int(file.sources.size());
+    MadeFolder(folder);
+    std::vector<std::filesystem::path> written;
+    for (int slot = 0; slot < count; ++slot) {
+        written.push_back((folder / SlotFileName(slot, count, plainNames)).replace_extension(".png"));
+        SaveBytes(EncodePng(file.sources[std::size_t(slot)]), written.back());
     }
     return written;
 }
@@ -157,12 +239,20 @@ void Compose(const std::filesystem::path& output, const std::vector<std::filesys
             throw EFileError(ShownName(file), kIconSizeText);
         slots.InsertMasked(slots.Count(), icon, clFuchsia);
     }
-    if (slots.Count() != kSlotCount)
-        report.Note(output, "the skin has " + std::to_string(slots.Count()) + (slots.Count() == 1 ? " icon" : " icons") +
-                                "; the archiver's toolbar has " + std::to_string(kSlotCount));
+    NoteIconCount(output, slots.Count(), report);
     TBitmap strip;
     ComposeStrip(&strip, &slots, clFuchsia);
     SavePicture(strip, output);
+}
+
+void ComposeSource(const std::filesystem::path& output, const std::vector<std::filesystem::path>& icons,
+                   const TArtworkOptions& options, const TReport& report)
+{
+    std::vector<TRgbaPicture> sources;
+    for (const std::filesystem::path& file : icons)
+        sources.push_back(SourceOfIcon(file, options));
+    NoteIconCount(output, int(sources.size()), report);
+    SaveBytes(NamingFile(output, [&] { return EncodeSkinSource(sources, options.Settings()); }, true), output);
 }
 
 void Flatten(const std::filesystem::path& input, const std::filesystem::path& output, const TArtworkOptions& options)

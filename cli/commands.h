@@ -21,14 +21,23 @@ struct TReport {
 
 // One line about a BMP file: size, depth, compression, header, row order, cells.
 std::string DescribeBmp(const std::filesystem::path& file);
+// One line about a skin source: size, cells, partly transparent pixels, the settings it keeps.
+std::string DescribeSource(const std::filesystem::path& file);
+// A PNG as a skin source, anything else as a BMP.
+std::string Describe(const std::filesystem::path& file);
 
 // Reads any BMP variant and writes it in the one form the editor writes.
 void Convert(const std::filesystem::path& input, const std::filesystem::path& output);
 
 // Loads a strip as the editor's Load does and writes each slot as the Save-mode export does.
 // Returns the names written, in slot order. Notes a picture that is not one row of whole cells.
+// A skin source (a PNG) is split into RGBA PNG icons instead.
 std::vector<std::filesystem::path> Split(const std::filesystem::path& strip, const std::filesystem::path& folder,
                                          bool plainNames, const TReport& report);
+
+// Each slot of a skin source as a 32 × 32 RGBA PNG icon in `folder`, named as Split names them.
+std::vector<std::filesystem::path> SplitSource(const std::filesystem::path& source, const std::filesystem::path& folder,
+                                               bool plainNames);
 
 // The name a slot's icon gets: its number, padded so that names sort in slot order, and its
 // caption; plain names have no spaces ("10-Virus-Scan.bmp").
@@ -40,6 +49,12 @@ std::string SlotFileName(int slot, int slotCount, bool plainNames = false);
 void Compose(const std::filesystem::path& output, const std::vector<std::filesystem::path>& icons,
              const TArtworkOptions& options, const TReport& report);
 
+// Builds a skin source from icons in the order given: PNG icons keep their alpha (scaled to
+// 32 × 32 when the options say so), BMP icons are transparent where they are the key colour. The
+// file keeps the options' settings, for a later flatten.
+void ComposeSource(const std::filesystem::path& output, const std::vector<std::filesystem::path>& icons,
+                   const TArtworkOptions& options, const TReport& report);
+
 // PNG or BMP artwork to a key-colour BMP by the matte rule; of the same size unless the options
-// ask for scaling to 32 × 32.
+// ask for scaling to 32 × 32. The settings a PNG keeps (a skin source's) stand for options not given.
 void Flatten(const std::filesystem::path& input, const std::filesystem::path& output, const TArtworkOptions& options);

@@ -19,12 +19,17 @@ constexpr const char* kVersion = TOVRIN_VERSION;
 constexpr const char* kUsage =
     "Usage: tovrin-skin COMMAND ARGUMENTS\n"
     "\n"
-    "  info FILE...           describe BMP files: size, depth, compression, header, rows, cells\n"
+    "  info FILE...           describe BMP files: size, depth, compression, header, rows, cells;\n"
+    "                         and skin sources (PNG): cells, partly transparent pixels, settings\n"
     "  convert IN OUT         read any BMP variant, write it as 24-bit uncompressed BMP\n"
-    "  split STRIP DIR        write each slot of a skin strip as a 32 x 32 icon file in DIR\n"
+    "  split STRIP DIR        write each slot of a skin strip as a 32 x 32 icon file in DIR;\n"
+    "                         a skin source's slots as RGBA PNG icons\n"
     "  compose OUT ICON...    build a skin strip from 32 x 32 icons, in the order given;\n"
     "                         PNG icons are flattened as flatten does, with its options\n"
-    "  flatten IN OUT         PNG or BMP artwork with alpha to a key-colour BMP by the matte rule\n"
+    "  compose --source SOURCE.png ICON...\n"
+    "                         build a skin source: the icons side by side with their alpha\n"
+    "  flatten IN OUT         PNG or BMP artwork with alpha to a key-colour BMP by the matte rule;\n"
+    "                         a skin source to its skin, with the settings it keeps\n"
     "  check SKIN...          list fringe, near-key pixels, holes and empty slots; exit 1 if any\n"
     "  defringe IN OUT        mend the fringe of every slot over the matte colour\n"
     "  preview SKIN OUT.png   draw the skin as one toolbar row, to look at or share\n"
@@ -32,8 +37,10 @@ constexpr const char* kUsage =
     "  A file named - is standard input, or standard output where a file is written.\n"
     "\n"
     "  Options of flatten and compose:\n"
-    "  --matte RRGGBB         the colour soft edges are blended with (default F0F0F0)\n"
-    "  --threshold N          pixels with alpha below N become transparent (default 128)\n"
+    "  --matte RRGGBB         the colour soft edges are blended with (default: what a skin\n"
+    "                         source keeps, else F0F0F0, the light toolbar; 202020 is dark)\n"
+    "  --threshold N          pixels with alpha below N become transparent (default: what a\n"
+    "                         skin source keeps, else 128)\n"
     "  --scale                scale artwork that is not 32 x 32 to fit, keeping its shape\n"
     "  Options of split and compose:\n"
     "  --strict               a skin that is not 18 whole 32 x 32 cells is an error, not a note\n"
@@ -134,7 +141,7 @@ int Run(const std::vector<std::string>& arguments)
         int status = 0;
         for (const std::string& file : rest) {
             try {
-                std::cout << DescribeBmp(File(file)) << "\n";
+                std::cout << Describe(File(file)) << "\n";
             } catch (const std::exception& error) {
                 status = Fail(error.what());
             }
@@ -175,8 +182,13 @@ int Run(const std::vector<std::string>& arguments)
         }
     }
     if (command == "compose" || command == "flatten") {
+        const std::optional<std::string> source = command == "compose" ? TakeValue(rest, "--source") : std::nullopt;
         const TArtworkOptions options = TakeArtworkOptions(rest);
-        if (command == "compose" && rest.size() >= 2) {
+        if (source && !rest.empty()) {
+            ComposeSource(File(*source), Files(rest.begin(), rest.end()), options, report);
+            return 0;
+        }
+        if (command == "compose" && !source && rest.size() >= 2) {
             Compose(File(rest[0]), Files(rest.begin() + 1, rest.end()), options, report);
             return 0;
         }

@@ -3,8 +3,24 @@
 #include "scale.h"
 #include "skin_strip.h"
 
+namespace {
+
+bool FitsIcon(const TRgbaPicture& artwork)
+{
+    return artwork.Width() == kIconSize && artwork.Height() == kIconSize;
+}
+
+}  // namespace
+
+TRgbaPicture ArtworkAtIconSize(const TRgbaPicture& artwork)
+{
+    return FitsIcon(artwork) ? artwork : ScaleToSquare(artwork, kIconSize);
+}
+
 TBitmap IconFromArtwork(const TRgbaPicture& artwork, const TArtworkSettings& settings)
 {
-    const bool fits = artwork.Width() == kIconSize && artwork.Height() == kIconSize;
-    return FlattenToKey(fits ? artwork : ScaleToSquare(artwork, kIconSize), settings.matte, settings.threshold);
+    // A picture of the icon's size is flattened as it is, without a copy.
+    if (FitsIcon(artwork))
+        return FlattenToKey(artwork, settings.matte, settings.threshold);
+    return FlattenToKey(ScaleToSquare(artwork, kIconSize), settings.matte, settings.threshold);
 }

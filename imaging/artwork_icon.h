@@ -18,6 +18,9 @@ struct TArtworkSettings {
     friend bool operator==(const TArtworkSettings&, const TArtworkSettings&) = default;
 };
 
-// Artwork as a 32 × 32 key-colour icon: a picture of another size is fitted into the icon first
-// (ScaleToSquare), then the matte rule flattens it with the settings.
+// Artwork as a slot keeps it: a picture of another size fitted into 32 × 32 (ScaleToSquare).
+TRgbaPicture ArtworkAtIconSize(const TRgbaPicture& artwork);
+
+// Artwork as a 32 × 32 key-colour icon: ArtworkAtIconSize, then the matte rule flattens it with the
+// settings.
 TBitmap IconFromArtwork(const TRgbaPicture& artwork, const TArtworkSettings& settings);

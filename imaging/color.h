@@ -22,4 +22,6 @@ constexpr TColor clBlue = RGB(0, 0, 255);
 // The archiver's button face: its toolbar, where a skin is seen, is drawn on it. Artwork is
 // matted on it and the preview's light background is it.
 constexpr TColor clBtnFace = RGB(240, 240, 240);
+// The face of a dark toolbar: what a skin for a dark theme is matted on and previewed on.
+constexpr TColor kDarkToolbarFace = RGB(32, 32, 32);
 constexpr TColor clWindowText = RGB(0, 0, 0);

@@ -12,7 +12,7 @@ struct TPreviewBackground {
     TColor color = clBtnFace;  // for Color
 
     static TPreviewBackground Light() { return {TKind::Light, clBtnFace}; }
-    static TPreviewBackground Dark() { return {TKind::Dark, RGB(32, 32, 32)}; }
+    static TPreviewBackground Dark() { return {TKind::Dark, kDarkToolbarFace}; }
     static TPreviewBackground Checker() { return {TKind::Checker, {}}; }
     static TPreviewBackground Solid(TColor color) { return {TKind::Color, color}; }
 

@@ -64,26 +64,24 @@ TRgbaPicture DecodeBmpArtwork(TByteSource& source)
     return picture;
 }
 
-TRgbaPicture DecodeArtwork(std::span<const std::uint8_t> bytes)
+TRgbaPicture DecodeArtwork(std::span<const std::uint8_t> bytes, std::vector<TPngText>* texts)
 {
     if (IsPng(bytes))
-        return DecodePng(bytes);
+        return DecodePng(bytes, texts);
+    if (texts)
+        texts->clear();
     TMemorySource source(bytes);
     return DecodeBmpArtwork(source);
 }
 
-TRgbaPicture ReadArtwork(const std::filesystem::path& fileName)
+TRgbaPicture ReadArtwork(const std::filesystem::path& fileName, std::vector<TPngText>* texts)
 {
     TFileSource source(fileName);
-    // A BMP is read as far as its headers say. A PNG is decoded from the whole file, which is read
-    // only once its header and its size are seen to be within the caps.
-    const auto head = source.Read(0, kPngHeadBytes);
-    if (!IsPng(head))
+    // A BMP is read as far as its headers say.
+    if (!IsPng(source.Read(0, kPngHeadBytes))) {
+        if (texts)
+            texts->clear();
         return DecodeBmpArtwork(source);
-    std::uint32_t width = 0, height = 0;
-    if (PngDeclaredSize(head, width, height) && std::uint64_t(width) * height > kMaxPicturePixels)
-        throw EInvalidArtwork("PNG", TooManyPixels());
-    if (source.Size() > kMaxStreamBytes)
-        throw EInvalidArtwork("PNG", "the file is larger than " + std::to_string(kMaxStreamBytes >> 20) + " MiB");
-    return DecodePng(source.Read(0, std::size_t(source.Size())));
+    }
+    return ReadPng(source, texts);
 }

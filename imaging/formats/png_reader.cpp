@@ -3,6 +3,7 @@
 
 #include "errors.h"
 #include "formats/bmp_reader.h"
+#include "picture_limits.h"
 
 #include <spng.h>
 
@@ -86,11 +87,39 @@ std::uint8_t Round16(std::uint16_t value)
     return std::uint8_t((unsigned(value) + 128) / 257);
 }
 
+// The text chunks libspng has read by now, those before the image data.
+void ReadTexts(spng_ctx* context, std::vector<TPngText>& texts)
+{
+    texts.clear();
+    std::uint32_t count = 0;
+    if (spng_get_text(context, nullptr, &count) != 0)
+        return;
+    std::vector<spng_text> chunks(count);
+    if (spng_get_text(context, chunks.data(), &count) != 0)
+        return;
+    for (const spng_text& chunk : chunks)
+        texts.push_back({std::string(chunk.keyword, std::find(chunk.keyword, std::end(chunk.keyword), '\0')),
+                         chunk.text ? std::string(chunk.text, chunk.length) : std::string()});
+}
+
 }  // namespace
 
 bool IsPng(std::span<const std::uint8_t> bytes)
 {
     return bytes.size() >= sizeof kSignature && std::memcmp(bytes.data(), kSignature, sizeof kSignature) == 0;
+}
+
+TRgbaPicture ReadPng(TByteSource& source, std::vector<TPngText>* texts)
+{
+    const auto head = source.Read(0, kPngHeadBytes);
+    if (!IsPng(head))
+        throw EInvalidArtwork("PNG", "no PNG signature");
+    std::uint32_t width = 0, height = 0;
+    if (PngDeclaredSize(head, width, height) && std::uint64_t(width) * height > kMaxPicturePixels)
+        throw EInvalidArtwork("PNG", TooManyPixels());
+    if (source.Size() > kMaxStreamBytes)
+        throw EInvalidArtwork("PNG", "the file is larger than " + std::to_string(kMaxStreamBytes >> 20) + " MiB");
+    return DecodePng(source.Read(0, std::size_t(source.Size())), texts);
 }
 
 bool PngDeclaredSize(std::span<const std::uint8_t> head, std::uint32_t& width, std::uint32_t& height)
@@ -102,7 +131,7 @@ bool PngDeclaredSize(std::span<const std::uint8_t> head, std::uint32_t& width, s
     return true;
 }
 
-TRgbaPicture DecodePng(std::span<const std::uint8_t> bytes)
+TRgbaPicture DecodePng(std::span<const std::uint8_t> bytes, std::vector<TPngText>* texts)
 {
     if (!IsPng(bytes))
         throw EInvalidArtwork("PNG", "no PNG signature");
@@ -124,6 +153,8 @@ TRgbaPicture DecodePng(std::span<const std::uint8_t> bytes)
     const int width = int(header.width);
     const int height = int(header.height);
     TRgbaPicture picture(width, height);
+    if (texts)
+        ReadTexts(context.get(), *texts);
     if (!wide) {
         Check(spng_decode_image(context.get(), picture.ScanLine(0), size, format, SPNG_DECODE_TRNS));
         return picture;

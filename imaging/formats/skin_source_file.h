@@ -1,0 +1,40 @@
+#pragma once
+
+// The skin source file: the slots' RGBA pictures as one PNG strip (skin_source.h), with the
+// artwork settings that flattened them in a text chunk, so that a later flatten starts from them.
+
+#include "artwork_icon.h"
+#include "formats/png_text.h"
+#include "rgba_picture.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <vector>
+
+// The text chunk's keyword; its text is "matte=RRGGBB threshold=N".
+inline constexpr const char* kSourceSettingsKeyword = "Tovrin artwork settings";
+
+// What a PNG keeps of the settings; a part missing or not understood is not there.
+struct TKeptSettings {
+    std::optional<TColor> matte;
+    std::optional<int> threshold;
+
+    // The kept settings, with `defaults` for what is not kept.
+    TArtworkSettings Or(const TArtworkSettings& defaults) const
+    {
+        return {matte.value_or(defaults.matte), threshold.value_or(defaults.threshold)};
+    }
+};
+TKeptSettings KeptSettings(std::span<const TPngText> texts);
+
+struct TSkinSourceFile {
+    std::vector<TRgbaPicture> sources;
+    TKeptSettings kept;
+};
+
+std::vector<std::uint8_t> EncodeSkinSource(std::span<const TRgbaPicture> sources, const TArtworkSettings& settings);
+// Raises the PNG reader's errors, and CutSourceStrip's for a picture that is no skin source.
+TSkinSourceFile DecodeSkinSource(std::span<const std::uint8_t> bytes);
+TSkinSourceFile ReadSkinSource(const std::filesystem::path& fileName);
