@@ -187,7 +187,8 @@ void TMainForm::WireFeatures()
                          Commands.Run([this, slot] { ImportIcon(slot); });
                      },
                      [this](int slot, const std::string& file) { Commands.ImportArtworkFiles(slot, {file}); },
-                     [this](const std::string& file) { OpenAtStart(file); }});
+                     [this](const std::string& file) { OpenAtStart(file); },
+                     [this](const std::string& file) { Commands.OpenSourceFile(file); }});
 
     connect(&Commands, &TSkinCommands::slotListChanged, this, &TMainForm::UpdateControls);
     connect(&Commands, &TSkinCommands::documentChanged, this, [this] {
@@ -335,10 +336,13 @@ void TMainForm::OpenAtStart(const std::string& fileName)
 void TMainForm::closeEvent(QCloseEvent* event)
 {
     // Save goes through its button, as a click would, and closes only when it saved.
-    const bool mayClose = ConfirmClose(Commands.Document(), dialogs_, bnSave->isEnabled(), [this] {
-        bnSave->click();
-        return !Commands.Document().Modified();
-    });
+    const bool mayClose = ConfirmClose(
+        Commands.Document(), dialogs_, bnSave->isEnabled(),
+        [this] {
+            bnSave->click();
+            return !Commands.Document().Modified();
+        },
+        [this] { return Commands.SaveSource(); });
     if (mayClose)
         event->accept();
     else

@@ -1,5 +1,6 @@
 #include "app_info.h"
 #include "application.h"
+#include "artwork_settings_text.h"
 #include "FormMain.h"
 #include "model/theme_command.h"
 #include "seam/console.h"
@@ -10,6 +11,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -20,12 +22,24 @@ struct TCommandLine {
     QCommandLineOption helpAll{"help-all"};
     QCommandLineOption fromTheme{"from-theme", "Start with a skin made from the installed icon theme NAME.", "NAME"};
     QCommandLineOption save{"save", "With --from-theme: write that skin to FILE and exit, without a window.", "FILE"};
+    QCommandLineOption saveSource{"save-source",
+                                  "With --from-theme: write the theme's artwork as a skin source (RGBA PNG) to FILE "
+                                  "and exit, without a window.",
+                                  "FILE"};
+    QCommandLineOption matte{"matte", "With --save: blend soft edges with RRGGBB (default F0F0F0, the light toolbar; "
+                                      "202020 is the dark one).",
+                             "RRGGBB"};
+    QCommandLineOption threshold{"threshold", "With --save: pixels with alpha below N become transparent (default 128).",
+                                 "N"};
 
     TCommandLine()
     {
         parser.setApplicationDescription("Builds toolbar icon skins for the Tovrin archiver.");
         parser.addOption(fromTheme);
         parser.addOption(save);
+        parser.addOption(saveSource);
+        parser.addOption(matte);
+        parser.addOption(threshold);
         parser.addPositionalArgument("skin", "A skin file to load at start, as Load would.", "[SKIN.bmp]");
     }
 
@@ -37,7 +51,35 @@ struct TCommandLine {
         for (int at = 0; at < argc; ++at)
             arguments << QString::fromLocal8Bit(argv[at]);
         parser.parse(arguments);
-        return parser.isSet(help) || parser.isSet(helpAll) || parser.isSet(version) || parser.isSet(save);
+        return parser.isSet(help) || parser.isSet(helpAll) || parser.isSet(version) || Writes();
+    }
+
+    bool Writes() const { return parser.isSet(save) || parser.isSet(saveSource); }
+
+    // The settings the options give; nothing, with the message said, when one is not understood.
+    std::optional<TArtworkSettings> Settings() const
+    {
+        TArtworkSettings settings;
+        if (parser.isSet(matte)) {
+            const std::optional<TColor> color = ParseMatteText(parser.value(matte).toStdString());
+            if (!color)
+                return Refuse("--matte wants a colour as RRGGBB, not '" + parser.value(matte) + "'");
+            settings.matte = *color;
+        }
+        if (parser.isSet(threshold)) {
+            const std::optional<int> value = ParseThresholdText(parser.value(threshold).toStdString());
+            if (!value)
+                return Refuse("--threshold wants a number from 0 to 255, not '" + parser.value(threshold) + "'");
+            settings.threshold = *value;
+        }
+        return settings;
+    }
+
+private:
+    static std::optional<TArtworkSettings> Refuse(const QString& message)
+    {
+        std::fprintf(stderr, "%s: %s\n", kApplicationName, message.toUtf8().constData());
+        return std::nullopt;
     }
 };
 
@@ -71,10 +113,14 @@ int main(int argc, char** argv)
             return PrintAnswer(QString("%1 %2\n").arg(kApplicationName, kApplicationVersion));
     }
     parser.process(application);
-    if (parser.isSet(commandLine.save)) {
+    if (commandLine.Writes()) {
         if (!parser.isSet(commandLine.fromTheme))
             parser.showHelp(2);
-        return SaveThemeSkin(parser.value(commandLine.fromTheme), parser.value(commandLine.save));
+        const std::optional<TArtworkSettings> settings = commandLine.Settings();
+        if (!settings)
+            return 2;
+        return SaveThemeSkin(parser.value(commandLine.fromTheme), parser.value(commandLine.save),
+                             parser.value(commandLine.saveSource), *settings);
     }
 
     TQtDialogs dialogs;

@@ -53,8 +53,13 @@ void TSlotSources::Restore(std::vector<TRgbaPicture> sources)
 
 void TSlotSources::Reflatten(const TArtworkSettings& settings)
 {
+    SetSources(sources_, settings);
+}
+
+void TSlotSources::SetSources(std::vector<TRgbaPicture> sources, const TArtworkSettings& settings)
+{
     TImageList flattened(icons_.Width(), icons_.Height());
-    for (const TRgbaPicture& source : sources_) {
+    for (const TRgbaPicture& source : sources) {
         const TBitmap icon = IconFromArtwork(source, settings);
         flattened.ReplaceMasked(flattened.Count(), icon, clFuchsia);
         Expect(icon, source);

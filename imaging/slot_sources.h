@@ -26,6 +26,8 @@ public:
     void Restore(std::vector<TRgbaPicture> sources);
     // Every slot's icon made anew from its source by the artwork rule, as one change of the list.
     void Reflatten(const TArtworkSettings& settings);
+    // The skin becomes these sources (a skin source file's), flattened by the artwork rule.
+    void SetSources(std::vector<TRgbaPicture> sources, const TArtworkSettings& settings);
 
 private:
     void Follow();

@@ -38,7 +38,8 @@ std::string ScaleQuestion(int width, int height)
     return "The picture is " + SizeText(width, height) + ". Scale it to " + SizeText(kIconSize, kIconSize) + "?";
 }
 
-TArtworkImport::TArtworkImport(TImageList& imageList, TDialogs& dialogs) : imageList_(imageList), dialogs_(dialogs)
+TArtworkImport::TArtworkImport(TImageList& imageList, TSlotSources& sources, TDialogs& dialogs)
+    : imageList_(imageList), sources_(sources), dialogs_(dialogs)
 {
     Dialog.Title = kArtworkImportTitle;
     Dialog.MultiSelect = true;
@@ -72,7 +73,7 @@ bool TArtworkImport::ImportFiles(int slot, const std::vector<std::string>& files
     TImageList placed(imageList_.Width(), imageList_.Height());
     placed.SetContents(imageList_.Contents());
     for (std::size_t index = 0; index < plan.size(); ++index)
-        placed.ReplaceMasked(plan[index].slot, IconFromArtwork(artwork[index].picture, Settings), clFuchsia);
+        placed.ReplaceMasked(plan[index].slot, IconKeepingSource(artwork[index].picture), clFuchsia);
     imageList_.SetContents(placed.Contents());
     return true;
 }
@@ -82,9 +83,16 @@ bool TArtworkImport::ImportInto(int slot, const std::string& file, bool scaleAgr
     std::vector<TArtwork> artwork;
     if (!ReadAll({file}, scaleAgreed, artwork))
         return false;
-    imageList_.ReplaceMasked(std::min(slot, imageList_.Count()), IconFromArtwork(artwork.front().picture, Settings),
-                             clFuchsia);
+    imageList_.ReplaceMasked(std::min(slot, imageList_.Count()), IconKeepingSource(artwork.front().picture), clFuchsia);
     return true;
+}
+
+TBitmap TArtworkImport::IconKeepingSource(const TRgbaPicture& artwork)
+{
+    TRgbaPicture source = ArtworkAtIconSize(artwork);
+    TBitmap icon = IconFromArtwork(source, Settings);
+    sources_.Expect(icon, std::move(source));
+    return icon;
 }
 
 bool TArtworkImport::ReadAll(const std::vector<std::string>& files, bool scaleAgreed, std::vector<TArtwork>& artwork)
@@ -102,7 +110,18 @@ bool TArtworkImport::ReadAll(const std::vector<std::string>& files, bool scaleAg
            dialogs_.ask(ScaleQuestionFor(unsized), kArtworkImportTitle, {"Scale", "Cancel"}) == 0;
 }
 
-void TArtworkImport::EditSettings()
+bool TArtworkImport::EditSettings()
 {
-    dialogs_.editArtworkSettings(Settings);
+    TArtworkSettings chosen = Settings;
+    if (!dialogs_.editArtworkSettings(chosen) || chosen == Settings)
+        return false;
+    Settings = chosen;
+    sources_.Reflatten(Settings);
+    return true;
+}
+
+void TArtworkImport::FlattenOver(TColor matte)
+{
+    Settings.matte = matte;
+    sources_.Reflatten(Settings);
 }

@@ -2,15 +2,28 @@
 
 #include "app_info.h"
 
-bool ConfirmClose(const TSkinDocument& document, TDialogs& dialogs, bool canSave, const std::function<bool()>& save)
+bool ConfirmClose(const TSkinDocument& document, TDialogs& dialogs, bool canSave, const std::function<bool()>& save,
+                  const std::function<bool()>& saveSource)
 {
-    if (!document.Modified())
+    if (document.Modified()) {
+        if (!canSave)
+            return dialogs.ask("The skin is empty; close without saving it?", kApplicationTitle, {"Discard", "Cancel"}) == 0;
+        switch (dialogs.ask("Save the changes to the skin before closing?", kApplicationTitle, {"Save", "Discard", "Cancel"})) {
+        case 0:
+            if (!save())
+                return false;
+            break;
+        case 1:
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (!document.AlphaUnsaved())
         return true;
-    if (!canSave)
-        return dialogs.ask("The skin is empty; close without saving it?", kApplicationTitle, {"Discard", "Cancel"}) == 0;
-    switch (dialogs.ask("Save the changes to the skin before closing?", kApplicationTitle, {"Save", "Discard", "Cancel"})) {
+    switch (dialogs.ask(kSourceQuestion, kApplicationTitle, {"Save Source", "Discard", "Cancel"})) {
     case 0:
-        return save();
+        return saveSource();
     case 1:
         return true;
     default:

@@ -9,4 +9,11 @@
 // asking "Save the changes to the skin before closing?" — Save closes only when `save` succeeded,
 // Discard closes, Cancel stays. A skin that cannot be saved (`canSave` false: it is empty) is
 // asked about without Save: "The skin is empty; close without saving it?", Discard or Cancel.
-bool ConfirmClose(const TSkinDocument& document, TDialogs& dialogs, bool canSave, const std::function<bool()>& save);
+// Then, unless the user discarded the skin, artwork whose soft edges no skin source keeps is asked
+// about too (kSourceQuestion): Save Source closes only when `saveSource` succeeded.
+bool ConfirmClose(const TSkinDocument& document, TDialogs& dialogs, bool canSave, const std::function<bool()>& save,
+                  const std::function<bool()>& saveSource);
+
+inline constexpr const char* kSourceQuestion =
+    "The artwork's soft edges are kept only in a skin source, and it has not been saved. Save the skin source "
+    "before closing?";

@@ -4,10 +4,15 @@
 
 #include <string>
 
-std::string ChangeFileExtToBmp(const std::string& fileName)
+std::string ChangeFileExt(const std::string& fileName, const std::string& extension)
 {
     const std::size_t last = fileName.find_last_of(std::string(".").append(NameDelimiters()));
     if (last != std::string::npos && fileName[last] == '.')
-        return fileName.substr(0, last) + ".bmp";
-    return fileName + ".bmp";
+        return fileName.substr(0, last) + extension;
+    return fileName + extension;
+}
+
+std::string ChangeFileExtToBmp(const std::string& fileName)
+{
+    return ChangeFileExt(fileName, ".bmp");
 }

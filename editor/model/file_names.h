@@ -9,3 +9,5 @@
 // replaced by "bmp", or ".bmp" is appended when the name has no dot. Only the platform's own
 // delimiters end a folder name ("/" here; "\", "/" and ":" on Windows).
 std::string ChangeFileExtToBmp(const std::string& fileName);
+// The same with any extension (".png").
+std::string ChangeFileExt(const std::string& fileName, const std::string& extension);

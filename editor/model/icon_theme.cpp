@@ -119,7 +119,9 @@ TThemeSkin BuildThemeSkin(const QString& theme, const QStringList& searchPaths, 
             skin.missing.push_back(slot.number);
             picture = firstReadable(caption, {"image-missing"});
         }
-        skin.icons.push_back(IconFromArtwork(picture ? *picture : Placeholder(), settings));
+        TRgbaPicture source = ArtworkAtIconSize(picture ? *picture : Placeholder());
+        skin.icons.push_back(IconFromArtwork(source, settings));
+        skin.sources.push_back(std::move(source));
     }
     return skin;
 }

@@ -25,7 +25,8 @@ QStringList IconThemeSearchPaths();
 std::vector<TIconThemeInfo> InstalledIconThemes(const QStringList& searchPaths);
 
 struct TThemeSkin {
-    std::vector<TBitmap> icons;  // 18, key colour where transparent
+    std::vector<TBitmap> icons;          // 18, key colour where transparent
+    std::vector<TRgbaPicture> sources;  // the artwork each was flattened from, at the icon's size
     std::vector<int> missing;    // slots the theme has no readable icon for
     // Each icon file that could not be read: "Open: FILE: REASON".
     std::vector<std::string> unreadable;

@@ -7,8 +7,9 @@
 #include "seam/qt_conversions.h"
 
 TSkinCommands::TSkinCommands(TImageList& imageList, TDialogs& dialogs)
-    : imageList_(imageList), dialogs_(dialogs), document_(imageList, [this] { emit slotListChanged(); }),
-      artwork_(imageList, dialogs)
+    : imageList_(imageList), dialogs_(dialogs), sources_(imageList), artwork_(imageList, sources_, dialogs),
+      document_(imageList, sources_, artwork_.Settings, [this] { emit slotListChanged(); }),
+      sourceFiles_(sources_, artwork_.Settings, document_, dialogs)
 {
     connect(&document_.Stack(), &QUndoStack::cleanChanged, this, &TSkinCommands::documentChanged);
 }
@@ -48,7 +49,54 @@ void TSkinCommands::ImportArtworkFiles(int slot, const std::vector<std::string>&
 
 void TSkinCommands::EditArtworkSettings()
 {
-    Run([this] { artwork_.EditSettings(); });
+    RunChange([this] { return artwork_.EditSettings(); });
+}
+
+void TSkinCommands::FlattenForLightToolbar()
+{
+    RunChange([this] {
+        artwork_.FlattenOver(clBtnFace);
+        return true;
+    });
+}
+
+void TSkinCommands::FlattenForDarkToolbar()
+{
+    RunChange([this] {
+        artwork_.FlattenOver(kDarkToolbarFace);
+        return true;
+    });
+}
+
+void TSkinCommands::FlattenOverColour()
+{
+    TColor matte = artwork_.Settings.matte;
+    if (!dialogs_.chooseColor(matte, "Flatten over Another Colour"))
+        return;
+    RunChange([&] {
+        artwork_.FlattenOver(matte);
+        return true;
+    });
+}
+
+void TSkinCommands::OpenSource()
+{
+    RunChange([this] { return sourceFiles_.Open(); });
+}
+
+void TSkinCommands::OpenSourceFile(const std::string& fileName)
+{
+    RunChange([&] {
+        sourceFiles_.OpenFile(fileName);
+        return true;
+    });
+}
+
+bool TSkinCommands::SaveSource()
+{
+    bool saved = false;
+    Run([&] { saved = sourceFiles_.Save(); });
+    return saved;
 }
 
 void TSkinCommands::DefringeSlot(int slot)
@@ -64,22 +112,33 @@ void TSkinCommands::SnapNearKeySlot(int slot)
 void TSkinCommands::NewSkinFromTheme()
 {
     std::string theme;
-    if (dialogs_.chooseIconTheme(theme, previewBackground_, artwork_.Settings))
-        LoadThemeSkin(theme);
+    // The dialog asks which toolbar the skin is for, and previews it so.
+    TArtworkSettings settings = artwork_.Settings;
+    if (!dialogs_.chooseIconTheme(theme, settings))
+        return;
+    std::vector<int> missing;
+    RunChange([&] {
+        artwork_.Settings = settings;
+        PutThemeSkin(theme, missing);
+        return true;
+    });
 }
 
 std::vector<int> TSkinCommands::LoadThemeSkin(const std::string& theme)
 {
     std::vector<int> missing;
     RunChange([&] {
-        const TThemeSkin skin = BuildThemeSkin(ToQString(theme), IconThemeSearchPaths(), artwork_.Settings);
-        TImageList icons(imageList_.Width(), imageList_.Height());
-        icons.AddMasked(skin.icons, clFuchsia);
-        imageList_.SetContents(icons.Contents());
-        missing = skin.missing;
+        PutThemeSkin(theme, missing);
         return true;
     });
     return missing;
+}
+
+void TSkinCommands::PutThemeSkin(const std::string& theme, std::vector<int>& missing)
+{
+    TThemeSkin skin = BuildThemeSkin(ToQString(theme), IconThemeSearchPaths(), artwork_.Settings);
+    sources_.SetSources(std::move(skin.sources), artwork_.Settings);
+    missing = skin.missing;
 }
 
 void TSkinCommands::ShowAbout()

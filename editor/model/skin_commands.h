@@ -3,8 +3,10 @@
 #include "image_list.h"
 #include "model/artwork_import.h"
 #include "model/skin_document.h"
+#include "model/skin_source_files.h"
 #include "preview.h"
 #include "seam/dialogs.h"
+#include "slot_sources.h"
 
 #include <QObject>
 
@@ -24,6 +26,8 @@ public:
     TImageList& Skin() { return imageList_; }
     TSkinDocument& Document() { return document_; }
     TArtworkImport& Artwork() { return artwork_; }
+    const TSlotSources& Sources() const { return sources_; }
+    TSkinSourceFiles& SourceFiles() { return sourceFiles_; }
 
     // Runs `command` as one undo step; what it raises goes to the application's error box.
     void Run(const std::function<void()>& command);
@@ -32,6 +36,15 @@ public:
     void ImportArtwork(int slot);
     void ImportArtworkFiles(int slot, const std::vector<std::string>& files);
     void EditArtworkSettings();
+    // Every slot flattened anew from its source over the toolbar's face, as one undo step: the
+    // light face (clBtnFace), the dark one, or a colour asked for.
+    void FlattenForLightToolbar();
+    void FlattenForDarkToolbar();
+    void FlattenOverColour();
+    // The skin source file, asked for or named (a drop); Save returns whether it was written.
+    void OpenSource();
+    void OpenSourceFile(const std::string& fileName);
+    bool SaveSource();
     // The key-colour doctor's mends on one slot, each one undo step.
     void DefringeSlot(int slot);
     void SnapNearKeySlot(int slot);
@@ -56,10 +69,13 @@ signals:
 private:
     // Runs `change`, which says whether it changed the slot list.
     void RunChange(const std::function<bool()>& change);
+    void PutThemeSkin(const std::string& theme, std::vector<int>& missing);
 
     TImageList& imageList_;
     TDialogs& dialogs_;
-    TSkinDocument document_;
+    TSlotSources sources_;
     TArtworkImport artwork_;
+    TSkinDocument document_;
+    TSkinSourceFiles sourceFiles_;
     TPreviewBackground previewBackground_ = TPreviewBackground::Light();
 };

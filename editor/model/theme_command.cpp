@@ -1,23 +1,30 @@
 #include "model/theme_command.h"
 
 #include "app_info.h"
+#include "formats/skin_source_file.h"
 #include "model/file_names.h"
 #include "model/icon_theme.h"
+#include "platform/safe_file.h"
 #include "seam/qt_conversions.h"
 #include "skin_strip.h"
 
 #include <cstdio>
 #include <exception>
 
-int SaveThemeSkin(const QString& theme, const QString& output)
+int SaveThemeSkin(const QString& theme, const QString& output, const QString& sourceOutput,
+                  const TArtworkSettings& settings)
 {
     try {
-        const TThemeSkin skin = BuildThemeSkin(theme, IconThemeSearchPaths(), TArtworkSettings{});
-        TImageList icons(kIconSize, kIconSize);
-        icons.AddMasked(skin.icons, clFuchsia);
-        TBitmap strip;
-        ComposeStrip(&strip, &icons, clFuchsia);
-        strip.SaveToFile(PathFromUtf8(FileNameFromQt(output)));
+        const TThemeSkin skin = BuildThemeSkin(theme, IconThemeSearchPaths(), settings);
+        if (!output.isEmpty()) {
+            TImageList icons(kIconSize, kIconSize);
+            icons.AddMasked(skin.icons, clFuchsia);
+            TBitmap strip;
+            ComposeStrip(&strip, &icons, clFuchsia);
+            strip.SaveToFile(PathFromUtf8(FileNameFromQt(output)));
+        }
+        if (!sourceOutput.isEmpty())
+            WriteFileSafely(PathFromUtf8(FileNameFromQt(sourceOutput)), EncodeSkinSource(skin.sources, settings));
         for (const std::string& unreadable : skin.unreadable)
             std::fprintf(stderr, "%s: note: %s\n", kApplicationName, unreadable.c_str());
         if (!skin.missing.empty())

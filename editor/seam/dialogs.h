@@ -1,7 +1,6 @@
 #pragma once
 
 #include "artwork_icon.h"
-#include "preview.h"
 
 #include <string>
 #include <vector>
@@ -38,10 +37,10 @@ public:
     virtual int ask(const std::string& text, const std::string& title, const std::vector<std::string>& buttons) = 0;
     // Modal; true with the colour chosen in `color`, which it starts from, false when cancelled.
     virtual bool chooseColor(TColor& color, const std::string& title) = 0;
-    // Modal; true with the icon theme chosen (by its folder name) in `theme`, false when cancelled.
-    // The dialog previews each theme's skin on `background`, flattened with `settings`.
-    virtual bool chooseIconTheme(std::string& theme, const TPreviewBackground& background,
-                                 const TArtworkSettings& settings) = 0;
+    // Modal; true with the icon theme chosen (by its folder name) in `theme` and the toolbar it is
+    // for as the matte of `settings`, false when cancelled. The dialog previews each theme's skin
+    // on the toolbar chosen, flattened with `settings`.
+    virtual bool chooseIconTheme(std::string& theme, TArtworkSettings& settings) = 0;
     // Modal; true with the user's choice in `settings`, false when cancelled.
     virtual bool editArtworkSettings(TArtworkSettings& settings) = 0;
     // The shell's "open" on a web address; the outcome is not looked at.

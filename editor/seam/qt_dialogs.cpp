@@ -111,11 +111,12 @@ bool TQtDialogs::chooseColor(TColor& color, const std::string& title)
     return true;
 }
 
-bool TQtDialogs::chooseIconTheme(std::string& theme, const TPreviewBackground& background, const TArtworkSettings& settings)
+bool TQtDialogs::chooseIconTheme(std::string& theme, TArtworkSettings& settings)
 {
-    TIconThemeDialog dialog(IconThemeSearchPaths(), background, settings, owner_);
+    TIconThemeDialog dialog(IconThemeSearchPaths(), settings, owner_);
     if (dialog.exec() != QDialog::Accepted || dialog.Theme().isEmpty())
         return false;
     theme = dialog.Theme().toStdString();
+    settings = dialog.Settings();
     return true;
 }

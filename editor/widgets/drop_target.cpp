@@ -15,7 +15,8 @@ const char* const kOneFile = "One file at a time can be dropped here.";
 const char* const kPicturesOnly = "Only pictures can be dropped: a BMP skin, or an icon or artwork on a slot.";
 const char* const kSaveMode = "In Save mode a slot exports its icon; switch to Add mode to drop one on it.";
 const char* const kInOrder = "Slots fill in order: drop it on the first empty slot, or on a filled one to replace it.";
-const char* const kArtworkOnASlot = "Artwork goes onto a slot; only a BMP skin loads when dropped here.";
+const char* const kArtworkOnASlot =
+    "Artwork goes onto a slot; only a BMP skin or a PNG skin source opens when dropped here.";
 
 // The one local file a drag carries, or nothing.
 QString DroppedFile(const QMimeData* data)
@@ -33,9 +34,9 @@ QString DragRefusal(const QMimeData* data)
     return IsArtworkFileName(DroppedFile(data)) ? QString() : QString(kPicturesOnly);
 }
 
-bool IsBitmapFileName(const QString& fileName)
+bool HasSuffix(const QString& fileName, const char* suffix)
 {
-    return QFileInfo(fileName).suffix().compare("bmp", Qt::CaseInsensitive) == 0;
+    return QFileInfo(fileName).suffix().compare(suffix, Qt::CaseInsensitive) == 0;
 }
 
 // A .bmp file, or artwork of another kind this run reads.
@@ -67,7 +68,7 @@ TDropTarget::TTarget TDropTarget::TargetAt(const QMimeData* mime, QPoint positio
         return target;
     const QString fileName = DroppedPicture(mime);
     target.fileName = FileNameFromQt(fileName);
-    const bool bitmap = IsBitmapFileName(fileName);
+    const bool bitmap = HasSuffix(fileName, "bmp");
     // The slot buttons are the window's only tool buttons, and they have no children of their own.
     if (auto* button = dynamic_cast<TToolButton*>(window_.childAt(position))) {
         // Only where a click would import: a slot the user aims at is never taken for Load.
@@ -80,9 +81,11 @@ TDropTarget::TTarget TDropTarget::TargetAt(const QMimeData* mime, QPoint positio
         }
         return target;
     }
-    // Only a BMP is a skin.
+    // Only a BMP is a skin, and only a PNG a skin source.
     if (bitmap)
         target.action = TAction::Load;
+    else if (HasSuffix(fileName, "png"))
+        target.action = TAction::OpenSource;
     else
         target.refusal = kArtworkOnASlot;
     return target;
@@ -135,6 +138,9 @@ bool TDropTarget::eventFilter(QObject* watched, QEvent* event)
             break;
         case TAction::Load:
             roads_.loadSkin(target.fileName);
+            break;
+        case TAction::OpenSource:
+            roads_.openSource(target.fileName);
             break;
         case TAction::Refuse:
             break;

@@ -14,12 +14,13 @@ struct TDropRoads {
     std::function<void(int slot, const std::string& file)> importIcon;     // the Add-mode slot click
     std::function<void(int slot, const std::string& file)> importArtwork;  // the artwork rule
     std::function<void(const std::string& file)> loadSkin;                 // Load
+    std::function<void(const std::string& file)> openSource;               // Open Source
 };
 
 // Drops on the window. One .bmp file dropped on a slot button enabled in Add mode imports it
 // there; artwork of another kind dropped there takes the artwork rule; a .bmp dropped anywhere
-// else off the slot buttons loads as a skin. Every other drop is refused, and a tooltip at the
-// pointer says why.
+// else off the slot buttons loads as a skin, and a .png opens as a skin source. Every other drop
+// is refused, and a tooltip at the pointer says why.
 class TDropTarget final : public QObject {
 public:
     TDropTarget(QWidget& window, const TFormControls& controls, TDropRoads roads);
@@ -28,7 +29,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum class TAction { Refuse, Import, ImportArtwork, Load };
+    enum class TAction { Refuse, Import, ImportArtwork, Load, OpenSource };
     struct TTarget {
         TAction action = TAction::Refuse;
         int slot = 0;

@@ -17,6 +17,11 @@ TMenuBar::TMenuBar(QWidget* window, const TFormControls& controls, TSkinCommands
     Load = ForButton(file, "&Load...", controls.load, QKeySequence::Open);
     Save = ForButton(file, "&Save...", controls.save, QKeySequence::Save);
     file->addSeparator();
+    // The artwork with its alpha, beside the BMP skin that Load and Save keep to.
+    OpenSource = file->addAction("&Open Source...", this, [&commands] { commands.OpenSource(); });
+    SaveSource = file->addAction("Save So&urce...", this, [&commands] { commands.SaveSource(); });
+    SaveSource->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    file->addSeparator();
     Close = ForButton(file, "&Close", controls.exit, QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     QMenu* edit = addMenu("&Edit");
@@ -41,6 +46,12 @@ TMenuBar::TMenuBar(QWidget* window, const TFormControls& controls, TSkinCommands
     Inspect = slot->addAction("I&nspect...", this, [this, window] { OpenInspector(*window, commands_, keyboard_.CurrentSlot()); });
     Inspect->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
 
+    // Alt+A is the Add mode button's. Each flattens every slot anew from its artwork, as one step.
+    QMenu* artwork = addMenu("A&rtwork");
+    FlattenLight = artwork->addAction("Flatten for a &Light Toolbar", this, [&commands] { commands.FlattenForLightToolbar(); });
+    FlattenDark = artwork->addAction("Flatten for a &Dark Toolbar", this, [&commands] { commands.FlattenForDarkToolbar(); });
+    FlattenOther = artwork->addAction("Flatten over &Another Colour...", this, [&commands] { commands.FlattenOverColour(); });
+
     // Alt+V is the Save mode button's.
     QMenu* view = addMenu("Vie&w");
     QMenu* background = view->addMenu("Preview &Background");
@@ -62,7 +73,7 @@ TMenuBar::TMenuBar(QWidget* window, const TFormControls& controls, TSkinCommands
     HomePage = help->addAction("&Home Page", this, [homePage = controls.homePage] { homePage->Click(); });
     About = help->addAction("&About", this, [&commands] { commands.ShowAbout(); });
 
-    for (QAction* action : {NewFromTheme, Load, Save, Close, Undo, Redo, Clear, ImportIcon, ExportIcon, ImportArtwork, ArtworkSettings,
+    for (QAction* action : {NewFromTheme, Load, Save, OpenSource, SaveSource, FlattenLight, FlattenDark, FlattenOther, Close, Undo, Redo, Clear, ImportIcon, ExportIcon, ImportArtwork, ArtworkSettings,
                             Inspect, HomePage, About})
         action->setShortcutContext(Qt::WindowShortcut);
 
@@ -109,6 +120,9 @@ void TMenuBar::Update()
 {
     for (const auto& [action, button] : mirrored_)
         action->setEnabled(button->isEnabled());
+    // What Save may write, a source may hold: a skin with icons.
+    for (QAction* action : {SaveSource, FlattenLight, FlattenDark, FlattenOther})
+        action->setEnabled(controls_.save->isEnabled());
     const TToolButton* current = CurrentSlotButton();
     ImportIcon->setText(QString("&Import Icon into \"%1\"...").arg(current->text()));
     ExportIcon->setText(QString("&Export \"%1\"...").arg(current->text()));

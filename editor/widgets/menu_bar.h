@@ -19,6 +19,8 @@ public:
     QAction* NewFromTheme;
     QAction* Load;
     QAction* Save;
+    QAction* OpenSource;
+    QAction* SaveSource;
     QAction* Close;
     QAction* Undo;
     QAction* Redo;
@@ -28,6 +30,9 @@ public:
     QAction* ImportArtwork;
     QAction* ArtworkSettings;
     QAction* Inspect;
+    QAction* FlattenLight;
+    QAction* FlattenDark;
+    QAction* FlattenOther;
     QAction* LightBackground;
     QAction* DarkBackground;
     QAction* CheckerBackground;

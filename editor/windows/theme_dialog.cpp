@@ -6,14 +6,15 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QHBoxLayout>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QVBoxLayout>
 
-TIconThemeDialog::TIconThemeDialog(const QStringList& searchPaths, const TPreviewBackground& background,
-                                   const TArtworkSettings& settings, QWidget* parent)
-    : QDialog(parent), searchPaths_(searchPaths), background_(background), settings_(settings)
+TIconThemeDialog::TIconThemeDialog(const QStringList& searchPaths, const TArtworkSettings& settings, QWidget* parent)
+    : QDialog(parent), searchPaths_(searchPaths), settings_(settings)
 {
     setWindowTitle("New Skin from Icon Theme");
     Themes = new QListWidget(this);
@@ -40,6 +41,21 @@ TIconThemeDialog::TIconThemeDialog(const QStringList& searchPaths, const TPrevie
         else
             ReadTheme();
     });
+    LightToolbar = new QRadioButton("For a &light toolbar", this);
+    LightToolbar->setObjectName("lightToolbar");
+    DarkToolbar = new QRadioButton("For a &dark toolbar", this);
+    DarkToolbar->setObjectName("darkToolbar");
+    (settings_.matte == kDarkToolbarFace ? DarkToolbar : LightToolbar)->setChecked(true);
+    settings_.matte = DarkToolbar->isChecked() ? kDarkToolbarFace : clBtnFace;
+    connect(DarkToolbar, &QRadioButton::toggled, this, [this](bool dark) {
+        settings_.matte = dark ? kDarkToolbarFace : clBtnFace;
+        ShowRow();
+    });
+    auto* toolbars = new QHBoxLayout;
+    toolbars->addWidget(LightToolbar);
+    toolbars->addWidget(DarkToolbar);
+    toolbars->addStretch();
+
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -52,6 +68,7 @@ TIconThemeDialog::TIconThemeDialog(const QStringList& searchPaths, const TPrevie
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel("The whole skin is replaced by the theme's icons for the 18 slots; Undo gives it back.", this));
     layout->addWidget(Themes);
+    layout->addLayout(toolbars);
     layout->addWidget(Preview);
     layout->addWidget(Missing);
     layout->addWidget(Reading);
@@ -105,12 +122,20 @@ void TIconThemeDialog::ReadTheme()
     }));
 }
 
+void TIconThemeDialog::ShowRow()
+{
+    TImageList row(kIconSize, kIconSize);
+    for (const TRgbaPicture& source : shownSources_)
+        row.ReplaceMasked(row.Count(), IconFromArtwork(source, settings_), clFuchsia);
+    const TPreviewBackground toolbar = DarkToolbar->isChecked() ? TPreviewBackground::Dark() : TPreviewBackground::Light();
+    Preview->setPixmap(QPixmap::fromImage(ToQImage(RenderPreview(row, toolbar))));
+}
+
 void TIconThemeDialog::ShowTheme(const TThemeSkin& skin)
 {
     Reading->hide();
-    TImageList row(kIconSize, kIconSize);
-    row.AddMasked(skin.icons, clFuchsia);
-    Preview->setPixmap(QPixmap::fromImage(ToQImage(RenderPreview(row, background_))));
+    shownSources_ = skin.sources;
+    ShowRow();
     QString text = skin.missing.empty() ? QString("The theme has an icon for every slot.")
                                         : "No icon in this theme for: " + SlotCaptions(skin.missing) +
                                               ". The theme's image-missing, or a plain tile, stands in.";

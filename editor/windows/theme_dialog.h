@@ -9,23 +9,30 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 class QLabel;
 class QListWidget;
 class QProgressBar;
+class QRadioButton;
 
-// "New Skin from Icon Theme": the installed themes by name, and a live row of the 18 icons the
-// chosen one gives, on the preview background, with the slots it has no icon for. The row is
-// read off the window's thread, one theme at a time, so that the window stays usable meanwhile.
+// "New Skin from Icon Theme": the installed themes by name, the toolbar the skin is for (light or
+// dark), and a live row of the 18 icons the chosen theme gives on that toolbar, with the slots it
+// has no icon for. The row is read off the window's thread, one theme at a time, so that the
+// window stays usable meanwhile; another toolbar only flattens it anew.
 class TIconThemeDialog final : public QDialog {
 public:
-    TIconThemeDialog(const QStringList& searchPaths, const TPreviewBackground& background,
-                     const TArtworkSettings& settings, QWidget* parent = nullptr);
+    // A skin already matted for the dark toolbar starts with the dark toolbar chosen.
+    TIconThemeDialog(const QStringList& searchPaths, const TArtworkSettings& settings, QWidget* parent = nullptr);
     ~TIconThemeDialog() override;
 
     QString Theme() const;
+    // The settings with the matte of the toolbar chosen.
+    TArtworkSettings Settings() const { return settings_; }
     // For the tests.
     QListWidget* Themes;
+    QRadioButton* LightToolbar;
+    QRadioButton* DarkToolbar;
     QLabel* Preview;
     QLabel* Missing;
     QProgressBar* Reading;
@@ -35,10 +42,12 @@ public:
 private:
     void ReadTheme();
     void ShowTheme(const TThemeSkin& skin);
+    void ShowRow();
 
     QStringList searchPaths_;
-    TPreviewBackground background_;
     TArtworkSettings settings_;
+    // The row shown, whose sources a change of toolbar flattens anew.
+    std::vector<TRgbaPicture> shownSources_;
     QFutureWatcher<TThemeSkin>* reading_;
     // A reading that is no longer wanted stops at its next file.
     std::shared_ptr<std::atomic<bool>> stale_;

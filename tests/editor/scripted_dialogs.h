@@ -86,13 +86,17 @@ public:
         colors.pop_front();
         return true;
     }
-    bool chooseIconTheme(std::string& theme, const TPreviewBackground&, const TArtworkSettings&) override
+    bool chooseIconTheme(std::string& theme, TArtworkSettings& settings) override
     {
         ++themesShown;
         if (themes.empty())
             return false;
         theme = themes.front();
         themes.pop_front();
+        if (!themeToolbars.empty()) {
+            settings.matte = themeToolbars.front();
+            themeToolbars.pop_front();
+        }
         return true;
     }
     bool editArtworkSettings(TArtworkSettings& settings) override
@@ -117,6 +121,7 @@ public:
     std::deque<TColor> colors;  // answers to colour dialogs; none left cancels
     std::vector<std::string> colorTitles;
     std::deque<std::string> themes;  // answers to the icon theme dialog; none left cancels
+    std::deque<TColor> themeToolbars;  // the toolbar face chosen with each theme; none left keeps the matte
     int themesShown = 0;
     int settingsShown = 0;
     std::vector<Asked> asked;

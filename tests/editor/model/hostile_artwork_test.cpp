@@ -199,7 +199,7 @@ TEST_F(HostileArtwork, TheThemeDialogSurvivesAThemeThatCrashesTheReader)
     WriteTheme(icons, "crash", "[Icon Theme]\nName=A Crash\nDirectories=scalable/actions\n\n[scalable/actions]\nSize=32\n"
                                "Type=Scalable\nMinSize=8\nMaxSize=512\n",
                Svg("<image xlink:href='document-new.svg' width='32' height='32'/>"));
-    TIconThemeDialog dialog({QString::fromStdString(icons.string())}, TPreviewBackground::Light(), TArtworkSettings{});
+    TIconThemeDialog dialog({QString::fromStdString(icons.string())}, TArtworkSettings{});
     ASSERT_EQ(dialog.Theme(), "crash");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.IsReading() && dialog.Reading->isHidden(); }, 60000));
     EXPECT_TRUE(dialog.Missing->text().contains("New: ")) << dialog.Missing->text().toStdString();

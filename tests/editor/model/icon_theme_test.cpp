@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -160,14 +161,20 @@ TEST_F(IconThemes, ANewSkinFromAThemeIsOneUndoStep)
 
 TEST_F(IconThemes, TheDialogPreviewsTheChosenTheme)
 {
-    TIconThemeDialog dialog(paths, TPreviewBackground::Dark(), settings);
+    TIconThemeDialog dialog(paths, settings);
     ASSERT_EQ(dialog.Themes->count(), 2);
     dialog.Themes->setCurrentRow(1);
     EXPECT_EQ(dialog.Theme(), "tiny");
     // The row is read off the window's thread; the window goes on meanwhile.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.IsReading() && dialog.Reading->isHidden(); }, 30000));
     EXPECT_EQ(dialog.Preview->pixmap().width(), 18 * 40);
+    EXPECT_TRUE(dialog.LightToolbar->isChecked());
+    EXPECT_EQ(dialog.Preview->pixmap().toImage().pixelColor(0, 0), QColor(240, 240, 240));
+    // Another toolbar flattens the row read anew, on that toolbar's face.
+    dialog.DarkToolbar->click();
+    EXPECT_FALSE(dialog.IsReading());
     EXPECT_EQ(dialog.Preview->pixmap().toImage().pixelColor(0, 0), QColor(32, 32, 32));
+    EXPECT_EQ(dialog.Settings().matte, kDarkToolbarFace);
     EXPECT_TRUE(dialog.Missing->text().contains("E-Mail, Extract")) << dialog.Missing->text().toStdString();
 }
 

@@ -1,0 +1,57 @@
+#include "model/skin_source_files.h"
+
+#include "formats/skin_source_file.h"
+#include "model/file_names.h"
+#include "model/overwrite_question.h"
+#include "platform/safe_file.h"
+
+namespace {
+
+const char* const kSourceFilter = "Skin Sources (RGBA PNG)|*.png";
+
+}  // namespace
+
+TSkinSourceFiles::TSkinSourceFiles(TSlotSources& sources, TArtworkSettings& settings, TSkinDocument& document,
+                                   TDialogs& dialogs)
+    : sources_(sources), settings_(settings), document_(document), dialogs_(dialogs)
+{
+    OpenDialog.Title = kOpenSourceTitle;
+    OpenDialog.Filter = kSourceFilter;
+    SaveDialog.Title = kSaveSourceTitle;
+    SaveDialog.Filter = kSourceFilter;
+}
+
+bool TSkinSourceFiles::Open()
+{
+    if (!dialogs_.execute(OpenDialog))
+        return false;
+    OpenFile(OpenDialog.FileName);
+    return true;
+}
+
+void TSkinSourceFiles::OpenFile(const std::string& fileName)
+{
+    OpenDialog.FileName = fileName;
+    TSkinSourceFile file = ReadSkinSource(PathFromUtf8(fileName));
+    settings_ = file.kept.Or(settings_);
+    sources_.SetSources(std::move(file.sources), settings_);
+    document_.SourceSaved(fileName);
+}
+
+bool TSkinSourceFiles::Save()
+{
+    // The source's own file once it has one; else beside the skin, named as it is.
+    if (!document_.SourceFileName().empty())
+        SaveDialog.FileName = document_.SourceFileName();
+    else if (!document_.FileName().empty())
+        SaveDialog.FileName = ChangeFileExt(document_.FileName(), ".png");
+    if (!dialogs_.execute(SaveDialog))
+        return false;
+    const std::vector<std::uint8_t> bytes = EncodeSkinSource(sources_.Sources(), settings_);
+    const std::string fileName = ChangeFileExt(SaveDialog.FileName, ".png");
+    if (!MayOverwrite(dialogs_, fileName, document_.SourceFileName(), kSaveSourceTitle))
+        return false;
+    WriteFileSafely(PathFromUtf8(fileName), bytes);
+    document_.SourceSaved(fileName);
+    return true;
+}
