@@ -5,6 +5,7 @@
 #include "key_colour_doctor.h"
 #include "matte.h"
 #include "scale.h"
+#include "skin_source.h"
 #include "skin_strip.h"
 
 #include "bmp_builder.h"
@@ -300,6 +301,65 @@ TEST_F(Cli, ComposeFlattensPngIconsBesideBmpIcons)
     result = run({"compose", path("big-skin.bmp"), path("big.png"), "--scale"});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(read("big-skin.bmp"), FlattenToKey(ScaleToSquare(SoftSquare(64, 64), 32)));
+}
+
+TEST_F(Cli, ASourceFlattensToWhatComposeMakesOfItsIconsByteForByte)
+{
+    WriteBytes(dir / "soft.png", RgbaPng(SoftArtwork(32, {200, 0, 40, 255})));
+    WriteBytes(dir / "big.png", RgbaPng(SoftArtwork(48, {20, 0, 200, 255})));
+    Icon(3).SaveToFile(dir / "icon.bmp");
+    const std::vector<std::string> icons = {path("soft.png"), path("big.png"), path("icon.bmp")};
+    auto with = [](std::vector<std::string> arguments, const std::vector<std::string>& more) {
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        return arguments;
+    };
+    // The source keeps the settings it was composed with; flatten's own options override them.
+    struct Case { const char* name; std::vector<std::string> composeSource; std::vector<std::string> flatten; std::vector<std::string> compose; };
+    const Case cases[] = {
+        {"light, by default", {}, {}, {}},
+        {"dark, kept in the source", {"--matte", "202020"}, {}, {"--matte", "202020"}},
+        {"a custom matte and threshold given to flatten", {"--matte", "202020"}, {"--matte", "00FF80", "--threshold", "40"},
+         {"--matte", "00FF80", "--threshold", "40"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Result result = run(with(with({"compose", "--scale", "--source", path("source.png")}, c.composeSource), icons));
+        ASSERT_EQ(result.status, 0) << result.err;
+        result = run(with({"flatten", path("source.png"), path("flat.bmp")}, c.flatten));
+        ASSERT_EQ(result.status, 0) << result.err;
+        result = run(with(with({"compose", "--scale", path("composed.bmp")}, c.compose), icons));
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(ReadBytes(dir / "flat.bmp"), ReadBytes(dir / "composed.bmp"));
+    }
+    const Result info = run({"info", path("source.png")});
+    EXPECT_EQ(info.out, path("source.png") + ": skin source, 96 x 32, 3 cells, " +
+                            std::to_string(PartlyTransparentPixels(SoftArtwork(32, {0, 0, 0, 255})) +
+                                           PartlyTransparentPixels(ScaleToSquare(SoftArtwork(48, {0, 0, 0, 255}), 32))) +
+                            " partly transparent pixels, matte 202020, threshold 128\n");
+}
+
+TEST_F(Cli, SplitOfASourceWritesRgbaIcons)
+{
+    const TRgbaPicture soft = SoftArtwork(32, {200, 0, 40, 255});
+    WriteBytes(dir / "soft.png", RgbaPng(soft));
+    Icon(1).SaveToFile(dir / "icon.bmp");
+    ASSERT_EQ(run({"compose", "--source", path("source.png"), path("soft.png"), path("icon.bmp")}).status, 0);
+    const Result result = run({"split", path("source.png"), path("icons"), "--plain-names"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(sortedNames("icons"), (std::vector<std::string>{"00-New.png", "01-Open.png"}));
+    EXPECT_EQ(DecodePng(ReadBytes(dir / "icons" / "00-New.png")), soft) << "every alpha kept";
+    // A BMP icon is transparent where it is the key colour, opaque elsewhere.
+    const TRgbaPicture bmp = DecodePng(ReadBytes(dir / "icons" / "01-Open.png"));
+    EXPECT_EQ(bmp.Pixel(0, 0).alpha, 0);
+    EXPECT_EQ(bmp.Pixel(1, 5), (TRgba{255, 255, 255, 255}));
+    EXPECT_EQ(bmp.Pixel(9, 9), (TRgba{13, 254, 40, 255}));
+
+    WriteBytes(dir / "wide.png", RgbaPng(TRgbaPicture(40, 32)));
+    const Result wide = run({"split", path("wide.png"), path("none")});
+    EXPECT_EQ(wide.status, 1);
+    EXPECT_EQ(wide.err, "tovrin-skin: " + path("wide.png") +
+                            ": The skin source is 40 \xC3\x97 32; a skin source is 32 pixels high and 32 pixels wide "
+                            "for each of 1 to 18 slots\n");
 }
 
 TEST_F(Cli, BadArtworkOptionsAreUsageErrors)

@@ -19,21 +19,6 @@
 
 namespace {
 
-// A disc with a soft rim and a faint shadow: every alpha from 0 to 255 occurs.
-TRgbaPicture SoftArtwork(int size, TRgba colour)
-{
-    TRgbaPicture picture(size, size);
-    const double centre = (size - 1) / 2.0;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const double distance = std::hypot(x - centre, y - centre) / (size / 2.0);
-            const double alpha = std::clamp((1.0 - distance) * 3.0, 0.0, 1.0);
-            const auto shade = std::uint8_t(std::clamp(40 + 3 * x, 0, 255));
-            picture.SetPixel(x, y, {colour.red, shade, colour.blue, std::uint8_t(std::lround(alpha * 255))});
-        }
-    return picture;
-}
-
 void WriteText(const std::filesystem::path& file, const std::string& text)
 {
     std::filesystem::create_directories(file.parent_path());
@@ -157,6 +142,58 @@ TEST_F(ArtworkParity, EveryRoadGivesTheSamePixelsOnEveryDesktop)
                     differing += icons[std::size_t(index)].Pixel(x, y) != expected[index].Pixel(x, y);
             EXPECT_EQ(differing, 0) << road << ", artwork " << index << " (" << artwork[index].Width() << " pixels wide)";
         }
+}
+
+}  // namespace
+
+namespace {
+
+// A source flattened with the same settings gives the same skin file on every road: the window's
+// re-flatten and Save, tovrin-skin flatten of the window's source and of the headless theme's, and
+// --from-theme --save with those settings.
+TEST_F(ArtworkParity, ASourceFlattensToTheSameSkinFileOnEveryRoad)
+{
+    const std::pair<const char*, QStringList> settings[] = {
+        {"dark", {"--matte", "202020"}},
+        {"custom", {"--matte", "00805A", "--threshold", "60"}},
+    };
+    for (const auto& [name, options] : settings) {
+        SCOPED_TRACE(name);
+        const std::string tag(name);
+        std::vector<std::pair<std::string, std::vector<std::uint8_t>>> skins;
+        {
+            ScriptedDialogs dialogs;
+            TMainForm form(dialogs);
+            form.Commands.LoadThemeSkin("parity");
+            dialogs.settle(TArtworkSettings{RGB(0, 0x80, 0x5A), 60});
+            if (tag == "dark")
+                form.Commands.FlattenForDarkToolbar();
+            else
+                form.Commands.EditArtworkSettings();
+            dialogs.choose((dir / (tag + "-window.bmp")).string());
+            form.bnSave->click();
+            dialogs.choose((dir / (tag + "-window.png")).string());
+            ASSERT_TRUE(form.Commands.SaveSource());
+            ASSERT_TRUE(dialogs.messages.empty()) << dialogs.messages[0].text;
+            skins.emplace_back("the window", ReadBytes(dir / (tag + "-window.bmp")));
+        }
+        ASSERT_EQ(Succeeds(TOVRIN_SKIN, {"flatten", path(tag + "-window.png"), path(tag + "-kept.bmp")}, dir.path()), 0);
+        skins.emplace_back("flatten of the window's source, its kept settings", ReadBytes(dir / (tag + "-kept.bmp")));
+
+        ASSERT_EQ(Succeeds(TOVRIN_SKIN_BUILDER, QStringList{"--from-theme", "parity", "--save", path(tag + "-headless.bmp")} + options,
+                           dir.path()),
+                  0);
+        skins.emplace_back("--from-theme --save", ReadBytes(dir / (tag + "-headless.bmp")));
+        ASSERT_EQ(Succeeds(TOVRIN_SKIN_BUILDER, {"--from-theme", "parity", "--save-source", path(tag + "-theme.png")}, dir.path()), 0);
+        ASSERT_EQ(Succeeds(TOVRIN_SKIN, QStringList{"flatten", path(tag + "-theme.png"), path(tag + "-theme.bmp")} + options,
+                           dir.path()),
+                  0);
+        skins.emplace_back("flatten of --save-source", ReadBytes(dir / (tag + "-theme.bmp")));
+
+        ASSERT_FALSE(skins.front().second.empty());
+        for (const auto& [road, bytes] : skins)
+            EXPECT_EQ(bytes, skins.front().second) << road;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,245 @@
+// The skin source in the window: each slot keeps its artwork with its alpha, every icon is the
+// artwork rule applied to it with the current settings, and the source file keeps it exactly.
+
+#include "form_fixture.h"
+
+#include "app_info.h"
+#include "artwork_icon.h"
+#include "files.h"
+#include "formats/skin_source_file.h"
+#include "model/close_guard.h"
+#include "png_builder.h"
+#include "skin_source.h"
+#include "widgets/menu_bar.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+class SkinSource : public FormTest {
+protected:
+    // Two pieces of soft artwork imported into the first slots: one of the icon's size, one scaled.
+    void importSoftArtwork()
+    {
+        for (int index = 0; index < 2; ++index)
+            WriteBytes(dir / ("0" + std::to_string(index) + "-art.png"), RgbaPng(artwork[index]));
+        dialogs.reply("Scale");
+        form.Commands.ImportArtworkFiles(0, {(dir / "00-art.png").string(), (dir / "01-art.png").string()});
+        ASSERT_EQ(form.ImageList.Count(), 2);
+    }
+    // What each slot must show: the artwork rule on the original artwork.
+    std::vector<TImageList::TIcon> expectedIcons(const TArtworkSettings& settings) const
+    {
+        TImageList icons(32, 32);
+        for (const TRgbaPicture& picture : artwork)
+            icons.ReplaceMasked(icons.Count(), IconFromArtwork(picture, settings), clFuchsia);
+        return icons.Contents();
+    }
+    const std::vector<TRgbaPicture>& sources() const { return form.Commands.Sources().Sources(); }
+    const TArtworkSettings& settings() { return form.Commands.Artwork().Settings; }
+
+    const TRgbaPicture artwork[2] = {SoftArtwork(32, {220, 0, 40, 255}), SoftArtwork(48, {20, 0, 200, 255})};
+};
+
+TEST_F(SkinSource, OneStepFlattensEverySlotForAnotherToolbar)
+{
+    importSoftArtwork();
+    EXPECT_EQ(sources()[0], artwork[0]);
+    EXPECT_EQ(sources()[1], ArtworkAtIconSize(artwork[1]));
+    EXPECT_EQ(contents(), expectedIcons({}));
+
+    struct Case {
+        const char* name;
+        std::function<void()> flatten;
+        TColor matte;
+    };
+    const Case cases[] = {
+        {"dark", [&] { form.MenuBar->FlattenDark->trigger(); }, kDarkToolbarFace},
+        {"another colour", [&] {
+             dialogs.colors.push_back(RGB(0, 90, 160));
+             form.MenuBar->FlattenOther->trigger();
+         }, RGB(0, 90, 160)},
+        {"light", [&] { form.MenuBar->FlattenLight->trigger(); }, clBtnFace},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto before = contents();
+        const TArtworkSettings settingsBefore = settings();
+        const int index = stack().index();
+        c.flatten();
+        EXPECT_EQ(settings().matte, c.matte);
+        EXPECT_EQ(contents(), expectedIcons({c.matte, kDefaultAlphaThreshold}));
+        EXPECT_EQ(stack().index(), index + 1) << "one step";
+        stack().undo();
+        EXPECT_EQ(contents(), before);
+        EXPECT_EQ(settings(), settingsBefore) << "undo gives the settings back with the icons";
+        stack().redo();
+        EXPECT_EQ(contents(), expectedIcons({c.matte, kDefaultAlphaThreshold}));
+    }
+    EXPECT_EQ(sources()[0], artwork[0]) << "no flatten touches the artwork";
+
+    // A cancelled colour changes nothing and is no step.
+    const int index = stack().index();
+    form.MenuBar->FlattenOther->trigger();
+    EXPECT_EQ(stack().index(), index);
+
+    // New artwork settings flatten every slot too, as one step.
+    dialogs.settle(TArtworkSettings{kDarkToolbarFace, 200});
+    form.MenuBar->ArtworkSettings->trigger();
+    EXPECT_EQ(contents(), expectedIcons({kDarkToolbarFace, 200}));
+    EXPECT_EQ(stack().index(), index + 1);
+}
+
+TEST_F(SkinSource, SaveAndOpenSourceKeepTheAlphaExactly)
+{
+    importSoftArtwork();
+    form.MenuBar->FlattenDark->trigger();
+    const auto dark = contents();
+    const std::vector<TRgbaPicture> kept = sources();
+
+    dialogs.choose((dir / "mine").string());
+    form.MenuBar->SaveSource->trigger();
+    const TSkinSourceFile file = ReadSkinSource(dir / "mine.png");
+    EXPECT_EQ(file.sources, kept);
+    EXPECT_EQ(file.kept.matte, kDarkToolbarFace);
+    EXPECT_EQ(dialogs.asked.back().title, "Save Skin Source");
+
+    form.bnClear->click();
+    form.MenuBar->FlattenLight->trigger();  // disabled on an empty skin: no step
+    dialogs.settle(TArtworkSettings{clBtnFace, 50});
+    form.MenuBar->ArtworkSettings->trigger();
+    dialogs.choose((dir / "mine.png").string());
+    form.MenuBar->OpenSource->trigger();
+    EXPECT_EQ(sources(), kept);
+    EXPECT_EQ(settings(), (TArtworkSettings{kDarkToolbarFace, kDefaultAlphaThreshold})) << "the file's settings";
+    EXPECT_EQ(contents(), dark);
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    // Once opened or saved, the source is offered under its own name.
+    dialogs.choose(std::nullopt);
+    form.MenuBar->SaveSource->trigger();
+    EXPECT_EQ(dialogs.asked.back().fileNameShown, (dir / "mine.png").string());
+
+    stack().undo();
+    EXPECT_TRUE(contents().empty()) << "opening a source is one step";
+}
+
+TEST_F(SkinSource, AFileThatIsNoSourceLeavesTheSkinAsItWas)
+{
+    importSoftArtwork();
+    const auto before = contents();
+    WriteBytes(dir / "wide.png", RgbaPng(TRgbaPicture(40, 32)));
+    dialogs.choose((dir / "wide.png").string());
+    form.MenuBar->OpenSource->trigger();
+    EXPECT_EQ(contents(), before);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text,
+              "The skin source is 40 \xC3\x97 32; a skin source is 32 pixels high and 32 pixels wide for each of 1 to 18 slots.");
+}
+
+TEST_F(SkinSource, ALoadedSkinFlattensToItselfOverAnyMatte)
+{
+    TBitmap strip = StripOf(18, 9);
+    for (int cell = 0; cell < 18; ++cell)
+        strip.SetPixel(32 * cell + cell, 3, clFuchsia);
+    load(strip);
+    const auto loaded = contents();
+    EXPECT_EQ(PartlyTransparentPixels(sources()[5]), 0);
+    EXPECT_EQ(sources()[5].Pixel(5, 3).alpha, 0);
+    form.MenuBar->FlattenDark->trigger();
+    EXPECT_EQ(contents(), loaded);
+    dialogs.colors.push_back(RGB(1, 2, 3));
+    form.MenuBar->FlattenOther->trigger();
+    EXPECT_EQ(contents(), loaded);
+
+    // A slot replaced by a BMP icon is its pixels alone, as a loaded one.
+    importInto(form.tbOpen, RGB(9, 9, 9));
+    EXPECT_EQ(sources()[1], SourceFromKeyPicture(Filled(RGB(9, 9, 9), 32, 32)));
+}
+
+class SourceCloseQuestion : public SkinSource {
+protected:
+    void SetUp() override { form.show(); }
+    // Artwork imported and the skin saved as BMP: only the source is at stake.
+    void savedSkinWithSoftArtwork()
+    {
+        importSoftArtwork();
+        dialogs.choose((dir / "skin.bmp").string());
+        form.bnSave->click();
+        ASSERT_FALSE(form.Commands.Document().Modified());
+        dialogs.questions.clear();
+    }
+};
+
+TEST_F(SourceCloseQuestion, EachAnswer)
+{
+    struct Case {
+        const char* answer;
+        std::optional<std::string> saveAs;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"Cancel", std::nullopt, false},
+        {"Save Source", std::nullopt, false},  // the dialog cancelled
+        {"Save Source", "no-such-folder/source.png", false},
+        {"Discard", std::nullopt, true},
+        {"Save Source", "source.png", true},
+    };
+    savedSkinWithSoftArtwork();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.answer) + " " + c.saveAs.value_or("-"));
+        form.show();
+        dialogs.questions.clear();
+        dialogs.messages.clear();
+        dialogs.reply(c.answer);
+        if (std::string(c.answer) == "Save Source")
+            dialogs.choose(c.saveAs ? std::optional<std::string>((dir / *c.saveAs).string()) : std::nullopt);
+        form.close();
+        ASSERT_EQ(dialogs.questions.size(), 1u);
+        EXPECT_EQ(dialogs.questions[0].text, kSourceQuestion);
+        EXPECT_EQ(dialogs.questions[0].buttons, (std::vector<std::string>{"Save Source", "Discard", "Cancel"}));
+        EXPECT_EQ(form.isVisible(), !c.closes);
+    }
+    EXPECT_EQ(ReadSkinSource(dir / "source.png").sources, sources());
+    // Saved: closing asks nothing more.
+    form.show();
+    dialogs.questions.clear();
+    form.close();
+    EXPECT_TRUE(dialogs.questions.empty());
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(SourceCloseQuestion, AsksOnlyWhenSoftEdgesWouldBeLost)
+{
+    // A loaded BMP skin has no soft edges to lose.
+    load(StripOf(3, 1));
+    form.close();
+    EXPECT_TRUE(dialogs.questions.empty());
+    EXPECT_FALSE(form.isVisible());
+
+    // Discarding the unsaved skin discards its artwork too: one question.
+    form.show();
+    form.bnClear->click();
+    importSoftArtwork();
+    dialogs.questions.clear();
+    dialogs.reply("Discard");
+    form.close();
+    EXPECT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_FALSE(form.isVisible());
+
+    // Saving the skin as BMP goes on to the source.
+    form.show();
+    dialogs.questions.clear();
+    dialogs.reply("Save");
+    dialogs.choose((dir / "skin.bmp").string());
+    dialogs.reply("Cancel");
+    form.close();
+    ASSERT_EQ(dialogs.questions.size(), 2u);
+    EXPECT_EQ(dialogs.questions[1].text, kSourceQuestion);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(form.Commands.Document().Modified()) << "the skin itself was saved";
+}
+
+}  // namespace
