@@ -1,8 +1,10 @@
 // Writes the test fixtures, one file a variant, as the fuzzers' starting corpus: every BMP variant
-// and a few PNGs of the kinds artwork comes as. With "qt", drawings for the artwork reader's
+// and a few PNGs of the kinds artwork comes as, a skin source among them. With "qt", drawings for the artwork reader's
 // fuzzer instead, its first byte naming the kind; with "theme", small theme folders as
 // theme_fuzz.cpp reads them.
 #include "bmp_variants.h"
+#include "formats/png_reader.h"
+#include "formats/skin_source_file.h"
 #include "png_builder.h"
 
 #include <cstdio>
@@ -54,6 +56,7 @@ int main(int argc, char** argv)
         PngBuilder{}.size(32, 32).interlaced().samples(soft).build(),
         PngBuilder{}.size(4, 1).type(SPNG_COLOR_TYPE_INDEXED, 8).palette({{1, 2, 3, 0}, {4, 5, 6, 128}}).samples({0, 1, 1, 0}).build(),
         PngBuilder{}.size(2, 1).type(SPNG_COLOR_TYPE_GRAYSCALE_ALPHA, 16).samples16({0, 0xFFFF, 0x8000, 0x1234}).build(),
+        EncodeSkinSource(std::vector<TRgbaPicture>(2, DecodePng(RgbaPng(32, 32, soft))), {RGB(32, 32, 32), 90}),
     };
     for (const auto& png : pngs) {
         std::ofstream out(folder / ("seed-" + std::to_string(number++) + ".png"), std::ios::binary);

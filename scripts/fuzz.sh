@@ -11,7 +11,7 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 
 out=build/fuzz
-targets=(bmp_reader_fuzz skin_path_fuzz artwork_fuzz doctor_fuzz reader_reply_fuzz qt_reader_fuzz theme_fuzz)
+targets=(bmp_reader_fuzz skin_path_fuzz artwork_fuzz doctor_fuzz reader_reply_fuzz skin_source_fuzz qt_reader_fuzz theme_fuzz)
 pids=()
 for target in "${targets[@]}"; do
   corpus="$out/corpus/$target"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The pictures the README, the skin guide and the AppStream metadata show, made by the programs
-# themselves: the window with a full skin, the inspector with findings on dark, and previews of a
-# skin with halos before and after defringe, on light and dark.
+# themselves: the window with a full skin, the inspector with findings on dark, previews of a
+# skin with halos before and after defringe, on light and dark, and of one skin source flattened
+# for the light toolbar and for the dark one, on the dark toolbar.
 # Usage: screenshots.sh EDITOR TOVRIN_SKIN HELPER OUT_DIR
 set -euo pipefail
 editor=$1 skin_tool=$2 helper=$3 out=$4
@@ -18,6 +19,17 @@ trap end_session EXIT
 "$skin_tool" preview "$work/halo.bmp" "$out/preview-halo-light.png" --background light --scale 2
 "$skin_tool" preview "$work/halo.bmp" "$out/preview-halo-dark.png" --background dark --scale 2
 "$skin_tool" preview "$work/mended.bmp" "$out/preview-mended-dark.png" --background dark --scale 2
+# One source, two skins: the light one's rims are light grey on a dark toolbar; the dark one's are not.
+"$editor" --from-theme Adwaita --save-source "$work/adwaita-source.png"
+"$skin_tool" flatten "$work/adwaita-source.png" "$work/for-light.bmp"
+cmp -s "$work/for-light.bmp" "$work/adwaita.bmp" || { echo "the source's light skin is not --save's" >&2; exit 1; }
+# Four of its icons, large enough to see their rims.
+"$skin_tool" split "$work/adwaita-source.png" "$work/parts" --plain-names
+"$skin_tool" compose --source "$work/four.png" "$work/parts/"{00-New,02-Favorites,12-Make-Exe,17-Exit}.png 2>/dev/null
+"$skin_tool" flatten "$work/four.png" "$work/four-light.bmp"
+"$skin_tool" flatten "$work/four.png" "$work/four-dark.bmp" --matte 202020
+"$skin_tool" preview "$work/four-light.bmp" "$out/preview-source-light-on-dark.png" --background dark --scale 4
+"$skin_tool" preview "$work/four-dark.bmp" "$out/preview-source-dark-on-dark.png" --background dark --scale 4
 if "$skin_tool" check --quiet "$work/halo.bmp" >"$work/halo.txt"; then
   echo "the halo skin passed the check" >&2; exit 1
 fi
