@@ -18,6 +18,7 @@ printf 'not a picture\n' > inputs/notes.bmp
 pngs=(inputs/variants/seed-*.png)
 "$linux" flatten "${pngs[0]}" inputs/icon.bmp || exit 1
 "$linux" compose inputs/skin.bmp "${pngs[0]}" "${pngs[1]}" inputs/icon.bmp 2>/dev/null || exit 1
+"$linux" compose --source inputs/source.png "${pngs[0]}" "${pngs[1]}" inputs/icon.bmp --matte 202020 2>/dev/null || exit 1
 mkdir "inputs/$unicode"
 cp inputs/skin.bmp "inputs/$unicode/skin.bmp"
 
@@ -90,6 +91,10 @@ row "compose, a PNG of the wrong size" compose out.bmp icon.bmp "${pngs[2]#input
 row "compose, strict" compose out.bmp icon.bmp --strict
 row "flatten with a threshold" flatten "${pngs[1]#inputs/}" flat.bmp --threshold 200
 row "flatten, scaled" flatten "${pngs[2]#inputs/}" flat.bmp --scale
+row "compose a skin source" compose --source made.png icon.bmp "${pngs[1]#inputs/}" --threshold 90
+row "info of a skin source" info source.png
+row "flatten a skin source with the settings it keeps" flatten source.png flat.bmp
+row "split a skin source" split source.png parts
 row "check" check skin.bmp
 row "check, quiet" check --quiet skin.bmp
 row "defringe" defringe skin.bmp mended.bmp --snap-near-key
