@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A whole skin from Debian's Adwaita icon theme: once without a window, once through the dialog in
-# a real X window; both have 18 cells and no fringe.
+# a real X window; both have 18 cells and no fringe. Then, in the window, the same skin for a dark
+# toolbar in one step, and its source, each the file the command line makes.
 # Usage: theme_skin.sh EDITOR TOVRIN_SKIN BUILD_DIR
 set -euo pipefail
 editor=$1 skin_tool=$2 build=$3
@@ -18,6 +19,7 @@ expect_full_clean_skin() {
 
 "$editor" --from-theme Adwaita --save "$work/adwaita.bmp"
 expect_full_clean_skin "$work/adwaita.bmp"
+"$editor" --from-theme Adwaita --save "$work/adwaita-dark.bmp" --matte 202020
 
 start_x "$work" 1024x768
 
@@ -37,4 +39,26 @@ wait_for_file "$work/from-dialog.bmp"
 sleep 0.3
 import -window "$main" "$screenshot" || echo "no screenshot taken" >&2
 expect_full_clean_skin "$work/from-dialog.bmp"
-echo "Adwaita gave an 18-slot skin without fringe, from the command line and from the dialog; screenshot: $screenshot"
+cmp "$work/from-dialog.bmp" "$work/adwaita.bmp"
+
+# Artwork -> Flatten for a Dark Toolbar, then Save. A menu that opens late misses the item's key,
+# and the skin saved is then still the light one: up to three tries.
+for try in 1 2 3; do
+  xdotool windowfocus --sync "$main"
+  xdotool key alt+r
+  sleep 0.5
+  xdotool key d
+  sleep 0.4
+  rm -f "$work/dark.bmp"
+  press "$main" ctrl+s
+  answer_file_dialog '^Save As' "$work/dark"
+  wait_for_file "$work/dark.bmp"
+  cmp -s "$work/dark.bmp" "$work/adwaita-dark.bmp" && break
+  [ "$try" -lt 3 ] || { echo "the window's dark skin is not --save --matte 202020's" >&2; exit 1; }
+done
+press "$main" ctrl+shift+s
+answer_file_dialog '^Save Skin Source$' "$work/dark-source"
+wait_for_file "$work/dark-source.png"
+"$skin_tool" flatten "$work/dark-source.png" "$work/dark-again.bmp"
+cmp "$work/dark-again.bmp" "$work/adwaita-dark.bmp"
+echo "Adwaita gave an 18-slot skin without fringe, from the command line and from the dialog, and the same for a dark toolbar in one step; screenshot: $screenshot"
