@@ -40,7 +40,8 @@ struct TCommandLine {
         parser.addOption(saveSource);
         parser.addOption(matte);
         parser.addOption(threshold);
-        parser.addPositionalArgument("skin", "A skin file to load at start, as Load would.", "[SKIN.bmp]");
+        parser.addPositionalArgument("skin", "A skin file to load at start, as Load would; a PNG opens as a skin source.",
+                                     "[SKIN.bmp | SOURCE.png]");
     }
 
     // A run that only answers (help, version) or only writes a skin shows no window, so it needs
@@ -135,6 +136,8 @@ int main(int argc, char** argv)
         QTimer::singleShot(0, &MainForm, [&MainForm, theme = parser.value(commandLine.fromTheme).toStdString()] {
             MainForm.Commands.LoadThemeSkin(theme);
         });
+    else if (!skins.isEmpty() && skins.first().endsWith(".png", Qt::CaseInsensitive))
+        QTimer::singleShot(0, &MainForm, [&MainForm, file = FileNameFromQt(skins.first())] { MainForm.Commands.OpenSourceFile(file); });
     else if (!skins.isEmpty())
         QTimer::singleShot(0, &MainForm, [&MainForm, file = FileNameFromQt(skins.first())] { MainForm.OpenAtStart(file); });
     return application.exec();

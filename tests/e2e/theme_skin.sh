@@ -61,4 +61,14 @@ answer_file_dialog '^Save Skin Source$' "$work/dark-source"
 wait_for_file "$work/dark-source.png"
 "$skin_tool" flatten "$work/dark-source.png" "$work/dark-again.bmp"
 cmp "$work/dark-again.bmp" "$work/adwaita-dark.bmp"
+
+# A source named at start ("Open with") opens with the settings it keeps.
+kill "$app"; wait "$app" 2>/dev/null || true
+"$editor" "$work/dark-source.png" >"$work/editor.log" 2>&1 &
+app=$!
+main=$(wait_for_window '^Tovrin Skin Builder v2.0$')
+press "$main" ctrl+s
+answer_file_dialog '^Save As' "$work/reopened"
+wait_for_file "$work/reopened.bmp"
+cmp "$work/reopened.bmp" "$work/adwaita-dark.bmp"
 echo "Adwaita gave an 18-slot skin without fringe, from the command line and from the dialog, and the same for a dark toolbar in one step; screenshot: $screenshot"

@@ -159,6 +159,25 @@ TEST_F(IconThemes, ANewSkinFromAThemeIsOneUndoStep)
     EXPECT_EQ(form.ImageList.Contents(), before);
 }
 
+TEST_F(IconThemes, ASkinForADarkToolbarIsMattedOnItsFace)
+{
+    ScriptedDialogs dialogs;
+    TMainForm form(dialogs);
+    dialogs.themes.push_back("tiny");
+    dialogs.themeToolbars.push_back(kDarkToolbarFace);
+    form.Commands.NewSkinFromTheme();
+    const TArtworkSettings dark{kDarkToolbarFace, kDefaultAlphaThreshold};
+    EXPECT_EQ(form.Commands.Artwork().Settings, dark);
+    const TThemeSkin skin = BuildThemeSkin("tiny", paths, dark);
+    ASSERT_EQ(form.ImageList.Count(), 18);
+    for (int slot = 0; slot < 18; ++slot) {
+        EXPECT_EQ(Pixels(RenderSlotIcon(form.ImageList, slot)), Pixels(skin.icons[std::size_t(slot)])) << slot;
+        EXPECT_EQ(form.Commands.Sources().Sources()[std::size_t(slot)], skin.sources[std::size_t(slot)]) << slot;
+    }
+    form.Commands.Document().Stack().undo();
+    EXPECT_EQ(form.Commands.Artwork().Settings, TArtworkSettings{}) << "the toolbar chosen is part of the step";
+}
+
 TEST_F(IconThemes, TheDialogPreviewsTheChosenTheme)
 {
     TIconThemeDialog dialog(paths, settings);
