@@ -186,7 +186,7 @@ void TMainForm::WireFeatures()
                          OpenDialog.FileName = file;
                          Commands.Run([this, slot] { ImportIcon(slot); });
                      },
-                     [this](int slot, const std::string& file) { Commands.ImportArtworkFiles(slot, {file}); },
+                     [this](int slot, const std::vector<std::string>& files) { Commands.ImportArtworkFiles(slot, files); },
                      [this](const std::string& file) { OpenAtStart(file); },
                      [this](const std::string& file) { Commands.OpenSourceFile(file); }});
 

@@ -1,6 +1,8 @@
 #include "artwork_icon.h"
 
 #include "scale.h"
+
+#include <algorithm>
 #include "skin_strip.h"
 
 namespace {
@@ -12,9 +14,23 @@ bool FitsIcon(const TRgbaPicture& artwork)
 
 }  // namespace
 
-TRgbaPicture ArtworkAtIconSize(const TRgbaPicture& artwork)
+bool CanCentre(int width, int height)
 {
-    return FitsIcon(artwork) ? artwork : ScaleToSquare(artwork, kIconSize);
+    return width <= kIconSize && height <= kIconSize;
+}
+
+TFit DefaultFit(int width, int height)
+{
+    return CanCentre(width, height) && std::min(width, height) >= kCentreSmallest ? TFit::Centre : TFit::Scale;
+}
+
+TRgbaPicture ArtworkAtIconSize(const TRgbaPicture& artwork, TFit fit)
+{
+    if (FitsIcon(artwork))
+        return artwork;
+    if (fit == TFit::Centre && CanCentre(artwork.Width(), artwork.Height()))
+        return CentreInSquare(artwork, kIconSize);
+    return ScaleToSquare(artwork, kIconSize);
 }
 
 TBitmap IconFromArtwork(const TRgbaPicture& artwork, const TArtworkSettings& settings)

@@ -18,8 +18,20 @@ struct TArtworkSettings {
     friend bool operator==(const TArtworkSettings&, const TArtworkSettings&) = default;
 };
 
-// Artwork as a slot keeps it: a picture of another size fitted into 32 × 32 (ScaleToSquare).
-TRgbaPicture ArtworkAtIconSize(const TRgbaPicture& artwork);
+// How a picture of another size than the icon's comes to it: scaled to fit (ScaleToSquare), or,
+// when it is no bigger, centred at its own size (CentreInSquare).
+enum class TFit { Scale, Centre };
+// Whether a picture may be centred: it fits inside the icon.
+bool CanCentre(int width, int height);
+// What suits a picture best: a bigger one is scaled down; a smaller one is centred at its own size
+// when it is at least kCentreSmallest pixels a side (22 and 24 are drawn to be seen at their
+// size), and scaled up when it is smaller still (16 would be lost in the icon).
+constexpr int kCentreSmallest = 22;
+TFit DefaultFit(int width, int height);
+
+// Artwork as a slot keeps it: a picture of another size brought to 32 × 32 as `fit` says (a
+// picture too big to centre is scaled).
+TRgbaPicture ArtworkAtIconSize(const TRgbaPicture& artwork, TFit fit = TFit::Scale);
 
 // Artwork as a 32 × 32 key-colour icon: ArtworkAtIconSize, then the matte rule flattens it with the
 // settings.

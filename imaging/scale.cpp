@@ -1,5 +1,7 @@
 #include "scale.h"
 
+#include "errors.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -70,5 +72,17 @@ TRgbaPicture ScaleToSquare(const TRgbaPicture& picture, int side)
                             {ToByte(red / alpha), ToByte(green / alpha), ToByte(blue / alpha), ToByte(alpha / area)});
         }
     }
+    return square;
+}
+
+TRgbaPicture CentreInSquare(const TRgbaPicture& picture, int side)
+{
+    if (picture.Width() > side || picture.Height() > side)
+        throw EInvalidImageSize();
+    TRgbaPicture square(side, side);
+    const int left = (side - picture.Width()) / 2;
+    const int top = (side - picture.Height()) / 2;
+    for (int y = 0; y < picture.Height(); ++y)
+        std::copy_n(picture.ScanLine(y), picture.Width(), square.ScanLine(top + y) + left);
     return square;
 }

@@ -5,7 +5,6 @@
 #include "slot_plan.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace {
 
@@ -16,26 +15,17 @@ std::string SizeText(int width, int height)
     return std::to_string(width) + " " + kTimes + " " + std::to_string(height);
 }
 
-std::string ScaleQuestionFor(const std::vector<const TRgbaPicture*>& unsized)
-{
-    if (unsized.size() == 1)
-        return ::ScaleQuestion(unsized.front()->Width(), unsized.front()->Height());
-    return std::to_string(unsized.size()) + " pictures are not " + SizeText(kIconSize, kIconSize) + "; the first is " +
-           SizeText(unsized.front()->Width(), unsized.front()->Height()) + ". Scale them to " +
-           SizeText(kIconSize, kIconSize) + "?";
-}
-
-std::string BaseName(const std::string& fileName)
-{
-    const std::u8string name = std::filesystem::path(std::u8string(fileName.begin(), fileName.end())).filename().u8string();
-    return std::string(name.begin(), name.end());
-}
-
 }  // namespace
 
 std::string ScaleQuestion(int width, int height)
 {
     return "The picture is " + SizeText(width, height) + ". Scale it to " + SizeText(kIconSize, kIconSize) + "?";
+}
+
+std::string CentreQuestion(int width, int height)
+{
+    return "The picture is " + SizeText(width, height) + ". Centre it at its own size, or scale it to " +
+           SizeText(kIconSize, kIconSize) + "?";
 }
 
 TArtworkImport::TArtworkImport(TImageList& imageList, TSlotSources& sources, TDialogs& dialogs)
@@ -55,59 +45,82 @@ bool TArtworkImport::Run(int slot)
 
 bool TArtworkImport::ImportFiles(int slot, const std::vector<std::string>& files)
 {
-    std::vector<std::string> names;
-    for (const std::string& file : files)
-        names.push_back(BaseName(file));
-    const std::vector<TSlotPlacement> plan = PlanSlots(names, slot, imageList_.Count());
-    if (plan.empty())
+    if (files.empty())
         return false;
-
-    std::vector<std::string> planned;
-    for (const TSlotPlacement& placement : plan)
-        planned.push_back(files[placement.file]);
     std::vector<TArtwork> artwork;
-    if (!ReadAll(planned, false, artwork))
+    for (const std::string& file : files)
+        artwork.push_back(ReadArtworkFile(file, kIconSize));
+    TImportPlan plan = PlanImport(files, std::move(artwork), slot, imageList_.Count());
+    // One file that goes where it was asked to needs no table, at most the question of its size.
+    const bool oneFile = plan.files.size() == 1 && plan.EmptySlots().empty();
+    if (oneFile ? !AskFit(plan.files.front()) : !dialogs_.confirmImportPlan(plan, Settings))
         return false;
-
-    // Placed in a copy, so that the skin changes once, as one notification.
-    TImageList placed(imageList_.Width(), imageList_.Height());
-    placed.SetContents(imageList_.Contents());
-    for (std::size_t index = 0; index < plan.size(); ++index)
-        placed.ReplaceMasked(plan[index].slot, IconKeepingSource(artwork[index].picture), clFuchsia);
-    imageList_.SetContents(placed.Contents());
-    return true;
+    return Place(plan);
 }
 
 bool TArtworkImport::ImportInto(int slot, const std::string& file, bool scaleAgreed)
 {
-    std::vector<TArtwork> artwork;
-    if (!ReadAll({file}, scaleAgreed, artwork))
+    TPlannedFile planned{file, ReadArtworkFile(file, kIconSize), std::min(slot, imageList_.Count()), TFit::Scale};
+    if (!scaleAgreed && !AskFit(planned))
         return false;
-    imageList_.ReplaceMasked(std::min(slot, imageList_.Count()), IconKeepingSource(artwork.front().picture), clFuchsia);
+    TImportPlan plan;
+    plan.count = imageList_.Count();
+    plan.files.push_back(std::move(planned));
+    return Place(plan);
+}
+
+bool TArtworkImport::AskFit(TPlannedFile& file)
+{
+    if (!file.NeedsFit())
+        return true;
+    const int width = file.artwork.picture.Width();
+    const int height = file.artwork.picture.Height();
+    if (!CanCentre(width, height)) {
+        file.fit = TFit::Scale;
+        return dialogs_.ask(ScaleQuestion(width, height), kArtworkImportTitle, {"Scale", "Cancel"}) == 0;
+    }
+    // What suits the picture comes first.
+    const std::vector<std::string> buttons = DefaultFit(width, height) == TFit::Centre
+                                                 ? std::vector<std::string>{"Centre", "Scale", "Cancel"}
+                                                 : std::vector<std::string>{"Scale", "Centre", "Cancel"};
+    const int answer = dialogs_.ask(CentreQuestion(width, height), kArtworkImportTitle, buttons);
+    if (answer == 2)
+        return false;
+    file.fit = buttons[std::size_t(answer)] == "Centre" ? TFit::Centre : TFit::Scale;
     return true;
 }
 
-TBitmap TArtworkImport::IconKeepingSource(const TRgbaPicture& artwork)
+bool TArtworkImport::Place(const TImportPlan& plan)
 {
-    TRgbaPicture source = ArtworkAtIconSize(artwork);
+    std::vector<const TPlannedFile*> placed;
+    for (const TPlannedFile& file : plan.files)
+        if (file.slot != kNoSlot)
+            placed.push_back(&file);
+    if (placed.empty())
+        return false;
+    // In slot order, so that every slot is reached: the empty ones on the way become empty cells.
+    std::sort(placed.begin(), placed.end(), [](const TPlannedFile* a, const TPlannedFile* b) { return a->slot < b->slot; });
+    TImageList icons(imageList_.Width(), imageList_.Height());
+    icons.SetContents(imageList_.Contents());
+    TBitmap emptyCell;
+    emptyCell.SetSize(icons.Width(), icons.Height());
+    emptyCell.SetBrushColor(clFuchsia);
+    emptyCell.FillRect({0, 0, icons.Width(), icons.Height()});
+    for (const TPlannedFile* file : placed) {
+        while (icons.Count() < file->slot)
+            icons.ReplaceMasked(icons.Count(), emptyCell, clFuchsia);
+        icons.ReplaceMasked(file->slot, IconKeepingSource(file->AtIconSize()), clFuchsia);
+    }
+    // The skin changes once, as one notification.
+    imageList_.SetContents(icons.Contents());
+    return true;
+}
+
+TBitmap TArtworkImport::IconKeepingSource(TRgbaPicture source)
+{
     TBitmap icon = IconFromArtwork(source, Settings);
     sources_.Expect(icon, std::move(source));
     return icon;
-}
-
-bool TArtworkImport::ReadAll(const std::vector<std::string>& files, bool scaleAgreed, std::vector<TArtwork>& artwork)
-{
-    artwork.clear();
-    artwork.reserve(files.size());  // `unsized` points into it
-    std::vector<const TRgbaPicture*> unsized;
-    for (const std::string& file : files) {
-        artwork.push_back(ReadArtworkFile(file, kIconSize));
-        const TArtwork& read = artwork.back();
-        if (!read.drawnAtIconSize && (read.picture.Width() != kIconSize || read.picture.Height() != kIconSize))
-            unsized.push_back(&read.picture);
-    }
-    return unsized.empty() || scaleAgreed ||
-           dialogs_.ask(ScaleQuestionFor(unsized), kArtworkImportTitle, {"Scale", "Cancel"}) == 0;
 }
 
 bool TArtworkImport::EditSettings()

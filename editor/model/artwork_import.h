@@ -3,6 +3,7 @@
 #include "artwork_icon.h"
 #include "image_list.h"
 #include "model/artwork_files.h"
+#include "model/import_plan.h"
 #include "seam/dialogs.h"
 #include "slot_sources.h"
 
@@ -14,6 +15,9 @@ inline constexpr const char* kArtworkImportTitle = "Import Artwork";
 
 // "The picture is 48 × 48. Scale it to 32 × 32?"
 std::string ScaleQuestion(int width, int height);
+// "The picture is 24 × 24. Centre it at its own size, or scale it to 32 × 32?", for one no bigger
+// than the icon.
+std::string CentreQuestion(int width, int height);
 
 // "Import Artwork…": PNG, SVG, ICO and other artwork with soft edges into the slot list, through the
 // matte rule. Files go where a slot click would put them: into the slot chosen, or the first empty
@@ -28,8 +32,10 @@ public:
 
     // Asks for files and imports them from `slot` on. Returns whether the slot list changed.
     bool Run(int slot);
-    // Imports the files from `slot` on: every file is read, and a picture of another size than the
-    // icon's scaled when the user agrees, before the list changes at all.
+    // Imports the files from `slot` on: every file is read and planned (import_plan.h) before the
+    // list changes at all. Several files, or one whose name asks for a slot past the end, show the
+    // plan for the user to see and change; one file that goes where it was asked asks only how a
+    // picture of another size comes to the icon's (AskFit).
     bool ImportFiles(int slot, const std::vector<std::string>& files);
     // The one file into `slot` itself, whatever its name says; a picture of another size is scaled
     // without a question when the user has agreed already. Returns whether the slot list changed.
@@ -41,12 +47,15 @@ public:
     void FlattenOver(TColor matte);
 
 private:
-    // Reads the files; pictures of another size than the icon's are scaled when the user agrees,
-    // or has agreed already. False when the user declines.
-    bool ReadAll(const std::vector<std::string>& files, bool scaleAgreed, std::vector<TArtwork>& artwork);
-
-    // The slot's icon from `artwork` by the artwork rule, with the artwork kept as its source.
-    TBitmap IconKeepingSource(const TRgbaPicture& artwork);
+    // For a picture of another size: asks whether to scale it (ScaleQuestion), or, for one that
+    // fits inside the icon, whether to centre or scale it (CentreQuestion), what suits it first.
+    // False when the user cancels.
+    bool AskFit(TPlannedFile& file);
+    // The planned files into their slots as one change; false when the plan places none.
+    bool Place(const TImportPlan& plan);
+    // The slot's icon from its source (the artwork at the icon's size) by the artwork rule, with
+    // the source kept for the slot.
+    TBitmap IconKeepingSource(TRgbaPicture source);
 
     TImageList& imageList_;
     TSlotSources& sources_;

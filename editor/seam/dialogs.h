@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+struct TImportPlan;
+
 // What a file dialog remembers between uses, as the commands set and read it. Filter is pairs of a
 // description and a pattern, all parts joined by vertical bars ("Bitmap Images|*.bmp").
 struct TFileDialog {
@@ -43,6 +45,9 @@ public:
     virtual bool chooseIconTheme(std::string& theme, TArtworkSettings& settings) = 0;
     // Modal; true with the user's choice in `settings`, false when cancelled.
     virtual bool editArtworkSettings(TArtworkSettings& settings) = 0;
+    // Modal: the import plan as a table (each file's icon, flattened with `settings`, its slot and
+    // its fit), which the user may change; true to import as it then stands, false when cancelled.
+    virtual bool confirmImportPlan(TImportPlan& plan, const TArtworkSettings& settings) = 0;
     // The shell's "open" on a web address; the outcome is not looked at.
     virtual void openUrl(const std::string& address) = 0;
 };

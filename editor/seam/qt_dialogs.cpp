@@ -4,6 +4,7 @@
 
 #include "model/icon_theme.h"
 #include "windows/artwork_settings_dialog.h"
+#include "windows/import_plan_dialog.h"
 #include "windows/theme_dialog.h"
 
 #include <QColorDialog>
@@ -99,6 +100,15 @@ bool TQtDialogs::editArtworkSettings(TArtworkSettings& settings)
     if (dialog.exec() != QDialog::Accepted)
         return false;
     settings = dialog.Settings();
+    return true;
+}
+
+bool TQtDialogs::confirmImportPlan(TImportPlan& plan, const TArtworkSettings& settings)
+{
+    TImportPlanDialog dialog(plan, settings, owner_);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    plan = dialog.Plan();
     return true;
 }
 

@@ -19,6 +19,7 @@ public:
     bool editArtworkSettings(TArtworkSettings& settings) override;
     bool chooseColor(TColor& color, const std::string& title) override;
     bool chooseIconTheme(std::string& theme, TArtworkSettings& settings) override;
+    bool confirmImportPlan(TImportPlan& plan, const TArtworkSettings& settings) override;
     void openUrl(const std::string& address) override;
 
 private:

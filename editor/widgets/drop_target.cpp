@@ -9,29 +9,38 @@
 #include <QToolTip>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
-const char* const kOneFile = "One file at a time can be dropped here.";
+const char* const kFilesOnly = "Only files on this computer can be dropped here.";
 const char* const kPicturesOnly = "Only pictures can be dropped: a BMP skin, or an icon or artwork on a slot.";
 const char* const kSaveMode = "In Save mode a slot exports its icon; switch to Add mode to drop one on it.";
 const char* const kInOrder = "Slots fill in order: drop it on the first empty slot, or on a filled one to replace it.";
 const char* const kArtworkOnASlot =
     "Artwork goes onto a slot; only a BMP skin or a PNG skin source opens when dropped here.";
 
-// The one local file a drag carries, or nothing.
-QString DroppedFile(const QMimeData* data)
+// The local files a drag carries, or none when it carries anything else.
+QStringList DroppedFiles(const QMimeData* data)
 {
-    if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().first().isLocalFile())
-        return {};
-    return data->urls().first().toLocalFile();
+    QStringList files;
+    if (!data || !data->hasUrls())
+        return files;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile())
+            return {};
+        files << url.toLocalFile();
+    }
+    return files;
 }
 
-// Why a drag is no drop anywhere, or nothing when it carries one picture.
+// Why a drag is no drop anywhere, or nothing when it carries pictures only.
 QString DragRefusal(const QMimeData* data)
 {
-    if (DroppedFile(data).isEmpty())
-        return kOneFile;
-    return IsArtworkFileName(DroppedFile(data)) ? QString() : QString(kPicturesOnly);
+    const QStringList files = DroppedFiles(data);
+    if (files.isEmpty())
+        return kFilesOnly;
+    return std::all_of(files.begin(), files.end(), IsArtworkFileName) ? QString() : QString(kPicturesOnly);
 }
 
 bool HasSuffix(const QString& fileName, const char* suffix)
@@ -39,12 +48,6 @@ bool HasSuffix(const QString& fileName, const char* suffix)
     return QFileInfo(fileName).suffix().compare(suffix, Qt::CaseInsensitive) == 0;
 }
 
-// A .bmp file, or artwork of another kind this run reads.
-QString DroppedPicture(const QMimeData* data)
-{
-    const QString fileName = DroppedFile(data);
-    return IsArtworkFileName(fileName) ? fileName : QString();
-}
 
 }  // namespace
 
@@ -66,9 +69,12 @@ TDropTarget::TTarget TDropTarget::TargetAt(const QMimeData* mime, QPoint positio
     target.refusal = DragRefusal(mime);
     if (!target.refusal.isEmpty())
         return target;
-    const QString fileName = DroppedPicture(mime);
-    target.fileName = FileNameFromQt(fileName);
-    const bool bitmap = HasSuffix(fileName, "bmp");
+    const QStringList files = DroppedFiles(mime);
+    for (const QString& file : files)
+        target.fileNames.push_back(FileNameFromQt(file));
+    const QString fileName = files.first();
+    const bool several = files.size() > 1;
+    const bool bitmap = !several && HasSuffix(fileName, "bmp");
     // The slot buttons are the window's only tool buttons, and they have no children of their own.
     if (auto* button = dynamic_cast<TToolButton*>(window_.childAt(position))) {
         // Only where a click would import: a slot the user aims at is never taken for Load.
@@ -81,8 +87,12 @@ TDropTarget::TTarget TDropTarget::TargetAt(const QMimeData* mime, QPoint positio
         }
         return target;
     }
-    // Only a BMP is a skin, and only a PNG a skin source.
-    if (bitmap)
+    // Only a BMP is a skin, and only a PNG a skin source; several pictures are artwork for the
+    // first empty slot on.
+    if (several) {
+        target.action = TAction::ImportArtwork;
+        target.slot = kSlotCount;  // past the end: the first empty slot
+    } else if (bitmap)
         target.action = TAction::Load;
     else if (HasSuffix(fileName, "png"))
         target.action = TAction::OpenSource;
@@ -131,16 +141,16 @@ bool TDropTarget::eventFilter(QObject* watched, QEvent* event)
         drop->acceptProposedAction();
         switch (target.action) {
         case TAction::Import:
-            roads_.importIcon(target.slot, target.fileName);
+            roads_.importIcon(target.slot, target.fileNames.front());
             break;
         case TAction::ImportArtwork:
-            roads_.importArtwork(target.slot, target.fileName);
+            roads_.importArtwork(target.slot, target.fileNames);
             break;
         case TAction::Load:
-            roads_.loadSkin(target.fileName);
+            roads_.loadSkin(target.fileNames.front());
             break;
         case TAction::OpenSource:
-            roads_.openSource(target.fileName);
+            roads_.openSource(target.fileNames.front());
             break;
         case TAction::Refuse:
             break;

@@ -6,21 +6,24 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class QMimeData;
 
 // Where a dropped file goes: the roads a click would take, which the form and the commands own.
 struct TDropRoads {
     std::function<void(int slot, const std::string& file)> importIcon;     // the Add-mode slot click
-    std::function<void(int slot, const std::string& file)> importArtwork;  // the artwork rule
+    // the artwork rule, several files through the import plan
+    std::function<void(int slot, const std::vector<std::string>& files)> importArtwork;
     std::function<void(const std::string& file)> loadSkin;                 // Load
     std::function<void(const std::string& file)> openSource;               // Open Source
 };
 
 // Drops on the window. One .bmp file dropped on a slot button enabled in Add mode imports it
 // there; artwork of another kind dropped there takes the artwork rule; a .bmp dropped anywhere
-// else off the slot buttons loads as a skin, and a .png opens as a skin source. Every other drop
-// is refused, and a tooltip at the pointer says why.
+// else off the slot buttons loads as a skin, and a .png opens as a skin source. Several pictures
+// take the artwork rule through the import plan: from the slot they are dropped on, or from the
+// first empty slot. Every other drop is refused, and a tooltip at the pointer says why.
 class TDropTarget final : public QObject {
 public:
     TDropTarget(QWidget& window, const TFormControls& controls, TDropRoads roads);
@@ -33,7 +36,7 @@ private:
     struct TTarget {
         TAction action = TAction::Refuse;
         int slot = 0;
-        std::string fileName;
+        std::vector<std::string> fileNames;
         QString refusal;  // why, for a drop refused
     };
     void Refuse(const QString& why, QPoint position) const;

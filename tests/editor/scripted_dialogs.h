@@ -1,10 +1,12 @@
 #pragma once
 
+#include "model/import_plan.h"
 #include "seam/dialogs.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -99,6 +101,16 @@ public:
         }
         return true;
     }
+    // The plan is recorded, then changed by the next scripted change, if any; none accepts it.
+    bool confirmImportPlan(TImportPlan& plan, const TArtworkSettings&) override
+    {
+        plans.push_back(plan);
+        if (planChanges.empty())
+            return true;
+        const std::function<bool(TImportPlan&)> change = planChanges.front();
+        planChanges.pop_front();
+        return change(plan);
+    }
     bool editArtworkSettings(TArtworkSettings& settings) override
     {
         ++settingsShown;
@@ -123,6 +135,8 @@ public:
     std::deque<std::string> themes;  // answers to the icon theme dialog; none left cancels
     std::deque<TColor> themeToolbars;  // the toolbar face chosen with each theme; none left keeps the matte
     int themesShown = 0;
+    std::vector<TImportPlan> plans;
+    std::deque<std::function<bool(TImportPlan&)>> planChanges;  // false cancels the plan
     int settingsShown = 0;
     std::vector<Asked> asked;
     std::vector<Message> messages;

@@ -19,48 +19,61 @@ TEST(SlotPlan, SlotNumbersInNames)
         EXPECT_EQ(SlotNumberInName(c.name), c.slot) << c.name;
 }
 
-// The slot each file (by its index) goes to, in the order placed.
-std::vector<std::pair<std::size_t, int>> Plan(const std::vector<std::string>& names, int start, int count)
+TEST(SlotPlan, SlotsNamedByCaptionOrIconName)
 {
-    std::vector<std::pair<std::size_t, int>> out;
-    for (const TSlotPlacement& placement : PlanSlots(names, start, count))
-        out.emplace_back(placement.file, placement.slot);
-    return out;
+    struct Case {
+        const char* name;
+        std::optional<int> slot;
+    };
+    const Case cases[] = {
+        {"open-22.png", 1},           {"Properties_24.PNG", 3},  {"virus-scan.svg", 10}, {"VirusScan.png", 10},
+        {"email-32x32.png", 5},       {"E-Mail.png", 5},         {"make_exe.ico", 12},   {"document-open-22.png", 1},
+        {"edit-delete.svg", 8},       {"document-new.png", 0},   {"exit", 17},           {"17-exit-64.png", 17},
+        {"bookmark-64.png", std::nullopt}, {"open-file.png", std::nullopt}, {"22.png", std::nullopt},
+        {"-22.png", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SlotNamedBy(c.name), c.slot) << c.name;
 }
 
-TEST(SlotPlan, PlacesFilesWithoutEverLeavingAGap)
+TEST(SlotPlan, NamedFilesGoToTheirSlotsAndTheOthersFillAroundThem)
 {
-    using P = std::vector<std::pair<std::size_t, int>>;
-    // Unnamed files in name order from the start slot.
-    EXPECT_EQ(Plan({"c.png", "a.png", "b.png"}, 0, 0), (P{{1, 0}, {2, 1}, {0, 2}}));
-    // From a filled slot: replaces it and those after it.
-    EXPECT_EQ(Plan({"a.png", "b.png"}, 3, 10), (P{{0, 3}, {1, 4}}));
-    // A start past the end is the first empty slot.
-    EXPECT_EQ(Plan({"a.png"}, 9, 2), (P{{0, 2}}));
-    // Stops at the toolbar's last slot.
+    struct Case {
+        const char* name;
+        std::vector<std::string> files;
+        int start;
+        int count;
+        std::vector<int> slots;
+        std::vector<int> empty;
+    };
+    std::vector<std::string> split;
+    std::vector<int> splitSlots;
+    for (int slot = 17; slot >= 0; --slot) {
+        split.push_back((slot < 10 ? "0" : "") + std::to_string(slot) + "-icon.png");
+        splitSlots.push_back(slot);
+    }
     std::vector<std::string> many;
     for (int i = 0; i < 5; ++i)
         many.push_back("icon" + std::to_string(i) + ".png");
-    EXPECT_EQ(Plan(many, 15, 18), (P{{0, 15}, {1, 16}, {2, 17}}));
-}
-
-TEST(SlotPlan, NamedSlotsAroundOthers)
-{
-    using P = std::vector<std::pair<std::size_t, int>>;
-    // Named files go to their slots; the others fill around them.
-    EXPECT_EQ(Plan({"x.png", "02-Favorites.png", "00-New.png"}, 0, 18), (P{{2, 0}, {0, 1}, {1, 2}}));
-    // A whole split folder into an empty skin fills every slot.
-    std::vector<std::string> split;
-    for (int slot = 17; slot >= 0; --slot)
-        split.push_back((slot < 10 ? "0" : "") + std::to_string(slot) + "-icon.png");
-    const P all = Plan(split, 0, 0);
-    ASSERT_EQ(all.size(), 18u);
-    for (int slot = 0; slot < 18; ++slot)
-        EXPECT_EQ(all[std::size_t(slot)], (std::pair<std::size_t, int>{std::size_t(17 - slot), slot}));
-    // A named slot past the end of a short list moves down to the first empty one.
-    EXPECT_EQ(Plan({"05-E-Mail.png", "07-Extract.png"}, 0, 2), (P{{0, 2}, {1, 3}}));
-    // The same slot named twice: the second is placed as an unnamed file.
-    EXPECT_EQ(Plan({"01-a.png", "01-b.png"}, 0, 18), (P{{1, 0}, {0, 1}}));
+    const Case cases[] = {
+        {"unnamed files in name order from the start slot", {"c.png", "a.png", "b.png"}, 0, 0, {2, 0, 1}, {}},
+        {"from a filled slot: it and those after it", {"a.png", "b.png"}, 3, 10, {3, 4}, {}},
+        {"a start past the end is the end", {"a.png"}, 9, 2, {2}, {}},
+        {"no slot past the last", many, 15, 18, {15, 16, 17, kNoSlot, kNoSlot}, {}},
+        {"names by caption beside one that names none", {"open-22.png", "bookmark-64.png", "properties-24.png"}, 0, 0,
+         {1, 0, 3}, {2}},
+        {"a numbered file into an empty skin keeps its slot", {"17-exit-64.png"}, 0, 0, {17}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
+        {"a whole split folder fills every slot", split, 0, 0, splitSlots, {}},
+        {"named slots past a short list", {"05-E-Mail.png", "07-Extract.png"}, 0, 2, {5, 7}, {2, 3, 4, 6}},
+        {"a slot named twice: the second fills around", {"01-a.png", "01-b.png"}, 0, 18, {1, 0}, {}},
+        {"unnamed ones skip the named slots", {"x.png", "02-Favorites.png", "00-New.png"}, 0, 18, {1, 2, 0}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<int> slots = PlanSlots(c.files, c.start, c.count);
+        EXPECT_EQ(slots, c.slots);
+        EXPECT_EQ(EmptySlots(slots, c.count), c.empty);
+    }
 }
 
 }  // namespace

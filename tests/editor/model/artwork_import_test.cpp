@@ -191,17 +191,117 @@ TEST_F(ArtworkImport, APictureOfAnotherSizeAsksOnceBeforeScaling)
               FlattenToKey(ScaleToSquare(big, 32), form.Commands.Artwork().Settings.matte, form.Commands.Artwork().Settings.threshold));
 }
 
-TEST_F(ArtworkImport, SeveralPicturesOfOtherSizesAskOnce)
+TEST_F(ArtworkImport, SeveralFilesShowThePlanWithEachPicturesFit)
 {
     dialogs.chooseFiles({writeSolid("a.png", {1, 1, 1, 255}, 48, 48), writeSolid("b.png", {2, 2, 2, 255}, 16, 8),
-                         writeSolid("c.png", {3, 3, 3, 255})});
-    dialogs.reply("Scale");
+                         writeSolid("c.png", {3, 3, 3, 255}), writeSolid("d.png", {4, 4, 4, 255}, 24, 22)});
     form.Commands.ImportArtwork(0);
-    ASSERT_EQ(dialogs.questions.size(), 1u);
-    EXPECT_EQ(dialogs.questions[0].text, "2 pictures are not 32 \xC3\x97 32; the first is 48 \xC3\x97 48. Scale them to 32 \xC3\x97 32?");
-    ASSERT_EQ(form.ImageList.Count(), 3);
+    EXPECT_TRUE(dialogs.questions.empty()) << "the plan asks it all";
+    ASSERT_EQ(dialogs.plans.size(), 1u);
+    const TImportPlan& plan = dialogs.plans[0];
+    ASSERT_EQ(plan.files.size(), 4u);
+    struct Row { int slot; bool needsFit; TFit fit; };
+    const Row rows[] = {{0, true, TFit::Scale}, {1, true, TFit::Scale}, {2, false, TFit::Scale}, {3, true, TFit::Centre}};
+    for (std::size_t at = 0; at < 4; ++at) {
+        SCOPED_TRACE(at);
+        EXPECT_EQ(plan.files[at].slot, rows[at].slot);
+        EXPECT_EQ(plan.files[at].NeedsFit(), rows[at].needsFit);
+        if (rows[at].needsFit) {
+            EXPECT_EQ(plan.files[at].fit, rows[at].fit);
+        }
+    }
+    EXPECT_EQ(plan.Note(), "");
+    ASSERT_EQ(form.ImageList.Count(), 4);
     EXPECT_EQ(slotColour(1), RGB(2, 2, 2));
-    EXPECT_TRUE(form.ImageList.Transparent(1, 16, 0)) << "16 x 8 is centred on transparent";
+    EXPECT_TRUE(form.ImageList.Transparent(1, 16, 0)) << "16 x 8 is scaled up, centred on transparent";
+    EXPECT_FALSE(form.ImageList.Transparent(1, 0, 16));
+    EXPECT_TRUE(form.ImageList.Transparent(3, 3, 16)) << "24 x 22 is centred at its own size";
+    EXPECT_FALSE(form.ImageList.Transparent(3, 4, 5));
+    EXPECT_TRUE(form.ImageList.Transparent(3, 4, 4));
+}
+
+TEST_F(ArtworkImport, ThePlanPlacesNamedFilesLeavesGapsEmptyAndTakesTheUsersChanges)
+{
+    const std::vector<std::string> files = {writeSolid("open-22.png", {10, 0, 0, 255}, 22, 22),
+                                            writeSolid("bookmark-64.png", {20, 0, 0, 255}, 64, 64),
+                                            writeSolid("properties-24.png", {30, 0, 0, 255}, 24, 24)};
+    // Cancelled: nothing changes, and nothing is one step.
+    dialogs.chooseFiles(files);
+    dialogs.planChanges.push_back([](TImportPlan&) { return false; });
+    form.Commands.ImportArtwork(0);
+    EXPECT_EQ(form.ImageList.Count(), 0);
+    EXPECT_EQ(form.Commands.Document().Stack().count(), 0);
+    ASSERT_EQ(dialogs.plans.size(), 1u);
+    EXPECT_EQ(dialogs.plans[0].files[0].slot, 1) << "Open, by its name";
+    EXPECT_EQ(dialogs.plans[0].files[1].slot, 0) << "no name: the first slot free";
+    EXPECT_EQ(dialogs.plans[0].files[2].slot, 3) << "Properties, by its name";
+    EXPECT_EQ(dialogs.plans[0].Note(), "Slot 2 stays empty, so that properties-24.png reaches Properties.");
+
+    // The bookmark to Favorites and the open icon scaled: New stays an empty cell.
+    dialogs.chooseFiles(files);
+    dialogs.planChanges.push_back([](TImportPlan& plan) {
+        plan.Assign(1, 2);
+        plan.files[0].fit = TFit::Scale;
+        return true;
+    });
+    form.Commands.ImportArtwork(0);
+    ASSERT_EQ(form.ImageList.Count(), 4);
+    EXPECT_TRUE(form.ImageList.Transparent(0, 16, 16)) << "an empty cell";
+    EXPECT_EQ(slotColour(1), RGB(10, 0, 0));
+    EXPECT_FALSE(form.ImageList.Transparent(1, 0, 0)) << "scaled to fill the icon";
+    EXPECT_EQ(slotColour(2), RGB(20, 0, 0));
+    EXPECT_EQ(slotColour(3), RGB(30, 0, 0));
+    EXPECT_TRUE(form.ImageList.Transparent(3, 3, 3)) << "centred at its own size";
+    EXPECT_EQ(form.Commands.Document().Stack().count(), 1) << "one step";
+
+    // Swapping: a slot another file has goes to it the other way round.
+    TImportPlan plan = dialogs.plans[1];
+    plan.Assign(0, plan.files[2].slot);
+    EXPECT_EQ(plan.files[0].slot, 3);
+    EXPECT_EQ(plan.files[2].slot, 1);
+    plan.Assign(2, kNoSlot);
+    EXPECT_EQ(plan.Note(), "Slots 1 and 2 stay empty, so that open-22.png reaches Properties.\n"
+                           "properties-24.png is not imported: no slot is left for it.");
+}
+
+TEST_F(ArtworkImport, OneNumberedFileReachesItsSlotThroughThePlan)
+{
+    dialogs.chooseFiles({writeSolid("17-exit-64.png", {40, 50, 60, 255}, 64, 64)});
+    form.Commands.ImportArtwork(0);
+    ASSERT_EQ(dialogs.plans.size(), 1u);
+    EXPECT_EQ(dialogs.plans[0].Note(), "Slots 0 to 16 stay empty, so that 17-exit-64.png reaches Exit.");
+    ASSERT_EQ(form.ImageList.Count(), 18);
+    EXPECT_TRUE(form.ImageList.Transparent(0, 16, 16));
+    EXPECT_EQ(slotColour(17), RGB(40, 50, 60));
+}
+
+TEST_F(ArtworkImport, OneSmallPictureAsksWhetherToCentreOrScale)
+{
+    struct Case { int size; const char* answer; std::vector<std::string> buttons; bool centred; };
+    const Case cases[] = {
+        {24, "Centre", {"Centre", "Scale", "Cancel"}, true},
+        {24, "Scale", {"Centre", "Scale", "Cancel"}, false},
+        {16, "Centre", {"Scale", "Centre", "Cancel"}, true},
+        {16, "Cancel", {"Scale", "Centre", "Cancel"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size) + " " + c.answer);
+        form.ImageList.Clear();
+        dialogs.questions.clear();
+        dialogs.chooseFiles({writeSolid("small.png", {9, 8, 7, 255}, c.size, c.size)});
+        dialogs.reply(c.answer);
+        form.Commands.ImportArtwork(0);
+        ASSERT_EQ(dialogs.questions.size(), 1u);
+        EXPECT_EQ(dialogs.questions[0].text, "The picture is " + std::to_string(c.size) + " \xC3\x97 " + std::to_string(c.size) +
+                                                 ". Centre it at its own size, or scale it to 32 \xC3\x97 32?");
+        EXPECT_EQ(dialogs.questions[0].buttons, c.buttons);
+        if (std::string(c.answer) == "Cancel") {
+            EXPECT_EQ(form.ImageList.Count(), 0);
+            continue;
+        }
+        ASSERT_EQ(form.ImageList.Count(), 1);
+        EXPECT_EQ(form.ImageList.Transparent(0, 2, 2), c.centred);
+    }
 }
 
 TEST_F(ArtworkImport, SvgIsDrawnAtIconSizeWithoutAQuestion)

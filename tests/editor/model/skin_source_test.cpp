@@ -25,7 +25,6 @@ protected:
     {
         for (int index = 0; index < 2; ++index)
             WriteBytes(dir / ("0" + std::to_string(index) + "-art.png"), RgbaPng(artwork[index]));
-        dialogs.reply("Scale");
         form.Commands.ImportArtworkFiles(0, {(dir / "00-art.png").string(), (dir / "01-art.png").string()});
         ASSERT_EQ(form.ImageList.Count(), 2);
     }

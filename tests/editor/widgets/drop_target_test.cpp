@@ -137,15 +137,41 @@ TEST_F(Drops, AnUnreadableDroppedSkinGoesToTheErrorBox)
     EXPECT_EQ(form.ImageList.Count(), 1);
 }
 
-TEST_F(Drops, OnlyOneLocalFileIsTaken)
+TEST_F(Drops, SeveralPicturesGoThroughTheImportPlan)
 {
-    const QUrl icon = QUrl::fromLocalFile(QString::fromStdString((dir / "icon.bmp").string()));
-    for (const QList<QUrl>& urls : {QList<QUrl>{icon, icon}, QList<QUrl>{QUrl("https://www.tovrin.com/icon.bmp")}, QList<QUrl>{}}) {
+    const auto url = [&](const std::string& name) { return QUrl::fromLocalFile(QString::fromStdString((dir / name).string())); };
+    // On a slot a click would import into: from that slot on.
+    EXPECT_TRUE(drop(Spot::New, {url("icon.bmp"), url("art.png")}));
+    ASSERT_EQ(dialogs.plans.size(), 1u);
+    EXPECT_EQ(dialogs.plans[0].files.size(), 2u);
+    ASSERT_EQ(form.ImageList.Count(), 2);
+    EXPECT_EQ(form.ImageList.Pixel(1, 5, 5), clBlue) << "in name order: art.png, then icon.bmp";
+    // Off the slots: from the first empty slot on.
+    EXPECT_TRUE(drop(Spot::GroupBox, {url("icon.bmp"), url("art.png")}));
+    EXPECT_EQ(form.ImageList.Count(), 4);
+    EXPECT_EQ(dialogs.plans.size(), 2u);
+
+    struct Case { const char* name; bool saveMode; QList<QUrl> urls; const char* why; };
+    const Case refused[] = {
+        {"on a slot in Save mode", true, {url("icon.bmp"), url("art.png")},
+         "In Save mode a slot exports its icon; switch to Add mode to drop one on it."},
+        {"a file that is no picture among them", false, {url("icon.bmp"), url("notes.txt")},
+         "Only pictures can be dropped: a BMP skin, or an icon or artwork on a slot."},
+        {"a file from the web", false, {QUrl("https://www.tovrin.com/icon.bmp")}, "Only files on this computer can be dropped here."},
+        {"no file", false, {}, "Only files on this computer can be dropped here."},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        if (c.saveMode)
+            form.sbSave->click();
+        else
+            form.sbAdd->click();
         QToolTip::hideText();
-        EXPECT_FALSE(drop(Spot::New, urls));
-        EXPECT_EQ(QToolTip::text(), "One file at a time can be dropped here.") << "not silently";
+        EXPECT_FALSE(drop(Spot::New, c.urls));
+        EXPECT_EQ(QToolTip::text().toStdString(), c.why) << "not silently";
     }
-    EXPECT_EQ(form.ImageList.Count(), 0);
+    EXPECT_EQ(form.ImageList.Count(), 4);
+    EXPECT_EQ(dialogs.plans.size(), 2u);
 }
 
 TEST_F(Drops, ADropIsRememberedAsTheFileChosenLast)

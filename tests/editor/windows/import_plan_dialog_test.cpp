@@ -1,0 +1,61 @@
+#include "model/import_plan.h"
+#include "windows/import_plan_dialog.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TArtwork Solid(int width, int height)
+{
+    TRgbaPicture picture(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.SetPixel(x, y, {200, 30, 30, 255});
+    return {picture, false};
+}
+
+QComboBox* Combo(TImportPlanDialog& dialog, int row, int column)
+{
+    return qobject_cast<QComboBox*>(dialog.Table->cellWidget(row, column));
+}
+
+TEST(ImportPlanDialog, ShowsEachFilesSlotAndFitAndSwapsSlots)
+{
+    const TImportPlan plan = PlanImport({"/art/open-22.png", "/art/bookmark-64.png", "/art/plain.png"},
+                                        {Solid(22, 22), Solid(64, 64), Solid(32, 32)}, 0, 0);
+    TImportPlanDialog dialog(plan, TArtworkSettings{});
+    ASSERT_EQ(dialog.Table->rowCount(), 3);
+    EXPECT_EQ(dialog.Table->item(0, 1)->text(), "open-22.png");
+    EXPECT_EQ(Combo(dialog, 0, 2)->currentText(), "1: Open");
+    EXPECT_EQ(Combo(dialog, 1, 2)->currentText(), "0: New");
+    EXPECT_EQ(Combo(dialog, 2, 2)->currentText(), "2: Favorites");
+    // The fit is a choice only for a picture of another size; centring only for one that fits.
+    ASSERT_NE(Combo(dialog, 0, 3), nullptr);
+    EXPECT_EQ(Combo(dialog, 0, 3)->count(), 2);
+    EXPECT_EQ(Combo(dialog, 0, 3)->currentText(), "Centre at 22 \xC3\x97 22");
+    ASSERT_NE(Combo(dialog, 1, 3), nullptr);
+    EXPECT_EQ(Combo(dialog, 1, 3)->count(), 1);
+    EXPECT_EQ(Combo(dialog, 2, 3), nullptr);
+    EXPECT_FALSE(dialog.Table->item(0, 0)->icon().isNull());
+    EXPECT_TRUE(dialog.Note->isHidden());
+
+    // The bookmark into Favorites swaps it with plain.png; Exit for plain.png leaves a gap.
+    QComboBox* bookmark = Combo(dialog, 1, 2);
+    emit bookmark->activated(bookmark->findData(2));
+    EXPECT_EQ(dialog.Plan().files[1].slot, 2);
+    EXPECT_EQ(dialog.Plan().files[2].slot, 0);
+    EXPECT_EQ(Combo(dialog, 2, 2)->currentText(), "0: New");
+    QComboBox* plain = Combo(dialog, 2, 2);
+    emit plain->activated(plain->findData(17));
+    EXPECT_FALSE(dialog.Note->isHidden());
+    EXPECT_EQ(dialog.Note->text().toStdString(), "Slots 0 and 3 to 16 stay empty, so that plain.png reaches Exit.");
+    QComboBox* fit = Combo(dialog, 0, 3);
+    emit fit->activated(fit->findData(int(TFit::Scale)));
+    EXPECT_EQ(dialog.Plan().files[0].fit, TFit::Scale);
+}
+
+}  // namespace
