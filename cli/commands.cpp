@@ -9,14 +9,17 @@
 #include "formats/bmp_reader.h"
 #include "formats/png_reader.h"
 #include "formats/png_writer.h"
+#include "formats/reader_process.h"
 #include "formats/skin_source_file.h"
 #include "image_list.h"
 #include "matte.h"
 #include "platform/byte_source.h"
+#include "platform/child_process.h"
 #include "skin_source.h"
 #include "skin_strip.h"
 #include "standard_streams.h"
 
+#include <cstdlib>
 #include <ostream>
 #include <system_error>
 
@@ -32,14 +35,50 @@ bool IsPngFile(const std::filesystem::path& file)
     });
 }
 
+// The artwork reader, as the editor has it: beside this program, or among the installed
+// helpers; TOVRIN_ARTWORK_READER names another.
+std::filesystem::path ArtworkReader()
+{
+    if (const char* named = std::getenv("TOVRIN_ARTWORK_READER"); named && *named) {
+        std::error_code ignored;
+        return std::filesystem::is_regular_file(PathFromUtf8(named), ignored) ? PathFromUtf8(named) : std::filesystem::path();
+    }
+    const std::filesystem::path here = ThisProgramFolder();
+    return FindArtworkReader({here, here / ".." / "libexec" / "tovrin-skin-builder"});
+}
+
+// A file of a kind only the artwork reader decodes, by its name; PNG and BMP, by their signature,
+// are the core's.
+std::string ReaderKind(const std::filesystem::path& file)
+{
+    if (IsStandardStream(file))
+        return {};
+    TFileSource source(file);
+    const auto head = source.Read(0, 8);
+    if (IsPng(head) || (head.size() >= 2 && head[0] == 'B' && head[1] == 'M'))
+        return {};
+    return ReaderKindOfName(DisplayName(file));
+}
+
 // Artwork with the settings a PNG keeps (a skin source's), which the options given override.
 TRgbaPicture ReadArtworkFile(const std::filesystem::path& file, const TArtworkOptions& options, TArtworkSettings& settings)
 {
     std::vector<TPngText> texts;
-    TRgbaPicture artwork = NamingFile(
-        file, [&] { return IsStandardStream(file) ? DecodeArtwork(StandardInput(), &texts) : ReadArtwork(file, &texts); });
+    TRgbaPicture artwork = NamingFile(file, [&] {
+        if (IsStandardStream(file))
+            return DecodeArtwork(StandardInput(), &texts);
+        if (const std::string kind = ReaderKind(file); !kind.empty())
+            return ReadInReaderProcess(ArtworkReader(), DisplayName(file), kind, kIconSize);
+        return ReadArtwork(file, &texts);
+    });
     settings = options.Settings(KeptSettings(texts).Or({}));
     return artwork;
+}
+
+// Artwork a PNG or BMP signature, or a name the reader takes, says is artwork.
+bool IsArtworkFile(const std::filesystem::path& file)
+{
+    return IsPngFile(file) || NamingFile(file, [&] { return !ReaderKind(file).empty(); });
 }
 
 // Artwork through the artwork rule with --scale; without it, through the matte rule at its own size.
@@ -56,7 +95,8 @@ TBitmap FlattenArtwork(const std::filesystem::path& file, const TArtworkOptions&
 TRgbaPicture SourceOfIcon(const std::filesystem::path& file, const TArtworkOptions& options)
 {
     TArtworkSettings ignored;
-    const TRgbaPicture source = IsPngFile(file) ? ReadArtworkFile(file, options, ignored) : SourceFromKeyPicture(LoadPicture(file));
+    const TRgbaPicture source =
+        IsArtworkFile(file) ? ReadArtworkFile(file, options, ignored) : SourceFromKeyPicture(LoadPicture(file));
     if (options.scale)
         return ArtworkAtIconSize(source);
     if (source.Height() != kIconSize || source.Width() != kIconSize)
@@ -234,7 +274,7 @@ void Compose(const std::filesystem::path& output, const std::vector<std::filesys
 {
     TImageList slots(kIconSize, kIconSize);
     for (const std::filesystem::path& file : icons) {
-        const TBitmap icon = IsPngFile(file) ? FlattenArtwork(file, options) : LoadPicture(file);
+        const TBitmap icon = IsArtworkFile(file) ? FlattenArtwork(file, options) : LoadPicture(file);
         if (icon.Height() != kIconSize || icon.Width() != kIconSize)
             throw EFileError(ShownName(file), kIconSizeText);
         slots.InsertMasked(slots.Count(), icon, clFuchsia);

@@ -362,6 +362,17 @@ TEST_F(Cli, SplitOfASourceWritesRgbaIcons)
                             "for each of 1 to 18 slots\n");
 }
 
+TEST_F(Cli, KindsOnlyTheArtworkReaderDecodesNeedIt)
+{
+    // This build's tovrin-skin has no reader beside it; the editor's tests read through one.
+    const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'/>";
+    WriteBytes(dir / "art.svg", std::vector<std::uint8_t>(svg.begin(), svg.end()));
+    const Result result = run({"flatten", path("art.svg"), path("flat.bmp")});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "tovrin-skin: " + path("art.svg") + ": SVG image could not be read: its reader, tovrin-artwork-reader, is missing\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "flat.bmp"));
+}
+
 TEST_F(Cli, BadArtworkOptionsAreUsageErrors)
 {
     struct Case { std::vector<std::string> arguments; const char* message; };

@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
+#include <QSysInfo>
 
 #include <filesystem>
 #include <string>
@@ -21,6 +22,9 @@ inline TProgramRun RunProgram(const QString& program, const QStringList& argumen
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_DATA_DIRS", QString::fromStdString(dataDir.string()));
     environment.insert("HOME", QString::fromStdString(dataDir.string()));
+    // tovrin-skin reads what only Qt decodes through the editor's artwork reader, built elsewhere.
+    environment.insert("TOVRIN_ARTWORK_READER", QString(TOVRIN_ARTWORK_READER_FOLDER) + "/tovrin-artwork-reader" +
+                                                    (QSysInfo::productType() == "windows" ? ".exe" : ""));
     process.setProcessEnvironment(environment);
     process.setStandardInputFile(QProcess::nullDevice());
     process.start(program, arguments);

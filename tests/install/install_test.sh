@@ -43,6 +43,9 @@ printf "<svg xmlns='http://www.w3.org/2000/svg' width='32' height='32'><rect wid
 notes=$(HOME="$theme" XDG_DATA_DIRS="$theme" "$prefix/bin/tovrin-skin-builder" --from-theme drawn --save "$theme/skin.bmp" 2>&1)
 [ -s "$theme/skin.bmp" ] || { echo "no skin written: $notes"; exit 1; }
 if grep -q 'New' <<<"$notes"; then echo "the installed editor did not read the drawing: $notes"; exit 1; fi
+# So does the installed tovrin-skin.
+env -u TOVRIN_ARTWORK_READER "$prefix/bin/tovrin-skin" flatten "$theme/icons/drawn/scalable/document-new.svg" "$theme/new.bmp"
+[[ "$("$prefix/bin/tovrin-skin" info "$theme/new.bmp")" == *': 32 x 32, '* ]]
 
 desktop-file-validate "$prefix/share/applications/$id.desktop"
 appstreamcli validate --no-net --explain "$prefix/share/metainfo/$id.metainfo.xml"
@@ -62,4 +65,5 @@ complete_words() {
 [ "$(complete_words tovrin-skin co | tr '\n' ' ')" = "convert compose " ]
 [ "$(complete_words tovrin-skin split --p)" = "--plain-names" ]
 [ "$(complete_words tovrin-skin flatten --s)" = "--scale" ]
+[ "$(complete_words tovrin-skin compose --so)" = "--source" ]
 echo "installed tree holds the programs, the desktop entry, the metadata, the icons, the manual pages and completion"

@@ -10,6 +10,8 @@
 #include "program_run.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QImageWriter>
 #include <QPalette>
 
 #include <gtest/gtest.h>
@@ -193,6 +195,40 @@ TEST_F(ArtworkParity, ASourceFlattensToTheSameSkinFileOnEveryRoad)
         ASSERT_FALSE(skins.front().second.empty());
         for (const auto& [road, bytes] : skins)
             EXPECT_EQ(bytes, skins.front().second) << road;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// tovrin-skin reads every kind the window reads, through the same reader, to the same pixels.
+TEST_F(ArtworkParity, TheCommandLineReadsEveryKindTheWindowReads)
+{
+    QImage soft(40, 40, QImage::Format_ARGB32);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            soft.setPixelColor(x, y, QColor(200, 6 * x, 40, std::clamp(255 - 9 * std::abs(x - 20), 0, 255)));
+    const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='64' viewBox='0 0 64 64'>"
+                            "<circle cx='32' cy='32' r='25' fill='#c04020' fill-opacity='0.7'/></svg>";
+    WriteBytes(dir / "art.svg", std::vector<std::uint8_t>(svg.begin(), svg.end()));
+    std::vector<std::string> kinds = {"art.svg"};
+    for (const char* format : {"ico", "gif", "jpg", "webp"})
+        if (QImageWriter::supportedImageFormats().contains(format) && soft.save(path(std::string("art.") + format), format))
+            kinds.push_back(std::string("art.") + format);
+    ASSERT_GE(kinds.size(), 4u) << "SVG, ICO, GIF and JPEG at least";
+    for (const std::string& kind : kinds) {
+        SCOPED_TRACE(kind);
+        ASSERT_EQ(Succeeds(TOVRIN_SKIN, {"flatten", path(kind), path("cli.bmp"), "--scale"}, dir.path()), 0);
+        TBitmap cli;
+        cli.LoadFromFile(dir / "cli.bmp");
+        ScriptedDialogs dialogs;
+        TMainForm form(dialogs);
+        if (kind != "art.svg")
+            dialogs.reply("Scale");
+        form.Commands.ImportArtworkFiles(0, {(dir / kind).string()});
+        ASSERT_EQ(form.ImageList.Count(), 1);
+        EXPECT_EQ(Pixels(cli), Pixels(RenderSlotIcon(form.ImageList, 0)));
     }
 }
 

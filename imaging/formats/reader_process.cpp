@@ -1,0 +1,79 @@
+#include "formats/reader_process.h"
+
+#include "errors.h"
+#include "formats/reader_reply.h"
+#include "platform/child_process.h"
+
+#include <algorithm>
+#include <cctype>
+#include <system_error>
+
+namespace {
+
+// What a whole reply of the largest picture takes; more than that is no reply.
+constexpr std::size_t kMaxReplyBytes = kReaderReplyHeaderBytes + kMaxPicturePixels * sizeof(TRgba);
+
+std::string Missing()
+{
+    return std::string("its reader, ") + kArtworkReaderName + ", is missing";
+}
+
+}  // namespace
+
+std::filesystem::path FindArtworkReader(const std::vector<std::filesystem::path>& folders)
+{
+    for (const std::filesystem::path& folder : folders) {
+        const std::filesystem::path program = folder / ProgramFileName(kArtworkReaderName);
+        std::error_code ignored;
+        if (!folder.empty() && std::filesystem::is_regular_file(program, ignored))
+            return program;
+    }
+    return {};
+}
+
+TRgbaPicture ReadInReaderProcess(const std::filesystem::path& reader, const std::string& fileName, const std::string& kind,
+                                 int iconSize, int seconds)
+{
+    if (reader.empty())
+        throw EUnreadableArtwork(kind, Missing());
+    const TChildRun run = RunChild(reader, {fileName, std::to_string(iconSize)}, kMaxReplyBytes, seconds);
+    switch (run.end) {
+    case TChildRun::TEnd::NotStarted:
+        throw EUnreadableArtwork(kind, std::string("its reader, ") + kArtworkReaderName + ", did not start");
+    case TChildRun::TEnd::TooLong:
+        throw EUnreadableArtwork(kind, "the reader's reply is too long");
+    case TChildRun::TEnd::TimedOut:
+        throw EUnreadableArtwork(kind, "the reader took longer than " + std::to_string(seconds) + " s");
+    case TChildRun::TEnd::Crashed:
+        throw EUnreadableArtwork(kind, HowTheReaderStopped(run.code));
+    case TChildRun::TEnd::Exited:
+        break;
+    }
+    switch (run.code) {
+    case 0:
+        return DecodeReaderReply(run.output, kind);
+    case 2:
+        throw EInvalidArtwork(kind);
+    case 3:
+        throw EUnreadableArtwork(kind, "it needs more than " + std::to_string(kReaderMemoryBytes >> 30) + " GiB of memory");
+    default:
+        throw EUnreadableArtwork(kind, "the reader failed (exit status " + std::to_string(run.code) + ")");
+    }
+}
+
+std::string ReaderKindOfName(const std::string& fileName)
+{
+    std::string suffix = fileName.substr(std::min(fileName.size(), fileName.find_last_of('.') + 1));
+    if (fileName.find_last_of('.') == std::string::npos)
+        return {};
+    std::transform(suffix.begin(), suffix.end(), suffix.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (suffix == "svg" || suffix == "svgz")
+        return "SVG";
+    if (suffix == "jpg" || suffix == "jpeg")
+        return "JPEG";
+    if (suffix == "ico" || suffix == "gif" || suffix == "webp") {
+        std::transform(suffix.begin(), suffix.end(), suffix.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+        return suffix;
+    }
+    return {};
+}

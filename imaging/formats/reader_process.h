@@ -1,0 +1,29 @@
+#pragma once
+
+// Artwork of the kinds only Qt's readers decode (SVG, ICO, GIF, JPEG, WebP, …), read by
+// tovrin-artwork-reader in a process of its own, with limits on its memory and processor time and
+// a bound on its time in all (picture_limits.h), so that no file can crash or freeze the program
+// that asked. The editor and tovrin-skin both read through it, so they get the same pixels.
+
+#include "picture_limits.h"
+#include "rgba_picture.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+inline constexpr const char* kArtworkReaderName = "tovrin-artwork-reader";
+
+// The reader in the first of `folders` that has it; empty when none has.
+std::filesystem::path FindArtworkReader(const std::vector<std::filesystem::path>& folders);
+
+// `reader` (empty when it is missing) on `fileName`, drawing drawings at `iconSize`. `kind` names
+// the file's kind in messages: "SVG image is not valid", "SVG image could not be read: its
+// reader, tovrin-artwork-reader, is missing", "… the reader stopped (SIGSEGV)", "… took longer
+// than 15 s". `seconds` bounds its time in all.
+TRgbaPicture ReadInReaderProcess(const std::filesystem::path& reader, const std::string& fileName, const std::string& kind,
+                                 int iconSize, int seconds = kReaderWallSeconds);
+
+// The kinds the reader is for, by a file's suffix: "SVG" for .svg and .svgz, "ICO", "GIF",
+// "JPEG" for .jpg and .jpeg, "WEBP"; empty for any other.
+std::string ReaderKindOfName(const std::string& fileName);

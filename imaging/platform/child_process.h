@@ -1,0 +1,36 @@
+#pragma once
+
+// Running a helper program and taking what it writes, behind one interface:
+// child_process_posix.cpp and child_process_windows.cpp each implement it.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct TChildRun {
+    enum class TEnd {
+        Exited,    // `code` is its exit status
+        Crashed,   // `code` is the signal (POSIX) or the exception's status (Windows)
+        TimedOut,  // stopped after the seconds given
+        TooLong,   // stopped once it wrote more than the bytes allowed
+        NotStarted,
+    };
+    TEnd end = TEnd::NotStarted;
+    int code = 0;
+    std::vector<std::uint8_t> output;  // its standard output
+};
+
+// Runs `program` with `arguments` (UTF-8), standard input and error on the null device, and takes
+// its standard output, up to `maxOutput` bytes; stops it after `seconds` in all.
+TChildRun RunChild(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                   std::size_t maxOutput, int seconds);
+
+// How a crashed child ended, as a message says it: "the reader stopped (SIGSEGV)".
+std::string HowTheReaderStopped(int code);
+
+// The folder of the running program's own file.
+std::filesystem::path ThisProgramFolder();
+// The file name of a program called `name` on this system ("name", or "name.exe").
+std::string ProgramFileName(const std::string& name);

@@ -1,0 +1,149 @@
+#include "platform/child_process.h"
+
+#include "picture_limits.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <utility>
+
+extern char** environ;
+
+namespace {
+
+class TPipe {
+public:
+    TPipe()
+    {
+        if (pipe2(ends_, O_CLOEXEC) != 0)
+            ends_[0] = ends_[1] = -1;
+    }
+    ~TPipe()
+    {
+        CloseRead();
+        CloseWrite();
+    }
+    bool Valid() const { return ends_[0] >= 0; }
+    int Read() const { return ends_[0]; }
+    int Write() const { return ends_[1]; }
+    void CloseWrite()
+    {
+        if (ends_[1] >= 0)
+            close(std::exchange(ends_[1], -1));
+    }
+    void CloseRead()
+    {
+        if (ends_[0] >= 0)
+            close(std::exchange(ends_[0], -1));
+    }
+
+private:
+    int ends_[2];
+};
+
+}  // namespace
+
+TChildRun RunChild(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                   std::size_t maxOutput, int seconds)
+{
+    TChildRun run;
+    TPipe output;
+    if (!output.Valid())
+        return run;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, output.Write(), STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::string file = program.string();
+    std::vector<char*> argv{file.data()};
+    std::vector<std::string> copies = arguments;
+    for (std::string& argument : copies)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, file.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return run;
+    output.CloseWrite();
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    run.end = TChildRun::TEnd::Exited;
+    std::uint8_t buffer[65536];
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            run.end = TChildRun::TEnd::TimedOut;
+            break;
+        }
+        pollfd ready{output.Read(), POLLIN, 0};
+        const int polled = poll(&ready, 1, int(std::min<long long>(left.count(), 1000)));
+        if (polled < 0 && errno != EINTR)
+            break;
+        if (polled <= 0)
+            continue;
+        const ssize_t got = read(output.Read(), buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;  // the child closed its output: it is ending
+        if (run.output.size() + std::size_t(got) > maxOutput) {
+            run.end = TChildRun::TEnd::TooLong;
+            break;
+        }
+        run.output.insert(run.output.end(), buffer, buffer + got);
+    }
+    int status = 0;
+    // A child that closed its output may still run: it has what is left of the time to end.
+    while (run.end == TChildRun::TEnd::Exited) {
+        const pid_t ended = waitpid(child, &status, WNOHANG);
+        if (ended == child || (ended < 0 && errno != EINTR))
+            break;
+        if (std::chrono::steady_clock::now() >= deadline)
+            run.end = TChildRun::TEnd::TimedOut;
+        else
+            usleep(5000);
+    }
+    if (run.end != TChildRun::TEnd::Exited) {
+        kill(child, SIGKILL);
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    if (run.end == TChildRun::TEnd::Exited) {
+        if (WIFSIGNALED(status)) {
+            run.end = TChildRun::TEnd::Crashed;
+            run.code = WTERMSIG(status);
+        } else {
+            run.code = WEXITSTATUS(status);
+        }
+    }
+    return run;
+}
+
+std::string HowTheReaderStopped(int code)
+{
+    // The processor-time limit ends the reader with SIGXCPU, or with SIGKILL past its hard limit.
+    if (code == SIGXCPU)
+        return "the reader took more than " + std::to_string(kReaderCpuSeconds) + " s of processor time";
+    const char* name = sigabbrev_np(code);
+    return "the reader stopped (" + (name ? "SIG" + std::string(name) : "signal " + std::to_string(code)) + ")";
+}
+
+std::filesystem::path ThisProgramFolder()
+{
+    std::error_code ignored;
+    return std::filesystem::read_symlink("/proc/self/exe", ignored).parent_path();
+}
+
+std::string ProgramFileName(const std::string& name)
+{
+    return name;
+}

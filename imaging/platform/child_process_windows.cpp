@@ -1,0 +1,133 @@
+#include "platform/child_process.h"
+
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+std::wstring Wide(const std::string& text)
+{
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
+    std::wstring wide(std::size_t(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), wide.data(), length);
+    return wide;
+}
+
+// One argument as the C runtime's command-line parser reads it back: in quotes, with the
+// backslashes before a quote doubled.
+std::wstring Quoted(const std::wstring& argument)
+{
+    std::wstring quoted = L"\"";
+    std::size_t backslashes = 0;
+    for (const wchar_t c : argument) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(backslashes * 2, L'\\');
+    return quoted + L"\"";
+}
+
+struct THandle {
+    HANDLE handle = nullptr;
+    ~THandle() { Close(); }
+    void Close()
+    {
+        if (handle && handle != INVALID_HANDLE_VALUE)
+            CloseHandle(handle);
+        handle = nullptr;
+    }
+};
+
+}  // namespace
+
+TChildRun RunChild(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                   std::size_t maxOutput, int seconds)
+{
+    TChildRun run;
+    SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    THandle readEnd, writeEnd, nul;
+    if (!CreatePipe(&readEnd.handle, &writeEnd.handle, &inheritable, 0) ||
+        !SetHandleInformation(readEnd.handle, HANDLE_FLAG_INHERIT, 0))
+        return run;
+    nul.handle = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
+                             OPEN_EXISTING, 0, nullptr);
+    std::wstring commandLine = Quoted(program.wstring());
+    for (const std::string& argument : arguments)
+        commandLine += L" " + Quoted(Wide(argument));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = nul.handle;
+    startup.hStdOutput = writeEnd.handle;
+    startup.hStdError = nul.handle;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(program.wstring().c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                        nullptr, &startup, &process))
+        return run;
+    THandle child{process.hProcess};
+    CloseHandle(process.hThread);
+    writeEnd.Close();
+
+    // The pipe is read on a thread of its own, so that the wait below can be bounded.
+    bool tooLong = false;
+    std::thread reading([&] {
+        char buffer[65536];
+        DWORD got = 0;
+        while (ReadFile(readEnd.handle, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+            if (run.output.size() + got > maxOutput) {
+                tooLong = true;
+                TerminateProcess(child.handle, 1);
+                break;
+            }
+            run.output.insert(run.output.end(), buffer, buffer + got);
+        }
+    });
+    const DWORD waited = WaitForSingleObject(child.handle, DWORD(seconds) * 1000);
+    if (waited != WAIT_OBJECT_0)
+        TerminateProcess(child.handle, 1);
+    WaitForSingleObject(child.handle, INFINITE);
+    // The child's end of the pipe is closed with it; a grandchild could hold it, so it is cut.
+    CancelSynchronousIo(reading.native_handle());
+    reading.join();
+    DWORD code = 0;
+    GetExitCodeProcess(child.handle, &code);
+    if (waited != WAIT_OBJECT_0)
+        run.end = TChildRun::TEnd::TimedOut;
+    else if (tooLong)
+        run.end = TChildRun::TEnd::TooLong;
+    // As Qt tells a crash: an exception's status, not an exit status.
+    else if (code >= 0x80000000u && code < 0xD0000000u)
+        run.end = TChildRun::TEnd::Crashed;
+    else
+        run.end = TChildRun::TEnd::Exited;
+    run.code = int(code);
+    return run;
+}
+
+std::string HowTheReaderStopped(int code)
+{
+    char status[16];
+    std::snprintf(status, sizeof status, "0x%08X", unsigned(code));
+    return std::string("the reader stopped (exception ") + status + ")";
+}
+
+std::filesystem::path ThisProgramFolder()
+{
+    std::wstring name(32768, L'\0');
+    const DWORD length = GetModuleFileNameW(nullptr, name.data(), DWORD(name.size()));
+    name.resize(length);
+    return std::filesystem::path(name).parent_path();
+}
+
+std::string ProgramFileName(const std::string& name)
+{
+    return name + ".exe";
+}
