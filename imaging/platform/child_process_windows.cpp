@@ -94,8 +94,8 @@ TChildRun RunChild(const std::filesystem::path& program, const std::vector<std::
     if (waited != WAIT_OBJECT_0)
         TerminateProcess(child.handle, 1);
     WaitForSingleObject(child.handle, INFINITE);
-    // The child's end of the pipe is closed with it; a grandchild could hold it, so it is cut.
-    CancelSynchronousIo(reading.native_handle());
+    // The child's end of the pipe closed with it, which ends the reading. (The reader starts no
+    // program of its own that could hold it open.)
     reading.join();
     DWORD code = 0;
     GetExitCodeProcess(child.handle, &code);
