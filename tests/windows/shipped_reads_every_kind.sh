@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The shipped folder's artwork reader reads every artwork kind the editor offers, with only the
 # DLLs and plugins that are in the folder: a missing image plugin would make its kind "not valid".
+# The shipped tovrin-skin.exe finds it beside itself.
 # Usage: shipped_reads_every_kind.sh BUILD_DIR
 set -euo pipefail
 source "$(dirname "$0")/shipped_folder.sh"
@@ -26,6 +27,15 @@ for file in "$art"/square.{gif,jpg,webp,ico,svg,svgz}; do
     echo "read: ${file##*/}"
   else
     echo "NOT READ: ${file##*/}: $(tr -d '\r' < "$work/why")"
+    failures=$((failures + 1))
+  fi
+done
+for file in "$art"/square.{svg,jpg}; do
+  if wine "$shipped/tovrin-skin.exe" flatten "Z:$file" "Z:$work/flat.bmp" > "$work/why" 2>&1 &&
+     [[ "$(wine "$shipped/tovrin-skin.exe" info "Z:$work/flat.bmp")" == *": 32 x 32, 24 bits per pixel"* ]]; then
+    echo "tovrin-skin read: ${file##*/}"
+  else
+    echo "tovrin-skin did NOT READ: ${file##*/}: $(tr -d '\r' < "$work/why")"
     failures=$((failures + 1))
   fi
 done
