@@ -25,7 +25,7 @@ QString SizeText(int width, int height)
 TImportPlanDialog::TImportPlanDialog(const TImportPlan& plan, const TArtworkSettings& settings, QWidget* parent)
     : QDialog(parent), plan_(plan), settings_(settings)
 {
-    setWindowTitle("Import Artwork");
+    setWindowTitle("Import Plan");
     Table = new QTableWidget(int(plan_.files.size()), 4, this);
     Table->setObjectName("plan");
     Table->setHorizontalHeaderLabels({"Icon", "File", "Slot", "Size"});

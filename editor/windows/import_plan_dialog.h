@@ -8,7 +8,7 @@
 class QLabel;
 class QTableWidget;
 
-// "Import Artwork": the plan of a several-file import as a table, a row a file: its icon as it
+// "Import Plan": the plan of a several-file import as a table, a row a file: its icon as it
 // would look, its name, the slot it goes to and, for a picture of another size, how it comes to
 // the icon's. Choosing a slot another file has swaps the two. Nothing changes until OK.
 class TImportPlanDialog final : public QDialog {
