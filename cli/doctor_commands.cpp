@@ -1,11 +1,13 @@
 #include "doctor_commands.h"
 
+#include "artwork_options.h"
 #include "cli_files.h"
 #include "formats/png_writer.h"
 #include "image_list.h"
 #include "key_colour_doctor.h"
 #include "skin_strip.h"
 
+#include <algorithm>
 #include <ostream>
 
 namespace {
@@ -42,17 +44,18 @@ std::string Pixels(const std::vector<TPixel>& pixels)
     return pixels.size() > kPixelsNamed ? text + ", ..." : text;
 }
 
-// The finding lines of one icon, without the file and slot in front.
-std::vector<std::string> FindingLines(const TIconFindings& findings)
+// The finding lines of one icon, each with its kind, without the file and slot in front.
+std::vector<std::pair<TFinding, std::string>> FindingLines(const TIconFindings& findings)
 {
-    std::vector<std::string> lines;
+    std::vector<std::pair<TFinding, std::string>> lines;
     if (findings.empty)
-        lines.push_back("empty");
+        lines.emplace_back(TFinding::Empty, "empty");
     if (!findings.fringe.empty())
-        lines.push_back(Plural(findings.fringe.size(), "fringe pixel", "fringe pixels") + " at " + Pixels(findings.fringe));
+        lines.emplace_back(TFinding::Fringe,
+                           Plural(findings.fringe.size(), "fringe pixel", "fringe pixels") + " at " + Pixels(findings.fringe));
     if (!findings.nearKey.empty())
-        lines.push_back(Plural(findings.nearKey.size(), "near-key pixel", "near-key pixels") + " at " +
-                        Pixels(findings.nearKey));
+        lines.emplace_back(TFinding::NearKey, Plural(findings.nearKey.size(), "near-key pixel", "near-key pixels") + " at " +
+                                                  Pixels(findings.nearKey));
     if (!findings.holes.empty()) {
         std::vector<TPixel> firsts;
         std::size_t pixels = 0;
@@ -60,36 +63,65 @@ std::vector<std::string> FindingLines(const TIconFindings& findings)
             firsts.push_back(hole.front());
             pixels += hole.size();
         }
-        lines.push_back(Plural(findings.holes.size(), "hole", "holes") + " of " + Plural(pixels, "pixel", "pixels") +
-                        " at " + Pixels(firsts));
+        lines.emplace_back(TFinding::Holes, Plural(findings.holes.size(), "hole", "holes") + " of " +
+                                                Plural(pixels, "pixel", "pixels") + " at " + Pixels(firsts));
     }
     return lines;
 }
 
 }  // namespace
 
-int Check(const std::vector<std::filesystem::path>& skins, bool quiet, std::ostream& out, std::ostream& errors)
+TFindings ParseFindings(const std::string& list)
 {
-    int total = 0;
+    if (list == "none")
+        return {};
+    TFindings kinds;
+    std::size_t at = 0;
+    while (at <= list.size()) {
+        const std::size_t comma = std::min(list.find(',', at), list.size());
+        const std::string kind = list.substr(at, comma - at);
+        if (kind == "fringe")
+            kinds.insert(TFinding::Fringe);
+        else if (kind == "near-key")
+            kinds.insert(TFinding::NearKey);
+        else if (kind == "holes" || kind == "hole")
+            kinds.insert(TFinding::Holes);
+        else if (kind == "empty")
+            kinds.insert(TFinding::Empty);
+        else
+            throw EUsageError("--fail-on wants kinds from fringe, near-key, holes and empty, or none, not '" + list + "'");
+        at = comma + 1;
+    }
+    return kinds;
+}
+
+TCheckResult Check(const std::vector<std::filesystem::path>& skins, bool quiet, const TFindings& failOn, std::ostream& out,
+                   std::ostream& errors)
+{
+    TCheckResult all;
     for (const std::filesystem::path& file : skins) {
-        int found = 0;
+        TCheckResult skin;
         try {
             const TImageList slots = LoadSkin(file);
             for (int slot = 0; slot < slots.Count(); ++slot)
-                for (const std::string& line : FindingLines(InspectIcon(slots, slot))) {
-                    ++found;
+                for (const auto& [kind, line] : FindingLines(InspectIcon(slots, slot))) {
+                    const bool fails = failOn.contains(kind);
+                    ++(fails ? skin.failing : skin.notes);
                     if (!quiet)
-                        out << ShownName(file) << ": " << SlotName(slot) << ": " << line << "\n";
+                        out << ShownName(file) << ": " << SlotName(slot) << ": " << (fails ? "" : "note: ") << line << "\n";
                 }
         } catch (const std::exception& error) {
             errors << "tovrin-skin: " << error.what() << "\n";
-            ++found;
+            all.unreadable = true;
+            continue;
         }
         if (quiet)
-            out << ShownName(file) << ": " << Plural(std::size_t(found), "finding", "findings") << "\n";
-        total += found;
+            out << ShownName(file) << ": " << Plural(std::size_t(skin.failing), "finding", "findings")
+                << (skin.notes ? ", " + Plural(std::size_t(skin.notes), "note", "notes") : "") << "\n";
+        all.failing += skin.failing;
+        all.notes += skin.notes;
     }
-    return total;
+    return all;
 }
 
 void DefringeSkin(const std::filesystem::path& input, const std::filesystem::path& output, TColor matte,

@@ -7,12 +7,29 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <set>
+#include <string>
 #include <vector>
 
+// The kinds of finding a pipeline can fail on.
+enum class TFinding { Fringe, NearKey, Holes, Empty };
+using TFindings = std::set<TFinding>;
+// What fails a check unless --fail-on says otherwise: holes are often meant, so they are notes.
+const TFindings kFailingByDefault = {TFinding::Fringe, TFinding::NearKey, TFinding::Empty};
+// "fringe,near-key,holes,empty" in any order and number, or "none"; anything else is a usage error.
+TFindings ParseFindings(const std::string& list);
+
+struct TCheckResult {
+    int failing = 0;          // findings of the kinds that fail
+    int notes = 0;            // findings of the other kinds
+    bool unreadable = false;  // a skin could not be read
+};
+
 // Lists what InspectIcon finds in every slot of each skin, a line a kind of finding with its first
-// pixels, or with `quiet` only a count a skin. Returns how many findings there were in all.
-// Skins that cannot be read are reported on `errors` and count as one finding each.
-int Check(const std::vector<std::filesystem::path>& skins, bool quiet, std::ostream& out, std::ostream& errors);
+// pixels, those of a kind not in `failOn` as notes ("note: 2 holes ..."); with `quiet` only the
+// counts of each skin. Skins that cannot be read are reported on `errors`.
+TCheckResult Check(const std::vector<std::filesystem::path>& skins, bool quiet, const TFindings& failOn, std::ostream& out,
+                   std::ostream& errors);
 
 // Every slot of the skin defringed over `matte`, and near-key pixels snapped when asked.
 void DefringeSkin(const std::filesystem::path& input, const std::filesystem::path& output, TColor matte,

@@ -31,6 +31,7 @@ constexpr const char* kUsage =
     "  flatten IN OUT         PNG or BMP artwork with alpha to a key-colour BMP by the matte rule;\n"
     "                         a skin source to its skin, with the settings it keeps\n"
     "  check SKIN...          list fringe, near-key pixels, holes and empty slots; exit 1 if any\n"
+    "                         of the kinds --fail-on names, 2 if a skin cannot be read\n"
     "  defringe IN OUT        mend the fringe of every slot over the matte colour\n"
     "  preview SKIN OUT.png   draw the skin as one toolbar row, to look at or share\n"
     "\n"
@@ -48,6 +49,8 @@ constexpr const char* kUsage =
     "  --plain-names          icon names without spaces (10-Virus-Scan.bmp)\n"
     "  Options of check:\n"
     "  --quiet                only the number of findings of each skin\n"
+    "  --fail-on KINDS        the kinds that fail, from fringe,near-key,holes,empty, or none\n"
+    "                         (default fringe,near-key,empty; the others are notes)\n"
     "  Options of defringe:\n"
     "  --matte RRGGBB         the colour mended edges are blended with (default F0F0F0)\n"
     "  --snap-near-key        make near-key pixels transparent too\n"
@@ -154,8 +157,12 @@ int Run(const std::vector<std::string>& arguments)
     }
     if (command == "check") {
         const bool quiet = TakeFlag(rest, "--quiet");
-        if (!rest.empty())
-            return Check(Files(rest.begin(), rest.end()), quiet, std::cout, std::cerr) ? 1 : 0;
+        const std::optional<std::string> failOn = TakeValue(rest, "--fail-on");
+        if (!rest.empty()) {
+            const TCheckResult result =
+                Check(Files(rest.begin(), rest.end()), quiet, failOn ? ParseFindings(*failOn) : kFailingByDefault, std::cout, std::cerr);
+            return result.unreadable ? 2 : result.failing > 0 ? 1 : 0;
+        }
     }
     if (command == "defringe") {
         const std::optional<std::string> matte = TakeValue(rest, "--matte");

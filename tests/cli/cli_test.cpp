@@ -545,11 +545,32 @@ TEST_F(Cli, CheckNamesEveryKindOfFinding)
     WriteBytes(dir / "bad.bmp", std::vector<std::uint8_t>(text.begin(), text.end()));
     icons.SaveToFile(dir / "kinds.bmp");
     Result result = run({"check", path("kinds.bmp"), path("bad.bmp")});
-    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.status, 2) << "a skin that cannot be read";
     EXPECT_EQ(result.out, path("kinds.bmp") + ": slot 0 (New): 1 near-key pixel at (20, 20)\n" +
-                              path("kinds.bmp") + ": slot 0 (New): 2 holes of 2 pixels at (10, 10), (12, 10)\n" +
+                              path("kinds.bmp") + ": slot 0 (New): note: 2 holes of 2 pixels at (10, 10), (12, 10)\n" +
                               path("kinds.bmp") + ": slot 1 (Open): empty\n" + path("kinds.bmp") + ": slot 2 (Favorites): empty\n");
     EXPECT_EQ(result.err, "tovrin-skin: " + path("bad.bmp") + ": Bitmap image is not valid\n");
+
+    // The gate fails only on the kinds it is told; the others are notes.
+    struct Case { std::vector<std::string> options; int status; std::string quiet; };
+    const Case gates[] = {
+        {{}, 1, "3 findings, 1 note"},
+        {{"--fail-on", "holes"}, 1, "1 finding, 3 notes"},
+        {{"--fail-on", "fringe"}, 0, "0 findings, 4 notes"},
+        {{"--fail-on", "none"}, 0, "0 findings, 4 notes"},
+        {{"--fail-on", "near-key,holes,empty,fringe"}, 1, "4 findings"},
+    };
+    for (const Case& c : gates) {
+        std::vector<std::string> arguments = {"check", "--quiet", path("kinds.bmp")};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        result = run(arguments);
+        EXPECT_EQ(result.status, c.status) << c.quiet;
+        EXPECT_EQ(result.out, path("kinds.bmp") + ": " + c.quiet + "\n");
+    }
+    result = run({"check", path("kinds.bmp"), "--fail-on", "fringe,pink"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err.substr(0, result.err.find('\n')),
+              "tovrin-skin: --fail-on wants kinds from fringe, near-key, holes and empty, or none, not 'fringe,pink'");
 
     ASSERT_EQ(run({"defringe", "--snap-near-key", path("kinds.bmp"), path("snapped.bmp")}).status, 0);
     EXPECT_EQ(read("snapped.bmp").Pixel(20, 20), clFuchsia);
