@@ -3,6 +3,7 @@
 #include "artwork_options.h"
 #include "cli_files.h"
 #include "formats/png_writer.h"
+#include "formats/skin_source_file.h"
 #include "image_list.h"
 #include "key_colour_doctor.h"
 #include "skin_strip.h"
@@ -136,6 +137,18 @@ void DefringeSkin(const std::filesystem::path& input, const std::filesystem::pat
     TBitmap strip;
     ComposeStrip(&strip, &slots, clFuchsia);
     SavePicture(strip, output);
+}
+
+void UnflattenSkin(const std::filesystem::path& skin, const std::filesystem::path& source)
+{
+    const TImageList slots = LoadSkin(skin);
+    if (slots.Count() > kSlotCount)
+        throw EFileError(ShownName(skin), "the skin has " + std::to_string(slots.Count()) + " icons; a skin source holds " +
+                                              std::to_string(kSlotCount) + " at the most");
+    std::vector<TRgbaPicture> sources;
+    for (int slot = 0; slot < slots.Count(); ++slot)
+        sources.push_back(UnflattenIcon(RenderSlotIcon(slots, slot)));
+    SaveBytes(NamingFile(source, [&] { return EncodeSkinSource(sources, TArtworkSettings{}); }, true), source);
 }
 
 void Preview(const std::filesystem::path& skin, const std::filesystem::path& output,

@@ -35,6 +35,9 @@ TCheckResult Check(const std::vector<std::filesystem::path>& skins, bool quiet, 
 void DefringeSkin(const std::filesystem::path& input, const std::filesystem::path& output, TColor matte,
                   bool snapNearKey);
 
+// The skin's artwork recovered (UnflattenIcon) as a skin source, for any toolbar's matte later.
+void UnflattenSkin(const std::filesystem::path& skin, const std::filesystem::path& source);
+
 // The skin as one toolbar row on the background, magnified, as a PNG file.
 void Preview(const std::filesystem::path& skin, const std::filesystem::path& output,
              const TPreviewBackground& background, int scale);

@@ -33,6 +33,8 @@ constexpr const char* kUsage =
     "  check SKIN...          list fringe, near-key pixels, holes and empty slots; exit 1 if any\n"
     "                         of the kinds --fail-on names, 2 if a skin cannot be read\n"
     "  defringe IN OUT        mend the fringe of every slot over the matte colour\n"
+    "  unflatten SKIN SOURCE.png  recover a skin's alpha as a skin source: key colour clear,\n"
+    "                         fringe and near-key pixels as the blends with it they are\n"
     "  preview SKIN OUT.png   draw the skin as one toolbar row, to look at or share\n"
     "\n"
     "  A file named - is standard input, or standard output where a file is written.\n"
@@ -126,7 +128,8 @@ int Run(const std::vector<std::string>& arguments)
         return UsageError();
     const std::string& command = arguments[0];
     std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
-    const std::vector<std::string> known = {"info", "convert", "split", "compose", "flatten", "check", "defringe", "preview"};
+    const std::vector<std::string> known = {"info",  "convert",  "split",   "compose",  "flatten",
+                                            "check", "defringe", "preview", "unflatten"};
     if ((IsHelp(command) && rest.empty()) ||
         (std::find(known.begin(), known.end(), command) != known.end() && rest.size() == 1 && IsHelp(rest[0]))) {
         std::cout << kUsage;
@@ -171,6 +174,10 @@ int Run(const std::vector<std::string>& arguments)
             DefringeSkin(File(rest[0]), File(rest[1]), matte ? ParseColorOption("--matte", *matte) : clBtnFace, snap);
             return 0;
         }
+    }
+    if (command == "unflatten" && rest.size() == 2) {
+        UnflattenSkin(File(rest[0]), File(rest[1]));
+        return 0;
     }
     if (command == "preview") {
         const std::optional<std::string> background = TakeValue(rest, "--background");

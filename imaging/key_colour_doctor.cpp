@@ -224,6 +224,44 @@ TBitmap SnapNearKey(const TBitmap& icon)
     return snapped;
 }
 
+namespace {
+
+// The colour that `pixel` is a blend of with the key at `alpha` (0 to 1), each channel kept in range.
+TRgba UnblendFromKey(TColor pixel, double alpha)
+{
+    auto channel = [&](std::uint8_t value, std::uint8_t key) {
+        return std::uint8_t(std::clamp(std::lround((value - (1 - alpha) * key) / alpha), 0L, 255L));
+    };
+    return {channel(GetRValue(pixel), 255), channel(GetGValue(pixel), 0), channel(GetBValue(pixel), 255),
+            std::uint8_t(std::lround(alpha * 255))};
+}
+
+}  // namespace
+
+TRgbaPicture UnflattenIcon(const TBitmap& icon)
+{
+    const TIconMap map(icon);
+    TRgbaPicture source(map.Width(), map.Height());
+    for (int y = 0; y < map.Height(); ++y)
+        for (int x = 0; x < map.Width(); ++x) {
+            const TColor pixel = map.Color(x, y);
+            if (!map.Opaque(x, y))
+                continue;  // transparent, as made
+            if (const std::optional<double> share = map.FringeShare(x, y)) {
+                source.SetPixel(x, y, UnblendFromKey(pixel, std::max(*share, 1.0 / 255)));
+                continue;
+            }
+            if (map.NearKey(x, y)) {
+                // The least alpha: the largest of the channels' distances from the key's.
+                const int least = std::max({255 - GetRValue(pixel), int(GetGValue(pixel)), 255 - GetBValue(pixel)});
+                source.SetPixel(x, y, UnblendFromKey(pixel, std::max(least, 1) / 255.0));
+                continue;
+            }
+            source.SetPixel(x, y, OpaqueRgba(pixel));
+        }
+    return source;
+}
+
 bool DefringeIcon(TImageList& imageList, int index, TColor matte)
 {
     const TBitmap icon = RenderSlotIcon(imageList, index);

@@ -28,6 +28,7 @@
 #include "bitmap.h"
 #include "color.h"
 #include "image_list.h"
+#include "rgba_picture.h"
 
 #include <string>
 #include <vector>
@@ -65,6 +66,14 @@ TIconFindings InspectIcon(const TImageList& imageList, int index);
 TBitmap Defringe(const TBitmap& icon, TColor matte);
 // Near-key pixels become the key colour, transparent.
 TBitmap SnapNearKey(const TBitmap& icon);
+
+// The artwork a key-colour icon was most likely flattened from, as its source (skin_source.h):
+// the key colour transparent; each fringe pixel p the blend it is of its artwork colour with the
+// key, at the share t of the artwork in it: alpha round(255·t), colour (p − (1 − t)·K) / t, so
+// that it gives p back over the key; each near-key pixel the colour-to-alpha decomposition over
+// the key, the least alpha a with a colour c for which p = a·c + (1 − a)·K; every other pixel
+// opaque, as it is.
+TRgbaPicture UnflattenIcon(const TBitmap& icon);
 
 // The same, on icon `index` of the slot list, replaced through its normal change notification.
 // Return whether the icon changed. Defringe is repeated, up to kDefringePasses times, until it

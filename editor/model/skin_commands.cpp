@@ -5,6 +5,7 @@
 #include "model/icon_theme.h"
 #include "seam/error_box.h"
 #include "seam/qt_conversions.h"
+#include "skin_strip.h"
 
 TSkinCommands::TSkinCommands(TImageList& imageList, TDialogs& dialogs)
     : imageList_(imageList), dialogs_(dialogs), sources_(imageList), artwork_(imageList, sources_, dialogs),
@@ -75,6 +76,17 @@ void TSkinCommands::FlattenOverColour()
         return;
     RunChange([&] {
         artwork_.FlattenOver(matte);
+        return true;
+    });
+}
+
+void TSkinCommands::RecoverTransparency()
+{
+    RunChange([this] {
+        std::vector<TRgbaPicture> recovered;
+        for (int slot = 0; slot < imageList_.Count(); ++slot)
+            recovered.push_back(UnflattenIcon(RenderSlotIcon(imageList_, slot)));
+        sources_.SetSources(std::move(recovered), artwork_.Settings);
         return true;
     });
 }

@@ -41,6 +41,9 @@ public:
     void FlattenForLightToolbar();
     void FlattenForDarkToolbar();
     void FlattenOverColour();
+    // Every slot's artwork recovered from its key-colour icon (UnflattenIcon), as an old skin
+    // exported onto the key colour needs, then flattened with the settings: one undo step.
+    void RecoverTransparency();
     // The skin source file, asked for or named (a drop); Save returns whether it was written.
     void OpenSource();
     void OpenSourceFile(const std::string& fileName);

@@ -51,6 +51,9 @@ TMenuBar::TMenuBar(QWidget* window, const TFormControls& controls, TSkinCommands
     FlattenLight = artwork->addAction("Flatten for a &Light Toolbar", this, [&commands] { commands.FlattenForLightToolbar(); });
     FlattenDark = artwork->addAction("Flatten for a &Dark Toolbar", this, [&commands] { commands.FlattenForDarkToolbar(); });
     FlattenOther = artwork->addAction("Flatten over &Another Colour...", this, [&commands] { commands.FlattenOverColour(); });
+    artwork->addSeparator();
+    // For a skin exported onto the key colour: its soft edges back, as the artwork they were.
+    RecoverTransparency = artwork->addAction("&Recover Transparency", this, [&commands] { commands.RecoverTransparency(); });
 
     // Alt+V is the Save mode button's.
     QMenu* view = addMenu("Vie&w");
@@ -73,7 +76,7 @@ TMenuBar::TMenuBar(QWidget* window, const TFormControls& controls, TSkinCommands
     HomePage = help->addAction("&Home Page", this, [homePage = controls.homePage] { homePage->Click(); });
     About = help->addAction("&About", this, [&commands] { commands.ShowAbout(); });
 
-    for (QAction* action : {NewFromTheme, Load, Save, OpenSource, SaveSource, FlattenLight, FlattenDark, FlattenOther, Close, Undo, Redo, Clear, ImportIcon, ExportIcon, ImportArtwork, ArtworkSettings,
+    for (QAction* action : {NewFromTheme, Load, Save, OpenSource, SaveSource, FlattenLight, FlattenDark, FlattenOther, RecoverTransparency, Close, Undo, Redo, Clear, ImportIcon, ExportIcon, ImportArtwork, ArtworkSettings,
                             Inspect, HomePage, About})
         action->setShortcutContext(Qt::WindowShortcut);
 
@@ -121,7 +124,7 @@ void TMenuBar::Update()
     for (const auto& [action, button] : mirrored_)
         action->setEnabled(button->isEnabled());
     // What Save may write, a source may hold: a skin with icons.
-    for (QAction* action : {SaveSource, FlattenLight, FlattenDark, FlattenOther})
+    for (QAction* action : {SaveSource, FlattenLight, FlattenDark, FlattenOther, RecoverTransparency})
         action->setEnabled(controls_.save->isEnabled());
     const TToolButton* current = CurrentSlotButton();
     ImportIcon->setText(QString("&Import Icon into \"%1\"...").arg(current->text()));

@@ -33,6 +33,7 @@ public:
     QAction* FlattenLight;
     QAction* FlattenDark;
     QAction* FlattenOther;
+    QAction* RecoverTransparency;
     QAction* LightBackground;
     QAction* DarkBackground;
     QAction* CheckerBackground;

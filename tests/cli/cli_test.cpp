@@ -577,6 +577,22 @@ TEST_F(Cli, CheckNamesEveryKindOfFinding)
     EXPECT_EQ(run({"check"}).status, 2);
 }
 
+TEST_F(Cli, UnflattenRecoversTheAlphaOfAHaloSkin)
+{
+    HaloSkin().SaveToFile(dir / "halo.bmp");
+    Result result = run({"unflatten", path("halo.bmp"), path("source.png")});
+    ASSERT_EQ(result.status, 0) << result.err;
+    result = run({"info", path("source.png")});
+    EXPECT_EQ(result.out.substr(0, result.out.find(" partly")),
+              path("source.png") + ": skin source, 576 x 32, 18 cells, " + std::to_string(12 * 84));
+    // Flattened again, for the light toolbar or the dark one, no fringe is left.
+    for (const char* matte : {"F0F0F0", "202020"}) {
+        ASSERT_EQ(run({"flatten", path("source.png"), path("again.bmp"), "--matte", matte}).status, 0);
+        result = run({"check", "--fail-on", "fringe", path("again.bmp")});
+        EXPECT_EQ(result.status, 0) << matte << ": " << result.out;
+    }
+}
+
 TEST_F(Cli, PreviewDrawsTheSkinAsAToolbarRow)
 {
     StripOf(3).SaveToFile(dir / "skin.bmp");

@@ -1,6 +1,7 @@
 #include "key_colour_doctor.h"
 
 #include "matte.h"
+#include "skin_source.h"
 #include "skin_strip.h"
 
 #include "pictures.h"
@@ -188,6 +189,33 @@ TEST(Defringe, OnTheSlotListThroughItsChangeNotification)
     EXPECT_FALSE(DefringeIcon(list, 1, clWhite)) << "nothing to mend";
     EXPECT_FALSE(SnapNearKeyIcon(list, 1));
     EXPECT_EQ(changes, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Unflatten, FringeBecomesTheBlendItIsAndTheRestStays)
+{
+    TBitmap icon = RingedSquare(0.6);
+    icon.SetPixel(30, 30, RGB(250, 5, 250));  // near the key: a faint blend with it
+    const TRgbaPicture source = UnflattenIcon(icon);
+    EXPECT_EQ(source.Pixel(0, 0).alpha, 0) << "the key colour is transparent";
+    EXPECT_EQ(source.Pixel(16, 16), (TRgba{0, 0, 255, 255})) << "artwork stays as it is, opaque";
+    const TRgba ring = source.Pixel(5, 16);
+    EXPECT_NEAR(ring.alpha, 153, 2);
+    EXPECT_LE(std::abs(ring.red - 0) + std::abs(ring.green - 0) + std::abs(ring.blue - 255), 3) << "the ring's artwork colour";
+    EXPECT_EQ(source.Pixel(30, 30).alpha, 5) << "the least alpha that explains it";
+    // Over the key again, every pixel is what it was.
+    const TBitmap again = FlattenToKey(source, clFuchsia, 1);
+    for (const auto& [x, y] : {std::pair{5, 16}, std::pair{16, 16}, std::pair{30, 30}})
+        EXPECT_LE(std::abs(int(GetBValue(again.Pixel(x, y))) - int(GetBValue(icon.Pixel(x, y)))) +
+                      std::abs(int(GetRValue(again.Pixel(x, y))) - int(GetRValue(icon.Pixel(x, y)))),
+                  2)
+            << x << "," << y;
+    // A clean icon has nothing to recover: every pixel opaque or transparent as it was.
+    const TRgbaPicture clean = UnflattenIcon(RingedSquare(1.0));
+    EXPECT_EQ(clean, SourceFromKeyPicture(RingedSquare(1.0)));
 }
 
 }  // namespace

@@ -37,6 +37,13 @@ protected:
         return icons.Contents();
     }
     const std::vector<TRgbaPicture>& sources() const { return form.Commands.Sources().Sources(); }
+    static std::vector<TImageList::TIcon> expectedIconsOf(const std::vector<TRgbaPicture>& pictures, const TArtworkSettings& with)
+    {
+        TImageList icons(32, 32);
+        for (const TRgbaPicture& picture : pictures)
+            icons.ReplaceMasked(icons.Count(), IconFromArtwork(picture, with), clFuchsia);
+        return icons.Contents();
+    }
     const TArtworkSettings& settings() { return form.Commands.Artwork().Settings; }
 
     const TRgbaPicture artwork[2] = {SoftArtwork(32, {220, 0, 40, 255}), SoftArtwork(48, {20, 0, 200, 255})};
@@ -156,6 +163,34 @@ TEST_F(SkinSource, ALoadedSkinFlattensToItselfOverAnyMatte)
     // A slot replaced by a BMP icon is its pixels alone, as a loaded one.
     importInto(form.tbOpen, RGB(9, 9, 9));
     EXPECT_EQ(sources()[1], SourceFromKeyPicture(Filled(RGB(9, 9, 9), 32, 32)));
+}
+
+TEST_F(SkinSource, RecoverTransparencyGivesAnOldSkinItsSoftEdgesBack)
+{
+    // A skin exported onto the key colour: a square ringed with its colour half blended with it.
+    TBitmap strip = Filled(clFuchsia, 64, 32);
+    for (int cell = 0; cell < 2; ++cell) {
+        strip.SetBrushColor(RGB(128, 0, 228));
+        strip.FillRect({32 * cell + 7, 7, 32 * cell + 25, 25});
+        strip.SetBrushColor(RGB(0, 0, 200));
+        strip.FillRect({32 * cell + 8, 8, 32 * cell + 24, 24});
+    }
+    load(strip);
+    const auto loaded = contents();
+    EXPECT_EQ(PartlyTransparentPixels(sources()[0]), 0);
+    form.MenuBar->RecoverTransparency->trigger();
+    ASSERT_EQ(sources().size(), 2u);
+    EXPECT_EQ(PartlyTransparentPixels(sources()[0]), 18 * 4 - 4);
+    EXPECT_NEAR(sources()[0].Pixel(7, 16).alpha, 128, 2);
+    EXPECT_EQ(contents(), expectedIconsOf(sources(), settings())) << "the icons are the artwork rule on what was recovered";
+    // Now one step makes it a skin for the dark toolbar, its rim blended with that face.
+    form.MenuBar->FlattenDark->trigger();
+    const TColor rim = form.ImageList.Pixel(0, 7, 16);
+    EXPECT_LE(GetRValue(rim), 40);
+    EXPECT_LE(GetGValue(rim), 40);
+    stack().undo();
+    stack().undo();
+    EXPECT_EQ(contents(), loaded) << "each is one step";
 }
 
 class SourceCloseQuestion : public SkinSource {
