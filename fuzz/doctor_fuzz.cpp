@@ -1,5 +1,6 @@
 // The key-colour doctor on any 32 x 32 icon: its findings lie inside the icon, Defringe changes
-// fringe pixels only and Snap near-key pixels only.
+// fringe pixels only and Snap near-key pixels only; Unflatten makes the key colour transparent,
+// keeps every pixel it finds nothing in opaque as it is, and leaves found ones partly transparent.
 #include "key_colour_doctor.h"
 #include "skin_strip.h"
 
@@ -67,12 +68,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const TBitmap mended = Defringe(icon, RGB(240, 240, 240));
     const TBitmap snapped = SnapNearKey(icon);
+    const TRgbaPicture source = UnflattenIcon(icon);
     for (int y = 0; y < kIconSize; ++y)
         for (int x = 0; x < kIconSize; ++x) {
             const std::size_t at = std::size_t(y * kIconSize + x);
             if (!fringe[at] && mended.Pixel(x, y) != icon.Pixel(x, y))
                 std::abort();
             if (nearKey[at] ? snapped.Pixel(x, y) != clFuchsia : snapped.Pixel(x, y) != icon.Pixel(x, y))
+                std::abort();
+            const TRgba recovered = source.Pixel(x, y);
+            if (icon.Pixel(x, y) == clFuchsia ? recovered.alpha != 0
+                : fringe[at] || nearKey[at]   ? recovered.alpha == 255
+                                              : recovered != OpaqueRgba(icon.Pixel(x, y)))
                 std::abort();
         }
     return 0;
