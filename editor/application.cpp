@@ -3,6 +3,8 @@
 #include "app_info.h"
 #include "seam/error_box.h"
 
+#include "widgets/start_up_style.h"
+
 #include <cstdio>
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
@@ -11,6 +13,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
     setApplicationVersion(kApplicationVersion);
     // Lets the desktop match the window to its launcher entry and icon.
     setDesktopFileName(kDesktopFileName);
+    setStyle(new TStartUpStyle);
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event)
@@ -31,8 +34,8 @@ bool TApplication::notify(QObject* receiver, QEvent* event)
 
 QIcon ApplicationIcon()
 {
-    QIcon icon;
+    QStringList sizes;
     for (int size : {16, 32, 48, 64, 128, 256})
-        icon.addFile(QString(":/icons/com.tovrin.SkinBuilder-%1.png").arg(size), QSize(size, size));
-    return icon;
+        sizes << QString(":/icons/com.tovrin.SkinBuilder-%1.png").arg(size);
+    return IconFromPngResources(sizes);
 }

@@ -34,6 +34,14 @@ TRgbaPicture FromQImage(const QImage& image)
     return picture;
 }
 
+QImage ToQImage(const TRgbaPicture& picture)
+{
+    QImage image(picture.Width(), picture.Height(), QImage::Format_RGBA8888);
+    for (int y = 0; y < picture.Height(); ++y)
+        std::memcpy(image.scanLine(y), picture.ScanLine(y), std::size_t(picture.Width()) * sizeof(TRgba));
+    return image;
+}
+
 QString ToQString(std::string_view text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));

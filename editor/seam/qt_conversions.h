@@ -20,6 +20,8 @@ TColor FromQColor(const QColor& color);
 QImage ToQImage(const TBitmap& bitmap);
 // Any picture Qt has read or drawn, as straight 8-bit RGBA.
 TRgbaPicture FromQImage(const QImage& image);
+// Artwork with its alpha, for Qt to draw.
+QImage ToQImage(const TRgbaPicture& picture);
 
 // The core's texts are UTF-8.
 QString ToQString(std::string_view text);
