@@ -34,8 +34,10 @@ bool TApplication::notify(QObject* receiver, QEvent* event)
 
 QIcon ApplicationIcon()
 {
+    // The sizes a window icon is drawn at: the window system takes every size it is given at
+    // start, and the desktop's launchers take the larger ones from the installed icons.
     QStringList sizes;
-    for (int size : {16, 32, 48, 64, 128, 256})
+    for (int size : {16, 32, 48, 64})
         sizes << QString(":/icons/com.tovrin.SkinBuilder-%1.png").arg(size);
     return IconFromPngResources(sizes);
 }

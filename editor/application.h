@@ -17,5 +17,5 @@ private:
     TDialogs* dialogs_ = nullptr;
 };
 
-// The program's own icon, at every size it is drawn in.
+// The program's own icon, at the sizes a window shows it.
 QIcon ApplicationIcon();
