@@ -93,17 +93,10 @@ int PrintAnswer(const QString& text)
                : 1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// Help, the version, and skins written without a window: none needs a display, a style or fonts,
+// so a core application does, which starts in a fraction of the time.
+int RunWithoutWindow(QCoreApplication& application, TCommandLine& commandLine)
 {
-    TCommandLine commandLine;
-    if (commandLine.ShowsNoWindow(argc, argv)) {
-        UseStartingConsole();
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    TApplication application(argc, argv);
     QCommandLineParser& parser = commandLine.parser;
     // Help and version go to standard output whatever the platform: a Windows GUI program that Qt
     // sees no console for would show them in a message box.
@@ -114,15 +107,30 @@ int main(int argc, char** argv)
             return PrintAnswer(QString("%1 %2\n").arg(kApplicationName, kApplicationVersion));
     }
     parser.process(application);
-    if (commandLine.Writes()) {
-        if (!parser.isSet(commandLine.fromTheme))
-            parser.showHelp(2);
-        const std::optional<TArtworkSettings> settings = commandLine.Settings();
-        if (!settings)
-            return 2;
-        return SaveThemeSkin(parser.value(commandLine.fromTheme), parser.value(commandLine.save),
-                             parser.value(commandLine.saveSource), *settings);
+    if (!parser.isSet(commandLine.fromTheme))
+        parser.showHelp(2);
+    const std::optional<TArtworkSettings> settings = commandLine.Settings();
+    if (!settings)
+        return 2;
+    return SaveThemeSkin(parser.value(commandLine.fromTheme), parser.value(commandLine.save),
+                         parser.value(commandLine.saveSource), *settings);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    TCommandLine commandLine;
+    if (commandLine.ShowsNoWindow(argc, argv)) {
+        UseStartingConsole();
+        QCoreApplication application(argc, argv);
+        application.setApplicationName(kApplicationName);
+        application.setApplicationVersion(kApplicationVersion);
+        return RunWithoutWindow(application, commandLine);
     }
+    TApplication application(argc, argv);
+    QCommandLineParser& parser = commandLine.parser;
+    parser.process(application);
 
     TQtDialogs dialogs;
     TMainForm MainForm(dialogs);

@@ -1,10 +1,15 @@
 #include "model/theme_lookup.h"
 
+#include "platform/native_file.h"
+#include "seam/qt_conversions.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 
 #include <deque>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -84,15 +89,23 @@ TThemeLookup::TThemeLookup(const QString& theme, const QStringList& searchPaths)
     }
 }
 
-const QSet<QString>& TThemeLookup::Listing(const QString& folder) const
+const std::unordered_set<std::string>& TThemeLookup::Listing(const QString& folder) const
 {
     const auto known = listings_.find(folder);
     if (known != listings_.end())
         return known->second;
-    // Unreadable files are listed too: reading them says why they fail.
-    QSet<QString> names;
-    for (const QString& file : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
-        names.insert(file);
+    // Read as the system lists it: no sorting, and no look at each file but for what the listing
+    // does not say. Unreadable files are listed too: reading them says why they fail.
+    std::unordered_set<std::string> names;
+    std::error_code error;
+    for (auto entry = std::filesystem::directory_iterator(PathFromUtf8(FileNameFromQt(folder)), error);
+         !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+        std::error_code ignored;
+        if (entry->is_regular_file(ignored)) {
+            const std::u8string name = entry->path().filename().u8string();
+            names.emplace(name.begin(), name.end());
+        }
+    }
     return listings_.emplace(folder, std::move(names)).first->second;
 }
 
@@ -104,10 +117,10 @@ std::optional<QString> TThemeLookup::Find(const QString& name, int iconSize) con
         for (const TDirectory& directory : theme.directories)
             for (const QString& root : theme.roots) {
                 const QString folder = root + "/" + directory.relative;
-                const QSet<QString>& files = Listing(folder);
+                const std::unordered_set<std::string>& files = Listing(folder);
                 QString file;
                 for (const char* suffix : {".png", ".svg"})
-                    if (files.contains(name + suffix)) {
+                    if (files.contains(name.toStdString() + suffix)) {
                         file = folder + "/" + name + suffix;
                         break;
                     }

@@ -3,9 +3,11 @@
 #include <QString>
 #include <QStringList>
 
-#include <QSet>
 
 #include <map>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <optional>
 #include <vector>
 
@@ -45,8 +47,9 @@ private:
         std::vector<TDirectory> directories;
     };
     // The file names of a folder, listed once, the first time a name is looked up in it.
-    const QSet<QString>& Listing(const QString& folder) const;
+    // The names of the files in `folder`, UTF-8, read once.
+    const std::unordered_set<std::string>& Listing(const QString& folder) const;
 
     std::vector<TTheme> themes_;
-    mutable std::map<QString, QSet<QString>> listings_;
+    mutable std::unordered_map<QString, std::unordered_set<std::string>> listings_;
 };
