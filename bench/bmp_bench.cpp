@@ -14,6 +14,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
@@ -286,18 +287,48 @@ TImageList HaloSkin()
     return icons;
 }
 
-// Read a full skin, cut it into 18 masked slots, compose it again and write it: Load then Save.
+// Read a full skin, cut it into 18 masked slots, compose it again and write it: Load then Save,
+// skin after skin, as a batch does, into the same pictures and list.
 void SkinPath(benchmark::State& state)
 {
     const std::vector<std::uint8_t> file = HaloStrip().SaveToMemory();
+    TBitmap strip;
+    TImageList icons(kIconSize, kIconSize);
+    TBitmap composed;
     for (auto _ : state) {
-        TBitmap strip;
         strip.LoadFromMemory(file);
-        TImageList icons(kIconSize, kIconSize);
         LoadStrip(icons, strip);
-        TBitmap composed;
         ComposeStrip(&composed, &icons, clFuchsia);
         benchmark::DoNotOptimize(composed.SaveToMemory().data());
+    }
+}
+
+// The same road through QImage: read, cut into 18 cells transparent where they are the key
+// colour, draw them onto a key-colour strip and write it.
+void SkinPathQt(benchmark::State& state)
+{
+    const std::vector<std::uint8_t> bytes = HaloStrip().SaveToMemory();
+    const QByteArray file(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    const QColor key(255, 0, 255);
+    for (auto _ : state) {
+        const QImage strip = QImage::fromData(file, "BMP");
+        std::vector<QImage> cells;
+        for (int cell = 0; cell < strip.width() / kIconSize; ++cell) {
+            QImage icon = strip.copy(cell * kIconSize, 0, kIconSize, kIconSize).convertToFormat(QImage::Format_ARGB32);
+            icon.setAlphaChannel(icon.createMaskFromColor(key.rgb(), Qt::MaskOutColor).convertToFormat(QImage::Format_Grayscale8));
+            cells.push_back(std::move(icon));
+        }
+        QImage composed(strip.width(), kIconSize, QImage::Format_RGB32);
+        composed.fill(key);
+        QPainter painter(&composed);
+        for (std::size_t cell = 0; cell < cells.size(); ++cell)
+            painter.drawImage(int(cell) * kIconSize, 0, cells[cell]);
+        painter.end();
+        QByteArray out;
+        QBuffer buffer(&out);
+        buffer.open(QIODevice::WriteOnly);
+        composed.save(&buffer, "BMP");
+        benchmark::DoNotOptimize(out.data());
     }
 }
 
@@ -347,6 +378,69 @@ std::string Ratio(const TRatioReporter& reporter, const std::string& ours, const
     return text;
 }
 
+// A bar holds when the median stays under it by more than the larger spread of the two runs it is
+// taken from, fails when it is over it by more, and is unproven in between: the machine's noise.
+struct TBar {
+    std::string name;
+    double value = 0;
+    double spread = 0;
+    double limit = 0;
+    std::string unit;
+};
+
+std::string Verdict(const TBar& bar)
+{
+    if (bar.value * (1 + bar.spread) <= bar.limit)
+        return "holds";
+    if (bar.value * (1 - bar.spread) > bar.limit)
+        return "FAILS";
+    return "unproven (within the noise)";
+}
+
+void PrintBars(const TRatioReporter& reporter)
+{
+    const auto time = [&](const std::string& name) {
+        const auto found = reporter.times.find(name);
+        return found == reporter.times.end() ? 0.0 : found->second;
+    };
+    const auto spread = [&](const std::string& name) {
+        const auto found = reporter.spread.find(name);
+        return found == reporter.spread.end() ? 0.0 : found->second;
+    };
+    const auto ratio = [&](const std::string& name, const std::string& ours, const std::string& other, double limit) {
+        return TBar{name, time(ours) / std::max(time(other), 1e-9), std::max(spread(ours), spread(other)), limit, " x"};
+    };
+    std::vector<TBar> bars;
+    for (const auto& [format, limit] : {std::pair{"24bit", 1.2}, std::pair{"32bit", 1.2}, std::pair{"8bit", 1.2},
+                                        std::pair{"565", 1.5}, std::pair{"rle8", 1.5}}) {
+        const std::string stem = std::string("decoder-only/") + format + "/4096x4096/";
+        bars.push_back(ratio(std::string("decoder only, ") + format + " 4096x4096 / memcpy", stem + "ours", stem + "memcpy", limit));
+    }
+    const std::string skin = "skin/load-compose-save/576x32/";
+    bars.push_back({"skin path, 576x32", time(skin + "ours") / 1000, spread(skin + "ours"), 25, " us"});
+    bars.push_back(ratio("skin path / Qt's QImage road", skin + "ours", skin + "qt", 0.15));
+    std::printf("\nBars (medians, each against the larger coefficient of variation of its runs):\n");
+    for (const TBar& bar : bars)
+        std::printf("  %-44s %8.2f%s ±%3.0f%%  at most %.2f%s: %s\n", bar.name.c_str(), bar.value, bar.unit.c_str(),
+                    100 * bar.spread, bar.limit, bar.unit.c_str(), Verdict(bar).c_str());
+    // Every case ahead of both peers.
+    int behind = 0, compared = 0;
+    for (const auto& [name, ours] : reporter.times) {
+        if (!name.ends_with("/ours"))
+            continue;
+        const std::string stem = name.substr(0, name.size() - 4);
+        for (const char* peer : {"stb", "qt"})
+            if (const auto other = reporter.times.find(stem + peer); other != reporter.times.end()) {
+                ++compared;
+                if (ours >= other->second) {
+                    ++behind;
+                    std::printf("  behind %s: %s\n", peer, stem.c_str());
+                }
+            }
+    }
+    std::printf("  every case ahead of stb and Qt: %s (%d comparisons)\n", behind ? "FAILS" : "holds", compared);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -374,7 +468,8 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark(("encode/24bit/" + size.name + "/stb").c_str(), EncodeStb, size);
         benchmark::RegisterBenchmark(("encode/24bit/" + size.name + "/qt").c_str(), EncodeQt, size);
     }
-    benchmark::RegisterBenchmark("skin/load-compose-save/576x32", SkinPath);
+    benchmark::RegisterBenchmark("skin/load-compose-save/576x32/ours", SkinPath);
+    benchmark::RegisterBenchmark("skin/load-compose-save/576x32/qt", SkinPathQt);
     benchmark::RegisterBenchmark("doctor/inspect/18-icons", InspectSkin);
 
     benchmark::Initialize(&argc, argv);
@@ -404,9 +499,10 @@ int main(int argc, char** argv)
         std::printf("%-32s %14s %14s %14s\n", stem.c_str(), Ratio(reporter, stem + "/ours", stem + "/stb").c_str(),
                     Ratio(reporter, stem + "/ours", stem + "/qt").c_str(), "");
     }
-    if (const auto skin = reporter.times.find("skin/load-compose-save/576x32"); skin != reporter.times.end())
-        std::printf("skin load, 18 slots, compose, write, 576x32: %.1f us\n", skin->second / 1000);
+    const std::string skin = "skin/load-compose-save/576x32/";
+    std::printf("%-32s %14s %14s\n", "skin path, 576x32", "", Ratio(reporter, skin + "ours", skin + "qt").c_str());
     if (const auto inspect = reporter.times.find("doctor/inspect/18-icons"); inspect != reporter.times.end())
         std::printf("doctor: InspectIcon %.1f us an icon\n", inspect->second / 18 / 1000);
+    PrintBars(reporter);
     return 0;
 }

@@ -5,31 +5,52 @@
 #include <algorithm>
 #include <iterator>
 
-std::vector<TImageList::TIcon> TImageList::CutCells(const TBitmap& bitmap, TColor maskColor) const
+std::size_t TImageList::CellsIn(const TBitmap& bitmap) const
 {
     // A list of empty cells could hold no icon; its cell count would divide by zero.
     if (width_ <= 0 || height_ <= 0 || bitmap.Height() < height_ || bitmap.Width() < width_)
         throw EInvalidImageSize();
     // Columns right of the last whole cell, and rows below the first Height, are not part of any icon.
-    // The sizes are copied so that the stores into the icons cannot be taken to change them.
+    return std::size_t(bitmap.Width()) / std::size_t(width_);
+}
+
+void TImageList::CutCell(const TBitmap& bitmap, std::size_t cell, TColor maskColor, TIcon& icon) const
+{
+    // The sizes are copied so that the stores into the icon cannot be taken to change them.
     const std::size_t width = std::size_t(width_);
     const std::size_t height = std::size_t(height_);
-    const std::size_t cells = std::size_t(bitmap.Width()) / width;
-    std::vector<TIcon> icons(cells);
-    for (std::size_t cell = 0; cell < cells; ++cell) {
-        TIcon& icon = icons[cell];
-        icon.pixels.resize(width * height);
-        for (std::size_t y = 0; y < height; ++y) {
-            const TColor* row = bitmap.ScanLine(int(y)) + cell * width;
-            TColor* out = icon.pixels.data() + y * width;
-            // A select, not a branch, so that the loop is vectorised whatever the icon's shape.
-            for (std::size_t x = 0; x < width; ++x) {
-                const TColor pixel = row[x];
-                out[x] = pixel == maskColor ? kTransparentBit : pixel;
-            }
+    icon.pixels.resize(width * height);
+    for (std::size_t y = 0; y < height; ++y) {
+        const TColor* row = bitmap.ScanLine(int(y)) + cell * width;
+        TColor* out = icon.pixels.data() + y * width;
+        // A select, not a branch, so that the loop is vectorised whatever the icon's shape.
+        for (std::size_t x = 0; x < width; ++x) {
+            const TColor pixel = row[x];
+            out[x] = pixel == maskColor ? kTransparentBit : pixel;
         }
     }
+}
+
+std::vector<TImageList::TIcon> TImageList::CutCells(const TBitmap& bitmap, TColor maskColor) const
+{
+    const std::size_t cells = CellsIn(bitmap);
+    std::vector<TIcon> icons(cells);
+    for (std::size_t cell = 0; cell < cells; ++cell)
+        CutCell(bitmap, cell, maskColor, icons[cell]);
     return icons;
+}
+
+void TImageList::AssignMasked(const TBitmap& bitmap, TColor maskColor)
+{
+    const std::size_t cells = CellsIn(bitmap);
+    if (cells != icons_.size()) {
+        icons_ = CutCells(bitmap, maskColor);
+    } else {
+        // Each icon already has its size: refilling it cannot fail part-way.
+        for (std::size_t cell = 0; cell < cells; ++cell)
+            CutCell(bitmap, cell, maskColor, icons_[cell]);
+    }
+    Changed();
 }
 
 int TImageList::AddMasked(const TBitmap& bitmap, TColor maskColor)

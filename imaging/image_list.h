@@ -30,6 +30,10 @@ public:
     // with "Invalid image size" before any is added.
     int AddMasked(std::span<const TBitmap> bitmaps, TColor maskColor);
     void InsertMasked(int index, const TBitmap& bitmap, TColor maskColor);
+    // The list becomes the picture's cells, as one change. A list that holds as many icons already
+    // is refilled in its own storage, so that loading skin after skin allocates nothing; a picture
+    // too small for a cell raises "Invalid image size" before anything changes.
+    void AssignMasked(const TBitmap& bitmap, TColor maskColor);
     // Icon `index` becomes the picture's first cell, as one change; at Count the cell is appended.
     void ReplaceMasked(int index, const TBitmap& bitmap, TColor maskColor);
     void Delete(int index);
@@ -62,6 +66,9 @@ public:
     void Unsubscribe(int token);
 
 private:
+    // The number of whole cells in the picture; "Invalid image size" when it has none.
+    std::size_t CellsIn(const TBitmap& bitmap) const;
+    void CutCell(const TBitmap& bitmap, std::size_t cell, TColor maskColor, TIcon& icon) const;
     std::vector<TIcon> CutCells(const TBitmap& bitmap, TColor maskColor) const;
     const TIcon& IconAt(int index) const;
     void Changed();

@@ -43,8 +43,5 @@ TBitmap RenderSlotIcon(const TImageList& imageList, int slot)
 
 void LoadStrip(TImageList& imageList, const TBitmap& strip)
 {
-    // Cut before the list is touched, so that a picture too small for a cell leaves it as it was.
-    TImageList cells(imageList.Width(), imageList.Height());
-    cells.AddMasked(strip, clFuchsia);
-    imageList.SetContents(cells.Contents());
+    imageList.AssignMasked(strip, clFuchsia);
 }

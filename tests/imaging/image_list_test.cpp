@@ -213,4 +213,30 @@ TEST(ImageList, AddingManyPicturesIsOneChangeOrNone)
     EXPECT_EQ(calls, 1);
 }
 
+TEST(ImageList, AssigningAStripRefillsTheStorageItHas)
+{
+    TImageList list(32, 32);
+    int changes = 0;
+    list.Subscribe([&] { ++changes; });
+    list.AssignMasked(Cells(96), clFuchsia);
+    ASSERT_EQ(list.Count(), 3);
+    const TColor* storage = list.Contents()[1].pixels.data();
+    // Another strip of as many cells: the same storage, the new pixels.
+    TBitmap other = Cells(96);
+    other.SetPixel(32 + 5, 5, RGB(1, 2, 3));
+    list.AssignMasked(other, clFuchsia);
+    EXPECT_EQ(list.Contents()[1].pixels.data(), storage);
+    EXPECT_EQ(Marker(list, 1), RGB(1, 2, 3));
+    TImageList fresh(32, 32);
+    fresh.AddMasked(other, clFuchsia);
+    EXPECT_EQ(list.Contents(), fresh.Contents()) << "as a list cut anew";
+    // Another count: cut anew; too small a picture: nothing changes.
+    list.AssignMasked(Cells(64), clFuchsia);
+    EXPECT_EQ(list.Count(), 2);
+    const auto before = list.Contents();
+    EXPECT_THROW(list.AssignMasked(Cells(31), clFuchsia), EInvalidImageSize);
+    EXPECT_EQ(list.Contents(), before);
+    EXPECT_EQ(changes, 3) << "one notification a change, none for the refusal";
+}
+
 }  // namespace
