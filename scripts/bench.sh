@@ -4,7 +4,7 @@
 # then measures the memory tovrin-skin convert takes for a 4096 x 4096 picture.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh libbenchmark-dev libstb-dev time
+scripts/install-deps.sh libbenchmark-dev libstb-dev time strace
 cmake --preset bench >/dev/null
 cmake --build --preset bench
 if [ $# -gt 0 ]; then
@@ -25,3 +25,5 @@ cmp -s "$work/ours.bmp" "$work/theirs.bmp" && echo "  (the two files are the sam
 
 echo
 bash scripts/first-paint.sh
+echo
+bash scripts/theme-skin-time.sh
