@@ -291,7 +291,7 @@ TImageList HaloSkin()
 // skin after skin, as a batch does, into the same pictures and list.
 void SkinPath(benchmark::State& state)
 {
-    const std::vector<std::uint8_t> file = HaloStrip().SaveToMemory();
+    const TFileBytes file = HaloStrip().SaveToMemory();
     TBitmap strip;
     TImageList icons(kIconSize, kIconSize);
     TBitmap composed;
@@ -307,7 +307,7 @@ void SkinPath(benchmark::State& state)
 // colour, draw them onto a key-colour strip and write it.
 void SkinPathQt(benchmark::State& state)
 {
-    const std::vector<std::uint8_t> bytes = HaloStrip().SaveToMemory();
+    const TFileBytes bytes = HaloStrip().SaveToMemory();
     const QByteArray file(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
     const QColor key(255, 0, 255);
     for (auto _ : state) {

@@ -33,7 +33,7 @@ void SavePicture(const TBitmap& picture, const std::filesystem::path& file)
     NamingFile(file, [&] { picture.SaveToFile(file); }, true);
 }
 
-void SaveBytes(const std::vector<std::uint8_t>& bytes, const std::filesystem::path& file)
+void SaveBytes(std::span<const std::uint8_t> bytes, const std::filesystem::path& file)
 {
     NamingFile(
         file,

@@ -7,6 +7,7 @@
 #include "errors.h"
 
 #include <filesystem>
+#include <span>
 #include <string>
 
 // The name messages give a file: its own, or "standard input" and "standard output" for "-".
@@ -38,4 +39,4 @@ auto NamingFile(const std::filesystem::path& file, TStep step, bool output = fal
 TBitmap LoadPicture(const std::filesystem::path& file);
 void SavePicture(const TBitmap& picture, const std::filesystem::path& file);
 // Bytes as they are, for pictures the imaging core encodes itself (PNG).
-void SaveBytes(const std::vector<std::uint8_t>& bytes, const std::filesystem::path& file);
+void SaveBytes(std::span<const std::uint8_t> bytes, const std::filesystem::path& file);

@@ -71,7 +71,7 @@ void TBitmap::SaveToFile(const std::filesystem::path& fileName) const
     WriteFileSafely(fileName, BmpFileSize(*this), [this](const TFilePut& put) { WriteBmp(*this, put); });
 }
 
-std::vector<std::uint8_t> TBitmap::SaveToMemory() const
+TFileBytes TBitmap::SaveToMemory() const
 {
     return EncodeBmp(*this);
 }

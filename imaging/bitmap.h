@@ -39,6 +39,8 @@ struct TDefaultInitAllocator : std::allocator<T> {
 };
 
 using TPixels = std::vector<TColor, TDefaultInitAllocator<TColor>>;
+// A file made in memory by an encoder that writes every byte of it.
+using TFileBytes = std::vector<std::uint8_t, TDefaultInitAllocator<std::uint8_t>>;
 
 // A picture: Width × Height colours, 8 bits a channel, rows top to bottom.
 class TBitmap {
@@ -67,7 +69,7 @@ public:
     void LoadFromMemory(std::span<const std::uint8_t> bytes);
     // Replaces the file only once every byte is written; see safe_file.h.
     void SaveToFile(const std::filesystem::path& fileName) const;
-    std::vector<std::uint8_t> SaveToMemory() const;
+    TFileBytes SaveToMemory() const;
 
     // Takes over a decoded picture; `pixels` holds exactly width × height colours.
     void Assign(int width, int height, TPixels&& pixels);

@@ -72,12 +72,14 @@ void WriteHeaders(const TLayout& layout, std::uint8_t* out)
     header.U32(0);
 }
 
-// File rows `first` on, bottom row first, into `out`, whose padding bytes are already 0.
+// File rows `first` on, bottom row first, into `out`, padding included: `out` may be uninitialised.
 void EncodeRows(const TBitmap& bitmap, const TLayout& layout, std::uint32_t first, std::uint32_t rows, std::uint8_t* out)
 {
+    const std::size_t pixelBytes = std::size_t(layout.width) * 3;
     for (std::uint32_t row = 0; row < rows; ++row) {
         std::uint8_t* at = out + std::size_t(row) * layout.rowBytes;
         Encode24Row(bitmap.ScanLine(int(layout.height - 1 - (first + row))), int(layout.width), at);
+        std::fill(at + pixelBytes, at + layout.rowBytes, std::uint8_t(0));
     }
 }
 
@@ -89,10 +91,10 @@ std::uint64_t BmpFileSize(const TBitmap& bitmap)
     return std::uint64_t(layout.pixelOffset) + layout.imageSize;
 }
 
-std::vector<std::uint8_t> EncodeBmp(const TBitmap& bitmap)
+TFileBytes EncodeBmp(const TBitmap& bitmap)
 {
     const TLayout layout = Layout(bitmap);
-    std::vector<std::uint8_t> file(layout.pixelOffset + layout.imageSize);
+    TFileBytes file(layout.pixelOffset + layout.imageSize);
     WriteHeaders(layout, file.data());
     EncodeRows(bitmap, layout, 0, layout.height, file.data() + layout.pixelOffset);
     return file;

@@ -398,7 +398,7 @@ TEST_F(Cli, DashIsStandardInputAndOutput)
     Result result = run({"convert", "-", "-"}, path("in.bmp"), path("piped.bmp"));
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(Pixels(read("piped.bmp")), (std::vector<TColor>{RGB(255, 0, 0), RGB(0, 255, 0), clBlue}));
-    EXPECT_EQ(ReadBytes(dir / "piped.bmp"), read("piped.bmp").SaveToMemory()) << "24-bit, as convert writes";
+    EXPECT_EQ(ReadBytes(dir / "piped.bmp"), PlainBytes(read("piped.bmp").SaveToMemory())) << "24-bit, as convert writes";
 
     result = run({"info", "-"}, path("in.bmp"));
     EXPECT_EQ(result.out, "standard input: 3 x 1, 8 bits per pixel, uncompressed, information header, bottom-up, 0 cells\n");

@@ -376,7 +376,7 @@ TEST_F(Commands, AFailedLoadChangesNothing)
 {
     const std::string text = "a note, not a skin, with the extension .bmp";
     WriteBytes(dir / "note.bmp", std::vector<std::uint8_t>(text.begin(), text.end()));
-    std::vector<std::uint8_t> cut = EncodeBmp(StripOf(18));
+    std::vector<std::uint8_t> cut = PlainBytes(EncodeBmp(StripOf(18)));
     cut.resize(40);
     WriteBytes(dir / "cut.bmp", cut);
     const struct {

@@ -42,7 +42,24 @@ TEST(BmpWriter, WritesA24BitBottomUpFile)
         9, 8, 7, 255, 0, 255, 0, 0,                       // bottom row, blue first, padded to 8
         3, 2, 1, 6, 5, 4, 0, 0,                           // top row
     };
-    EXPECT_EQ(EncodeBmp(bitmap), expected);
+    EXPECT_EQ(PlainBytes(EncodeBmp(bitmap)), expected);
+}
+
+// The file is made in memory that is not cleared first; memory that held other bytes shows any
+// padding byte left unwritten.
+TEST(BmpWriter, RowPaddingIsZeroInMemoryThatHeldOtherBytes)
+{
+    const TBitmap bitmap = Sample(5, 3);  // 15 bytes a row and 1 of padding
+    const std::size_t size = std::size_t(BmpFileSize(bitmap));
+    for (int round = 0; round < 4; ++round) {
+        {
+            std::vector<std::uint8_t> dirty(size, 0xAB);
+            ASSERT_EQ(dirty[size - 1], 0xAB);
+        }
+        const std::vector<std::uint8_t> file = PlainBytes(EncodeBmp(bitmap));
+        for (std::size_t row = 0; row < 3; ++row)
+            EXPECT_EQ(file[54 + row * 16 + 15], 0) << "row " << row;
+    }
 }
 
 TEST(BmpWriter, TheFast24BitRowsGiveThePortableBytes)
@@ -84,7 +101,7 @@ TEST(BmpWriter, SaveReplacesAnExistingFileWholly)
     WriteBytes(name, std::vector<std::uint8_t>(10000, 0xAB));
     const TBitmap bitmap = Sample(4, 4);
     bitmap.SaveToFile(name);
-    EXPECT_EQ(ReadBytes(name), EncodeBmp(bitmap));
+    EXPECT_EQ(ReadBytes(name), PlainBytes(EncodeBmp(bitmap)));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "a temporary file was left";
 }
 

@@ -61,7 +61,7 @@ TEST(SafeFile, AWriteThatFailsPartWayKeepsTheOldFileByteForByte)
     EXPECT_EQ(FilesIn(dir.path()), 1u) << "no new or temporary file is left";
 
     Picture().SaveToFile(dir / "skin.bmp");  // and with the disk back, the save goes through
-    EXPECT_EQ(ReadBytes(dir / "skin.bmp"), Picture().SaveToMemory());
+    EXPECT_EQ(ReadBytes(dir / "skin.bmp"), PlainBytes(Picture().SaveToMemory()));
 }
 
 TEST(SafeFile, AFolderThatIsAFileCannotBeWrittenInto)
@@ -84,7 +84,7 @@ TEST(SafeFile, ALongNameLeavesRoomForTheTemporaryFile)
     const std::string name = std::string(250, 'n') + ".bmp";  // 254 characters, the most many folders take
     WriteBytes(dir / name, {1, 2});
     Picture().SaveToFile(dir / name);
-    EXPECT_EQ(ReadBytes(dir / name), Picture().SaveToMemory());
+    EXPECT_EQ(ReadBytes(dir / name), PlainBytes(Picture().SaveToMemory()));
     EXPECT_EQ(FilesIn(dir.path()), 1u);
 }
 
@@ -99,12 +99,12 @@ TEST(SafeFile, ASymbolicLinkIsWrittenThrough)
     Picture().SaveToFile(dir / "link-to-link.bmp");
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.bmp"));
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "link-to-link.bmp"));
-    EXPECT_EQ(ReadBytes(dir / "real" / "skin.bmp"), Picture().SaveToMemory());
+    EXPECT_EQ(ReadBytes(dir / "real" / "skin.bmp"), PlainBytes(Picture().SaveToMemory()));
     EXPECT_EQ(FilesIn(dir / "real"), 1u);
     // A link to no file yet creates the file it names.
     std::filesystem::create_symlink("real/new.bmp", dir / "dangling.bmp");
     Picture().SaveToFile(dir / "dangling.bmp");
-    EXPECT_EQ(ReadBytes(dir / "real" / "new.bmp"), Picture().SaveToMemory());
+    EXPECT_EQ(ReadBytes(dir / "real" / "new.bmp"), PlainBytes(Picture().SaveToMemory()));
 }
 
 TEST(SafeFile, ALoopOfLinksIsRefusedAndStays)
@@ -161,7 +161,7 @@ TEST(SafeFile, TheReplacedFilesPermissionsCarryOver)
         std::filesystem::permissions(dir / "skin.bmp", mode);
         Picture().SaveToFile(dir / "skin.bmp");
         EXPECT_EQ(std::filesystem::status(dir / "skin.bmp").permissions(), mode);
-        EXPECT_EQ(ReadBytes(dir / "skin.bmp"), Picture().SaveToMemory());
+        EXPECT_EQ(ReadBytes(dir / "skin.bmp"), PlainBytes(Picture().SaveToMemory()));
     }
 }
 
@@ -212,7 +212,7 @@ TEST_F(SafeFilePermissions, AWritableFileInALockedFolderIsWrittenInPlace)
     std::filesystem::permissions(dir / "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     Picture().SaveToFile(dir / "locked" / "skin.bmp");
     std::filesystem::permissions(dir / "locked", std::filesystem::perms::owner_all);
-    EXPECT_EQ(ReadBytes(dir / "locked" / "skin.bmp"), Picture().SaveToMemory());
+    EXPECT_EQ(ReadBytes(dir / "locked" / "skin.bmp"), PlainBytes(Picture().SaveToMemory()));
     EXPECT_EQ(FilesIn(dir / "locked"), 1u);
 }
 #endif
