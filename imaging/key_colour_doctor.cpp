@@ -12,126 +12,49 @@
 
 namespace {
 
-struct TRgbVector {
-    double red, green, blue;
-};
-
-TRgbVector Minus(TColor a, TColor b)
-{
-    return {double(GetRValue(a)) - GetRValue(b), double(GetGValue(a)) - GetGValue(b), double(GetBValue(a)) - GetBValue(b)};
-}
-
-double Dot(const TRgbVector& a, const TRgbVector& b)
-{
-    return a.red * b.red + a.green * b.green + a.blue * b.blue;
-}
-
-// The icon's opacity, edges and interior, worked out once for all the findings. The maps have a
-// margin of kFringeSearchRadius pixels on every side, so that no look at a neighbour needs a
-// bounds check: outside the icon a pixel is neither transparent (it makes no edge) nor interior
-// (it lends no artwork colour).
+// Which pixels of the icon are transparent, worked out once for the holes.
 class TIconMap {
 public:
     explicit TIconMap(const TBitmap& icon)
-        : icon_(icon), width_(icon.Width()), height_(icon.Height()), stride_(width_ + 2 * kMargin),
-          transparent_(std::size_t(stride_) * std::size_t(height_ + 2 * kMargin), 0),
-          interior_(transparent_.size(), 0), edge_(transparent_.size(), 0)
+        : width_(icon.Width()), height_(icon.Height()), transparent_(std::size_t(width_) * std::size_t(height_))
     {
         for (int y = 0; y < height_; ++y) {
             const TColor* row = icon.ScanLine(y);
-            std::uint8_t* out = transparent_.data() + Index(0, y);
             for (int x = 0; x < width_; ++x)
-                out[x] = row[x] == clFuchsia;
-        }
-        // Branch-free, so that the compiler does a row many pixels at a time.
-        for (int y = 0; y < height_; ++y) {
-            const std::uint8_t* here = transparent_.data() + Index(0, y);
-            const std::uint8_t* above = here - stride_;
-            const std::uint8_t* below = here + stride_;
-            std::uint8_t* edge = edge_.data() + Index(0, y);
-            std::uint8_t* interior = interior_.data() + Index(0, y);
-            for (int x = 0; x < width_; ++x) {
-                const std::uint8_t touches =
-                    above[x - 1] | above[x] | above[x + 1] | here[x - 1] | here[x + 1] | below[x - 1] | below[x] | below[x + 1];
-                const std::uint8_t opaque = here[x] ^ 1;
-                edge[x] = opaque & touches;
-                interior[x] = opaque & (touches ^ 1);
-            }
+                transparent_[Index(x, y)] = row[x] == clFuchsia;
         }
     }
 
     int Width() const { return width_; }
     int Height() const { return height_; }
-    TColor Color(int x, int y) const { return icon_.ScanLine(y)[x]; }
     bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
     bool Opaque(int x, int y) const { return !transparent_[Index(x, y)]; }
-    bool Edge(int x, int y) const { return edge_[Index(x, y)] != 0; }
-
-    std::optional<TColor> ArtworkColourBeside(int x, int y) const
-    {
-        // Nearest by distance, the first in row order among equals.
-        int best = -1;
-        int bestDistance = 0;
-        for (int dy = -kFringeSearchRadius; dy <= kFringeSearchRadius; ++dy) {
-            const std::uint8_t* row = &interior_[Index(x, y + dy)];
-            for (int dx = -kFringeSearchRadius; dx <= kFringeSearchRadius; ++dx) {
-                const int distance = dx * dx + dy * dy;
-                if (!row[dx] || (best >= 0 && distance >= bestDistance))
-                    continue;
-                best = (dy + kFringeSearchRadius) * (2 * kFringeSearchRadius + 1) + dx + kFringeSearchRadius;
-                bestDistance = distance;
-            }
-        }
-        if (best < 0)
-            return std::nullopt;
-        const int side = 2 * kFringeSearchRadius + 1;
-        return Color(x + best % side - kFringeSearchRadius, y + best / side - kFringeSearchRadius);
-    }
-
-    // The share of the artwork colour in a fringe pixel, or nothing when the pixel is no fringe.
-    std::optional<double> FringeShare(int x, int y) const
-    {
-        if (!Edge(x, y))
-            return std::nullopt;
-        const std::optional<TColor> artwork = ArtworkColourBeside(x, y);
-        if (!artwork)
-            return std::nullopt;
-        const TRgbVector line = Minus(*artwork, clFuchsia);
-        const double length2 = Dot(line, line);
-        if (length2 < kFringeMinContrast * kFringeMinContrast)
-            return std::nullopt;
-        const TRgbVector offset = Minus(Color(x, y), clFuchsia);
-        const double share = Dot(offset, line) / length2;
-        if (share < 0 || share >= kFringeMaxArtworkShare)
-            return std::nullopt;
-        const double offLine = std::sqrt(std::max(0.0, Dot(offset, offset) - share * share * length2));
-        const double fromArtwork = (1 - share) * std::sqrt(length2);
-        if (offLine > std::min(kFringeLineTolerance, kFringeLineSlope * fromArtwork))
-            return std::nullopt;
-        return share;
-    }
-
-    // Near-key in colour, whether or not the pixel is fringe.
-    bool NearKeyColour(int x, int y) const
-    {
-        const TColor color = Color(x, y);
-        return Opaque(x, y) && 255 - int(GetRValue(color)) <= kNearKeyDistance && int(GetGValue(color)) <= kNearKeyDistance &&
-               255 - int(GetBValue(color)) <= kNearKeyDistance;
-    }
-    bool NearKey(int x, int y) const { return NearKeyColour(x, y) && !FringeShare(x, y); }
 
 private:
-    static constexpr int kMargin = kFringeSearchRadius;
-    std::size_t Index(int x, int y) const { return std::size_t(y + kMargin) * std::size_t(stride_) + std::size_t(x + kMargin); }
+    std::size_t Index(int x, int y) const { return std::size_t(y) * std::size_t(width_) + std::size_t(x); }
 
-    const TBitmap& icon_;
     int width_;
     int height_;
-    int stride_;
     std::vector<std::uint8_t> transparent_;
-    std::vector<std::uint8_t> interior_;
-    std::vector<std::uint8_t> edge_;
 };
+
+bool NearKeyColour(TColor color)
+{
+    return 255 - int(GetRValue(color)) <= kNearKeyDistance && int(GetGValue(color)) <= kNearKeyDistance &&
+           255 - int(GetBValue(color)) <= kNearKeyDistance;
+}
+
+// Near-key pixels: opaque, near the key in colour, and no fringe.
+std::vector<std::uint8_t> NearKeyPixels(const TBitmap& icon, const std::vector<TKeyBlend>& blends)
+{
+    std::vector<std::uint8_t> nearKey(blends.size());
+    for (int y = 0, at = 0; y < icon.Height(); ++y)
+        for (int x = 0; x < icon.Width(); ++x, ++at) {
+            const TColor color = icon.ScanLine(y)[x];
+            nearKey[std::size_t(at)] = color != clFuchsia && !blends[std::size_t(at)].fringe && NearKeyColour(color);
+        }
+    return nearKey;
+}
 
 // The transparent pixels joined to the border through their 4 neighbours, for an icon no wider
 // than 64 pixels: a row a word, grown a whole row at a time, down and up again, until it holds.
@@ -248,34 +171,25 @@ bool ReplaceIcon(TImageList& imageList, int index, const TBitmap& before, const 
 
 TIconFindings InspectIcon(const TBitmap& icon)
 {
-    const TIconMap map(icon);
+    const std::vector<TKeyBlend> blends = FindFringe(icon);
+    const std::vector<std::uint8_t> nearKey = NearKeyPixels(icon, blends);
     TIconFindings findings;
     bool anyOpaque = false;
     bool anyTransparent = false;
-    for (int y = 0; y < map.Height(); ++y) {
-        const TColor* row = icon.ScanLine(y);
-        for (int x = 0; x < map.Width(); ++x) {
-            const TColor color = row[x];
-            if (color == clFuchsia) {
-                anyTransparent = true;
-                continue;
-            }
-            anyOpaque = true;
-            // Only an edge pixel can be fringe; a near-key colour is rare; most pixels are neither.
-            const bool nearKey = 255 - int(GetRValue(color)) <= kNearKeyDistance && int(GetGValue(color)) <= kNearKeyDistance &&
-                                 255 - int(GetBValue(color)) <= kNearKeyDistance;
-            if (!nearKey && !map.Edge(x, y))
-                continue;
-            if (map.FringeShare(x, y))
+    for (int y = 0, at = 0; y < icon.Height(); ++y)
+        for (int x = 0; x < icon.Width(); ++x, ++at) {
+            const bool transparent = icon.ScanLine(y)[x] == clFuchsia;
+            anyTransparent = anyTransparent || transparent;
+            anyOpaque = anyOpaque || !transparent;
+            if (blends[std::size_t(at)].fringe)
                 findings.fringe.push_back({x, y});
-            else if (nearKey)
+            else if (nearKey[std::size_t(at)])
                 findings.nearKey.push_back({x, y});
         }
-    }
     findings.empty = !anyOpaque;
     // Holes are transparent, so an icon without a transparent pixel has none.
     if (anyOpaque && anyTransparent)
-        findings.holes = Holes(map);
+        findings.holes = Holes(TIconMap(icon));
     return findings;
 }
 
@@ -301,33 +215,31 @@ TIconFindings InspectIcon(const TImageList& imageList, int index)
 
 TBitmap Defringe(const TBitmap& icon, TColor matte)
 {
-    const TIconMap map(icon);
+    const std::vector<TKeyBlend> blends = FindFringe(icon);
     TBitmap mended = icon;
-    for (int y = 0; y < map.Height(); ++y)
-        for (int x = 0; x < map.Width(); ++x) {
-            const std::optional<double> share = map.FringeShare(x, y);
-            if (!share)
+    for (int y = 0, at = 0; y < icon.Height(); ++y)
+        for (int x = 0; x < icon.Width(); ++x, ++at) {
+            const TKeyBlend& blend = blends[std::size_t(at)];
+            if (!blend.fringe)
                 continue;
-            if (*share < 0.5) {
+            if (blend.alpha < 0.5) {
                 mended.SetPixel(x, y, clFuchsia);
                 continue;
             }
-            const TColor artwork = *map.ArtworkColourBeside(x, y);
-            const TRgba pixel{GetRValue(artwork), GetGValue(artwork), GetBValue(artwork),
-                              std::uint8_t(std::lround(std::min(*share, 1.0) * 255))};
-            const TColor color = CompositeOverMatte(pixel, matte);
-            mended.SetPixel(x, y, OffKey(color));
+            const TRgba pixel{GetRValue(blend.artwork), GetGValue(blend.artwork), GetBValue(blend.artwork),
+                              std::uint8_t(std::lround(blend.alpha * 255))};
+            mended.SetPixel(x, y, OffKey(CompositeOverMatte(pixel, matte)));
         }
     return mended;
 }
 
 TBitmap SnapNearKey(const TBitmap& icon)
 {
-    const TIconMap map(icon);
+    const std::vector<std::uint8_t> nearKey = NearKeyPixels(icon, FindFringe(icon));
     TBitmap snapped = icon;
-    for (int y = 0; y < map.Height(); ++y)
-        for (int x = 0; x < map.Width(); ++x)
-            if (map.NearKey(x, y))
+    for (int y = 0, at = 0; y < icon.Height(); ++y)
+        for (int x = 0; x < icon.Width(); ++x, ++at)
+            if (nearKey[std::size_t(at)])
                 snapped.SetPixel(x, y, clFuchsia);
     return snapped;
 }
@@ -348,18 +260,19 @@ TRgba UnblendFromKey(TColor pixel, double alpha)
 
 TRgbaPicture UnflattenIcon(const TBitmap& icon)
 {
-    const TIconMap map(icon);
-    TRgbaPicture source(map.Width(), map.Height());
-    for (int y = 0; y < map.Height(); ++y)
-        for (int x = 0; x < map.Width(); ++x) {
-            const TColor pixel = map.Color(x, y);
-            if (!map.Opaque(x, y))
+    const std::vector<TKeyBlend> blends = FindFringe(icon);
+    const std::vector<std::uint8_t> nearKey = NearKeyPixels(icon, blends);
+    TRgbaPicture source(icon.Width(), icon.Height());
+    for (int y = 0, at = 0; y < icon.Height(); ++y)
+        for (int x = 0; x < icon.Width(); ++x, ++at) {
+            const TColor pixel = icon.ScanLine(y)[x];
+            if (pixel == clFuchsia)
                 continue;  // transparent, as made
-            if (const std::optional<double> share = map.FringeShare(x, y)) {
-                source.SetPixel(x, y, UnblendFromKey(pixel, std::max(*share, 1.0 / 255)));
+            if (blends[std::size_t(at)].fringe) {
+                source.SetPixel(x, y, UnblendFromKey(pixel, std::max(blends[std::size_t(at)].alpha, 1.0 / 255)));
                 continue;
             }
-            if (map.NearKey(x, y)) {
+            if (nearKey[std::size_t(at)]) {
                 // The least alpha: the largest of the channels' distances from the key's.
                 const int least = std::max({255 - GetRValue(pixel), int(GetGValue(pixel)), 255 - GetBValue(pixel)});
                 source.SetPixel(x, y, UnblendFromKey(pixel, std::max(least, 1) / 255.0));

@@ -6,18 +6,7 @@
 // An icon here is a picture of the key colour where it is transparent, as a slot renders.
 //
 // Definitions, with the thresholds they use:
-// - An edge pixel is an opaque pixel with a transparent one among its 8 neighbours; an interior
-//   pixel is an opaque pixel that is not an edge pixel.
-// - The artwork colour beside an edge pixel is the colour of the nearest interior pixel no more
-//   than kFringeSearchRadius pixels away in either direction (nearest by straight-line distance,
-//   the first in row order among equals). An edge pixel with none has no artwork colour.
-// - An edge pixel is fringe when it is a blend of the key colour K and its artwork colour A: with
-//   t = (p − K)·(A − K) / |A − K|², the share of A in it, t lies in [0, kFringeMaxArtworkShare);
-//   its distance from the line through K and A is at most kFringeLineTolerance, and at most
-//   kFringeLineSlope times its distance from A along that line (so that it moved from A towards
-//   the key, not in some other direction that passes near it, as shading does); and A lies at
-//   least kFringeMinContrast from K (a blend with a colour near the key cannot be told apart).
-//   Anti-aliasing against magenta makes exactly these pixels.
+// - Fringe is defined in fringe.h: blends of the key colour with the artwork.
 // - A near-key pixel is an opaque pixel that is not fringe and whose channels all lie within
 //   kNearKeyDistance of the key colour's: it shows as magenta, not as transparent.
 // - A hole is a region of transparent pixels, joined through their 4 neighbours, that does not
@@ -27,17 +16,13 @@
 
 #include "bitmap.h"
 #include "color.h"
+#include "fringe.h"
 #include "image_list.h"
 #include "rgba_picture.h"
 
 #include <string>
 #include <vector>
 
-constexpr int kFringeSearchRadius = 2;
-constexpr double kFringeMaxArtworkShare = 0.95;
-constexpr double kFringeLineTolerance = 24.0;
-constexpr double kFringeLineSlope = 0.35;
-constexpr double kFringeMinContrast = 64.0;
 constexpr int kNearKeyDistance = 24;
 
 struct TPixel {
@@ -60,18 +45,17 @@ TIconFindings InspectIcon(const TBitmap& icon);
 std::string FindingsSummary(const TIconFindings& findings);
 TIconFindings InspectIcon(const TImageList& imageList, int index);
 
-// Each fringe pixel, by how much of its artwork colour it holds (t above, at most 1): below one
-// half it becomes transparent, otherwise the artwork colour at that alpha over `matte` by the
-// matte rule. Every other pixel stays exactly as it was.
+// Each fringe pixel, by the blend it is (fringe.h): below one half of its artwork it becomes
+// transparent, otherwise its artwork colour at that alpha over `matte` by the matte rule, so that
+// a shadow becomes a shadow over the toolbar. Every other pixel stays exactly as it was.
 TBitmap Defringe(const TBitmap& icon, TColor matte);
 // Near-key pixels become the key colour, transparent.
 TBitmap SnapNearKey(const TBitmap& icon);
 
 // The artwork a key-colour icon was most likely flattened from, as its source (skin_source.h):
-// the key colour transparent; each fringe pixel p the blend it is of its artwork colour with the
-// key, at the share t of the artwork in it: alpha round(255·t), colour (p − (1 − t)·K) / t, so
-// that it gives p back over the key; each near-key pixel the colour-to-alpha decomposition over
-// the key, the least alpha a with a colour c for which p = a·c + (1 − a)·K; every other pixel
+// the key colour transparent; each fringe pixel p the blend it is (fringe.h), at its alpha t:
+// alpha round(255·t), colour (p − (1 − t)·K) / t, so that it gives p back over the key; each
+// near-key pixel its least alpha over the key and the colour that goes with it; every other pixel
 // opaque, as it is.
 TRgbaPicture UnflattenIcon(const TBitmap& icon);
 

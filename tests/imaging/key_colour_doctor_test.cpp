@@ -70,6 +70,14 @@ TEST(IconFindings, SmallPicturesWithKnownFindings)
     frame.SetBrushColor(clFuchsia);
     frame.FillRect({10, 10, 22, 22});
 
+    // Grey beside green lies where green over magenta would: (142, 144, 140) is (110, 182, 77) at
+    // 0.73 over the key, near enough. But it is a shade of the green too, and so no blend.
+    TBitmap greyRim = Filled(clFuchsia, 32, 32);
+    greyRim.SetBrushColor(RGB(142, 144, 140));
+    greyRim.FillRect({7, 7, 25, 25});
+    greyRim.SetBrushColor(RGB(110, 182, 77));
+    greyRim.FillRect({8, 8, 24, 24});
+
     TBitmap dot = clean;
     dot.SetPixel(15, 9, RGB(254, 0, 254));
     dot.SetPixel(16, 9, RGB(235, 20, 250));
@@ -86,10 +94,11 @@ TEST(IconFindings, SmallPicturesWithKnownFindings)
     const Case cases[] = {
         {"a clean icon", clean, 0, 0, 0, false},
         {"a square in a ring blended half with the key", RingedSquare(0.5), 84, 0, 0, false},
-        {"a ring blended at 0.94 is fringe", RingedSquare(0.94), 84, 0, 0, false},
-        {"a ring blended at 0.96 counts as artwork", RingedSquare(0.96), 0, 0, 0, false},
+        {"a ring blended at 0.7 is fringe", RingedSquare(0.7), 84, 0, 0, false},
+        {"a ring alone blended at 0.8 may be shading, and counts as artwork", RingedSquare(0.8), 0, 0, 0, false},
         {"a disc anti-aliased against magenta", disc, blended, 0, 0, false},
         {"a frame around a transparent middle", frame, 0, 0, 1, false},
+        {"a grey rim around green is shading", greyRim, 0, 0, 0, false},
         {"two near-key dots", dot, 0, 2, 0, false},
         {"an empty icon", Filled(clFuchsia, 32, 32), 0, 0, 0, true},
     };
@@ -114,18 +123,105 @@ TEST(IconFindings, SmallPicturesWithKnownFindings)
     EXPECT_EQ(FindingsSummary(InspectIcon(Filled(clFuchsia, 32, 32))), "empty");
 }
 
-TEST(IconFindings, ABlendWithAColourNearTheKeyIsNotTold)
+TEST(IconFindings, PinkArtworkKeepsItsInside)
 {
-    // Pink artwork lies within kFringeMinContrast of magenta: its rim is no fringe, but it is
-    // near the key, and says so.
+    // Pink artwork lies within kFringeMinContrast of magenta: no blend with it can be told. Its rim
+    // is mostly key colour, and fringe; the pink inside goes on into the artwork, and is left alone.
     TBitmap icon = Filled(clFuchsia, 32, 32);
     icon.SetBrushColor(RGB(240, 15, 240));
     icon.FillRect({5, 5, 27, 27});
     icon.SetBrushColor(RGB(225, 30, 225));
     icon.FillRect({6, 6, 26, 26});
     const TIconFindings findings = InspectIcon(icon);
-    EXPECT_TRUE(findings.fringe.empty());
-    EXPECT_EQ(findings.nearKey.size(), 84u);
+    EXPECT_EQ(findings.fringe.size(), 84u);
+    EXPECT_TRUE(findings.nearKey.empty()) << "the rim is fringe, the inside too far from the key";
+    EXPECT_EQ(Defringe(icon, RGB(240, 240, 240)).Pixel(16, 16), RGB(225, 30, 225));
+}
+
+// Artwork with soft edges: a disc of `colour`, lit from above (towards white at the top, towards
+// black at the bottom, as glossy icons are shaded), its alpha falling from 255 to 0 over a band
+// three pixels wide.
+TRgbaPicture SoftDisc(TColor colour)
+{
+    TRgbaPicture disc(32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const double distance = std::hypot(x + 0.5 - 16, y + 0.5 - 16);
+            const double alpha = std::clamp((13 - distance) / 3, 0.0, 1.0);
+            const double light = (16 - (y + 0.5)) / 16 * 0.4;  // 0.4 at the top to -0.4 at the bottom
+            auto channel = [&](std::uint8_t c) {
+                return std::uint8_t(std::lround(light > 0 ? c + (255 - c) * light : c * (1 + light)));
+            };
+            disc.SetPixel(x, y, {channel(GetRValue(colour)), channel(GetGValue(colour)), channel(GetBValue(colour)),
+                                 std::uint8_t(std::lround(alpha * 255))});
+        }
+    return disc;
+}
+
+// Every pixel with any alpha blended with the key, as "-background '#ff00ff' -flatten" does.
+TBitmap NaiveKeyExport(const TRgbaPicture& artwork)
+{
+    TBitmap icon = Filled(clFuchsia, artwork.Width(), artwork.Height());
+    for (int y = 0; y < artwork.Height(); ++y)
+        for (int x = 0; x < artwork.Width(); ++x)
+            if (artwork.Pixel(x, y).alpha > 0)
+                icon.SetPixel(x, y, CompositeOverMatte(artwork.Pixel(x, y), clFuchsia));
+    return icon;
+}
+
+TEST(IconFindings, SoftEdgesOverTheKeyAreFringeAndOverTheMatteAreClean)
+{
+    // Grey, and green shaded towards grey, are what a blend test without shades takes for green
+    // over magenta; orange with a low blue channel the same for pink. Over the key, each is found
+    // up to `foundUpTo` alpha: above 192, green over magenta is as grey as green's own shading.
+    const struct {
+        TColor colour;
+        int foundUpTo;
+    } cases[] = {{RGB(113, 115, 111), 224}, {RGB(40, 170, 10), 192}, {RGB(187, 79, 18), 224},
+                 {RGB(0, 0, 0), 224},       {RGB(255, 255, 255), 224}, {RGB(30, 60, 200), 224}};
+    for (const auto& [colour, foundUpTo] : cases) {
+        SCOPED_TRACE(std::to_string(GetRValue(colour)) + "," + std::to_string(GetGValue(colour)) + "," +
+                     std::to_string(GetBValue(colour)));
+        const TRgbaPicture disc = SoftDisc(colour);
+        const TIconFindings naive = InspectIcon(NaiveKeyExport(disc));
+        std::vector<bool> found(32 * 32);
+        for (const TPixel& p : naive.fringe)
+            found[std::size_t(p.y * 32 + p.x)] = true;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                if (const int alpha = disc.Pixel(x, y).alpha; alpha >= 16 && alpha <= foundUpTo) {
+                    EXPECT_TRUE(found[std::size_t(y * 32 + x)]) << x << "," << y << " at alpha " << alpha;
+                }
+        for (const TColor matte : {clBtnFace, kDarkToolbarFace}) {
+            const TBitmap proper = FlattenToKey(disc, matte);
+            const TIconFindings clean = InspectIcon(proper);
+            EXPECT_TRUE(clean.fringe.empty()) << clean.fringe.size() << " pixels, the first at " << clean.fringe[0].x
+                                              << "," << clean.fringe[0].y;
+            EXPECT_TRUE(clean.nearKey.empty());
+            EXPECT_EQ(Defringe(proper, matte), proper);
+        }
+    }
+}
+
+TEST(IconFindings, AShadowOverTheKeyIsFringeAndDefringeMakesItAShadowOverTheMatte)
+{
+    // A blue square with a shadow to its right and below, black at 0.6 and then at 0.25 over the
+    // key: (102, 0, 102) and (191, 0, 191).
+    TBitmap icon = Filled(clFuchsia, 32, 32);
+    icon.SetBrushColor(BlendWithKey(RGB(0, 0, 0), 0.25));
+    icon.FillRect({10, 10, 26, 26});
+    icon.SetBrushColor(BlendWithKey(RGB(0, 0, 0), 0.6));
+    icon.FillRect({9, 9, 25, 25});
+    icon.SetBrushColor(kArtwork);
+    icon.FillRect({8, 8, 24, 24});
+    const TIconFindings findings = InspectIcon(icon);
+    EXPECT_EQ(findings.fringe.size(), std::size_t(2 * (16 * 16 - 15 * 15))) << "both bands, no more";
+    const TColor matte = RGB(240, 240, 240);
+    const TBitmap mended = Defringe(icon, matte);
+    EXPECT_EQ(mended.Pixel(24, 16), CompositeOverMatte({0, 0, 0, 153}, matte)) << "a shadow over the toolbar";
+    EXPECT_EQ(mended.Pixel(25, 16), clFuchsia) << "too faint to keep";
+    EXPECT_EQ(mended.Pixel(16, 16), kArtwork);
+    EXPECT_EQ(mended.Pixel(23, 16), kArtwork) << "the artwork's edge is no shadow";
 }
 
 TEST(Defringe, MendsFringeByItsShareAndNothingElse)
@@ -138,13 +234,14 @@ TEST(Defringe, MendsFringeByItsShareAndNothingElse)
     const Case cases[] = {
         {0.3, clFuchsia},
         {0.6, CompositeOverMatte({0, 0, 255, 153}, matte)},
-        {0.8, CompositeOverMatte({0, 0, 255, 204}, matte)},
+        {0.7, CompositeOverMatte({0, 0, 255, 178}, matte)},  // the rounded ring, (77, 0, 255), holds 178 of 255
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cover);
         const TBitmap icon = RingedSquare(c.cover);
         const TBitmap mended = Defringe(icon, matte);
         const TIconFindings before = InspectIcon(icon);
+        ASSERT_EQ(before.fringe.size(), 84u);
         std::vector<bool> fringe(32 * 32);
         for (const TPixel& p : before.fringe)
             fringe[std::size_t(p.y * 32 + p.x)] = true;

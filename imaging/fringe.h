@@ -1,0 +1,69 @@
+#pragma once
+
+// Fringe: the pixels of a key-colour icon that are blends of the key colour K with the artwork,
+// as anti-aliasing, shadows and glows flattened onto the key colour leave them.
+//
+// An icon here is a picture of the key colour where it is transparent, as a slot renders.
+//
+// Definitions, with the thresholds they use:
+// - The least alpha of an opaque pixel p over K is its colour-to-alpha decomposition: the
+//   smallest a for which p = a·c + (1 − a)·K with c a valid colour, max(g, 255 − r, 255 − b) / 255;
+//   c is then its decomposed colour. It needs no neighbour, so it covers shadows and glows.
+// - p is a blend with the artwork colour A, the colour of an opaque pixel no more than
+//   kFringeSearchRadius pixels away in either direction, when, with t = (p − K)·(A − K) / |A − K|²
+//   the share of A in p: t lies in [0, maximum share); p lies no further than kFringeLineTolerance
+//   from the line through K and A, and no further than kFringeLineSlope times its distance from A
+//   along that line (it moved from A towards the key, not in some other direction); A lies at
+//   least kFringeMinContrast from K (a blend with a colour near the key cannot be told apart); and
+//   p lies no further from that line than kFringeShadeRatio times its distance from every shade
+//   of A (the triangle of A, black and white): a lighter, darker or greyer A is shading, and green
+//   shaded towards grey looks like green over magenta. Of several such A, the one whose line
+//   passes nearest p, the first in row order among equals, explains p.
+// - p is explained when it is a blend with an artwork colour; or when its least alpha is at most
+//   kFringeShadowAlpha and its decomposed colour lies within kFringeShadowDarkness of black in
+//   every channel (a shadow or dark outline over the key); or when its least alpha is at most the
+//   mostly-key alpha (it is more key colour than anything else) and no opaque neighbour further
+//   from the transparent pixels lies within kFringeSameColour of its colour (then its colour goes
+//   on into the artwork, and is the artwork's own). Further from the transparent pixels: more
+//   steps through the 8 neighbours away from the nearest.
+// - Fringe grows from the transparent pixels: an opaque pixel among the 8 neighbours of a
+//   transparent or a fringe pixel is fringe when it is explained, so that a soft edge is found
+//   however wide it is, and artwork that no chain of blends joins to the key is never taken.
+// - It is read twice over. The careful reading (kCarefulReading) holds for every icon. When at
+//   least kHaloOutlineShare of the outline (the opaque pixels touching a transparent one) is
+//   fringe by it, the icon was flattened onto the key colour, and the halo reading
+//   (kHaloReading) holds instead.
+// Distances between colours are straight-line distances in RGB, 0 to 255 a channel.
+
+#include "bitmap.h"
+#include "color.h"
+
+#include <vector>
+
+constexpr int kFringeSearchRadius = 2;
+constexpr double kFringeLineTolerance = 24.0;
+constexpr double kFringeLineSlope = 0.35;
+constexpr double kFringeMinContrast = 64.0;
+constexpr double kFringeShadeRatio = 0.5;
+constexpr double kFringeShadowAlpha = 0.9;
+constexpr int kFringeShadowDarkness = 16;
+constexpr double kFringeSameColour = 12.0;
+
+struct TFringeReading {
+    double maximumShare;
+    double mostlyKeyAlpha;
+};
+constexpr TFringeReading kCarefulReading{0.75, 0.25};
+constexpr TFringeReading kHaloReading{0.95, 0.5};
+constexpr double kHaloOutlineShare = 0.1;
+
+// What a pixel is a blend of: `artwork` over the key colour at `alpha`, 0 to 1. For a blend with
+// an artwork colour that is itself fringe, the blends multiply out to the artwork inside.
+struct TKeyBlend {
+    bool fringe = false;
+    TColor artwork = 0;
+    double alpha = 1;
+};
+
+// For every pixel of `icon`, in row order: whether it is fringe, and the blend it is if so.
+std::vector<TKeyBlend> FindFringe(const TBitmap& icon);
