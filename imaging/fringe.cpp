@@ -93,7 +93,7 @@ struct TExplanation {
     enum class TKind : std::uint8_t { None, ByArtwork, ByDecomposition };
     TKind kind = TKind::None;
     int source = -1;  // ByArtwork: the pixel whose colour it is a blend with
-    double share = 1;
+    float share = 1;
 
     bool Fringe() const { return kind != TKind::None; }
 };
@@ -105,24 +105,40 @@ struct TExplanations {
     TExplanation careful, halo;
 };
 
+// The icon's pixels with a margin of kFringeSearchRadius on every side, so that no look at a
+// neighbour needs a bounds check: outside the icon a pixel is neither opaque (it lends no artwork
+// colour) nor transparent (it makes no outline).
 class TFringeFinder {
 public:
     explicit TFringeFinder(const TBitmap& icon)
-        : width_(icon.Width()), height_(icon.Height()), count_(std::size_t(width_) * std::size_t(height_)), colour_(count_),
-          opaque_(count_), outline_(count_), line_(count_), length_(count_), explanations_(count_)
+        : width_(icon.Width()), height_(icon.Height()), stride_(width_ + 2 * kMargin),
+          count_(std::size_t(stride_) * std::size_t(height_ + 2 * kMargin)), colour_(count_), opaque_(count_),
+          transparent_(count_), outline_(count_), line_(count_), lineLength_(count_), explanations_(count_)
     {
-        for (int y = 0; y < height_; ++y)
+        for (int y = 0; y < height_; ++y) {
+            const TColor* row = icon.ScanLine(y);
             for (int x = 0; x < width_; ++x) {
                 const std::size_t at = Index(x, y);
-                colour_[at] = icon.ScanLine(y)[x];
-                opaque_[at] = colour_[at] != clFuchsia;
-                line_[at] = Of(colour_[at]) - kKey;
-                length_[at] = std::sqrt(Dot(line_[at], line_[at]));
+                colour_[at] = row[x];
+                opaque_[at] = row[x] != clFuchsia;
+                transparent_[at] = opaque_[at] ^ 1;
+                line_[at] = Of(row[x]) - kKey;
+                const double length2 = Dot(line_[at], line_[at]);
+                // A colour near the key lends no line: a blend with it cannot be told apart.
+                if (length2 >= kFringeMinContrast * kFringeMinContrast)
+                    lineLength_[at] = {length2, 1 / length2, std::sqrt(length2)};
             }
-        for (int y = 0; y < height_; ++y)
+        }
+        for (int y = 0; y < height_; ++y) {
+            const std::uint8_t* here = transparent_.data() + Index(0, y);
+            const std::uint8_t* above = here - stride_;
+            const std::uint8_t* below = here + stride_;
+            std::uint8_t* outline = outline_.data() + Index(0, y);
+            const std::uint8_t* opaque = opaque_.data() + Index(0, y);
             for (int x = 0; x < width_; ++x)
-                outline_[Index(x, y)] = opaque_[Index(x, y)] && TouchesTransparent(x, y);
-        MeasureDepth();
+                outline[x] = opaque[x] & (above[x - 1] | above[x] | above[x + 1] | here[x - 1] | here[x + 1] |
+                                          below[x - 1] | below[x] | below[x + 1]);
+        }
     }
 
     std::vector<TKeyBlend> Find()
@@ -141,97 +157,94 @@ public:
 
 private:
     using TReading = TExplanation TExplanations::*;
+    static constexpr int kMargin = kFringeSearchRadius;
 
-    std::size_t Index(int x, int y) const { return std::size_t(y) * std::size_t(width_) + std::size_t(x); }
+    std::size_t Index(int x, int y) const { return std::size_t(y + kMargin) * std::size_t(stride_) + std::size_t(x + kMargin); }
 
+    // The neighbours within `radius` in either direction, by their index, margin included.
     template <typename Visit>
-    void ForNeighbours(int x, int y, int radius, Visit visit) const
+    void ForNeighbours(std::size_t at, int radius, Visit visit) const
     {
-        const int left = std::max(0, x - radius), right = std::min(width_ - 1, x + radius);
-        for (int ny = std::max(0, y - radius); ny <= std::min(height_ - 1, y + radius); ++ny)
-            for (int nx = left; nx <= right; ++nx)
-                if (nx != x || ny != y)
-                    visit(nx, ny, Index(nx, ny));
-    }
-
-    bool TouchesTransparent(int x, int y) const
-    {
-        bool touches = false;
-        ForNeighbours(x, y, 1, [&](int, int, std::size_t next) { touches = touches || !opaque_[next]; });
-        return touches;
+        for (int dy = -radius; dy <= radius; ++dy) {
+            const std::size_t row = at + std::size_t(std::ptrdiff_t(dy) * stride_);
+            for (int dx = -radius; dx <= radius; ++dx)
+                if (dx != 0 || dy != 0)
+                    visit(row + std::size_t(std::ptrdiff_t(dx)));
+        }
     }
 
     // Steps through the 8 neighbours from the nearest transparent pixel, 0 for transparent pixels:
-    // a chessboard distance, exact in one pass forward and one back.
-    void MeasureDepth()
+    // a chessboard distance, exact in one pass forward and one back. Measured when first needed.
+    const std::vector<int>& Depth()
     {
+        if (!depth_.empty())
+            return depth_;
         constexpr int kFar = 1 << 20;
         depth_.assign(count_, kFar);
         for (std::size_t at = 0; at < count_; ++at)
-            if (!opaque_[at])
+            if (transparent_[at])
                 depth_[at] = 0;
-        auto relax = [&](int x, int y, int dx, int dy) {
-            const int nx = x + dx, ny = y + dy;
-            if (nx >= 0 && ny >= 0 && nx < width_ && ny < height_)
-                depth_[Index(x, y)] = std::min(depth_[Index(x, y)], depth_[Index(nx, ny)] + 1);
-        };
+        const std::ptrdiff_t stride = stride_;
         for (int y = 0; y < height_; ++y)
-            for (int x = 0; x < width_; ++x) {
-                relax(x, y, -1, -1), relax(x, y, 0, -1), relax(x, y, 1, -1), relax(x, y, -1, 0);
-            }
+            for (std::size_t at = Index(0, y), end = at + std::size_t(width_); at < end; ++at)
+                depth_[at] = std::min({depth_[at], depth_[at - stride - 1] + 1, depth_[at - stride] + 1,
+                                       depth_[at - stride + 1] + 1, depth_[at - 1] + 1});
         for (int y = height_ - 1; y >= 0; --y)
-            for (int x = width_ - 1; x >= 0; --x) {
-                relax(x, y, 1, 1), relax(x, y, 0, 1), relax(x, y, -1, 1), relax(x, y, 1, 0);
-            }
+            for (std::size_t at = Index(width_ - 1, y) + 1, begin = Index(0, y); at-- > begin;)
+                depth_[at] = std::min({depth_[at], depth_[at + stride + 1] + 1, depth_[at + stride] + 1,
+                                       depth_[at + stride - 1] + 1, depth_[at + 1] + 1});
+        return depth_;
     }
 
     // Whether the colour of the pixel goes on into the artwork, further from the transparent pixels.
-    bool ColourGoesOn(int x, int y) const
+    bool ColourGoesOn(std::size_t at)
     {
-        const std::size_t at = Index(x, y);
+        const std::vector<int>& depth = Depth();
         const TVector p = Of(colour_[at]);
         bool goesOn = false;
-        ForNeighbours(x, y, 1, [&](int, int, std::size_t next) {
+        ForNeighbours(at, 1, [&](std::size_t next) {
             const TVector difference = Of(colour_[next]) - p;
-            goesOn = goesOn || (opaque_[next] && depth_[next] > depth_[at] &&
+            goesOn = goesOn || (opaque_[next] && depth[next] > depth[at] &&
                                 Dot(difference, difference) <= kFringeSameColour * kFringeSameColour);
         });
         return goesOn;
     }
 
     // By the pixel's own decomposition, for a reading whose mostly-key alpha is `mostlyKeyAlpha`.
-    TExplanation ByDecomposition(int x, int y, double mostlyKeyAlpha) const
+    TExplanation ByDecomposition(std::size_t at, double mostlyKeyAlpha)
     {
-        const TColor colour = colour_[Index(x, y)];
+        const TColor colour = colour_[at];
         const double alpha = LeastAlpha(colour);
         const TVector decomposed = DecomposedColour(colour, alpha);
         const bool dark = std::max({decomposed.red, decomposed.green, decomposed.blue}) <= kFringeShadowDarkness;
-        if ((alpha <= kFringeShadowAlpha && dark) || (alpha <= mostlyKeyAlpha && !ColourGoesOn(x, y)))
-            return {TExplanation::TKind::ByDecomposition, -1, alpha};
+        if ((alpha <= kFringeShadowAlpha && dark) || (alpha <= mostlyKeyAlpha && !ColourGoesOn(at)))
+            return {TExplanation::TKind::ByDecomposition, -1, float(alpha)};
         return {};
     }
 
-    const TExplanations& Explain(int x, int y)
+    const TExplanations& Explain(std::size_t at)
     {
-        TExplanations& explanations = explanations_[Index(x, y)];
+        TExplanations& explanations = explanations_[at];
         if (explanations.read)
             return explanations;
         explanations.read = true;
-        const std::size_t at = Index(x, y);
         const TVector p = Of(colour_[at]);
         const TVector& offset = line_[at];
         const double offset2 = Dot(offset, offset);
         // The artwork colour whose line passes nearest, for each reading's largest share.
         double nearestCareful = 0, nearestHalo = 0;
-        ForNeighbours(x, y, kFringeSearchRadius, [&](int, int, std::size_t from) {
-            const double length = length_[from];
-            if (!opaque_[from] || length < kFringeMinContrast)
+        // A colour just tried explains no better a second time; in flat artwork most neighbours repeat.
+        TColor tried = clFuchsia;
+        ForNeighbours(at, kFringeSearchRadius, [&](std::size_t from) {
+            const TLineLength& line = lineLength_[from];
+            if (line.inverse2 == 0 || colour_[from] == tried)  // not opaque, too near the key, or tried
                 return;
-            const double share = Dot(offset, line_[from]) / (length * length);
+            tried = colour_[from];
+            const double share = Dot(offset, line_[from]) * line.inverse2;
             if (share < 0 || share >= kHaloReading.maximumShare)
                 return;
-            const double offLine2 = std::max(0.0, offset2 - share * share * length * length);
-            const double limit = std::min(kFringeLineTolerance, kFringeLineSlope * (1 - share) * length);
+            const double offLine2 = std::max(0.0, offset2 - share * share * line.length2);
+            const double limit = std::min(kFringeLineTolerance, kFringeLineSlope * (1 - share) * line.length);
             const bool careful = share < kCarefulReading.maximumShare;
             const bool nearerHalo = explanations.halo.source < 0 || offLine2 < nearestHalo;
             const bool nearerCareful = careful && (explanations.careful.source < 0 || offLine2 < nearestCareful);
@@ -239,7 +252,7 @@ private:
                 return;
             if (std::sqrt(offLine2) > kFringeShadeRatio * DistanceToShades(p, Of(colour_[from])))
                 return;
-            const TExplanation blend{TExplanation::TKind::ByArtwork, int(from), share};
+            const TExplanation blend{TExplanation::TKind::ByArtwork, int(from), float(share)};
             if (nearerHalo) {
                 explanations.halo = blend;
                 nearestHalo = offLine2;
@@ -250,35 +263,32 @@ private:
             }
         });
         if (!explanations.careful.Fringe())
-            explanations.careful = ByDecomposition(x, y, kCarefulReading.mostlyKeyAlpha);
+            explanations.careful = ByDecomposition(at, kCarefulReading.mostlyKeyAlpha);
         if (!explanations.halo.Fringe())
             explanations.halo = explanations.careful.Fringe() && explanations.careful.kind == TExplanation::TKind::ByDecomposition
                                     ? explanations.careful
-                                    : ByDecomposition(x, y, kHaloReading.mostlyKeyAlpha);
+                                    : ByDecomposition(at, kHaloReading.mostlyKeyAlpha);
         return explanations;
     }
 
     // Which pixels are fringe by `reading`: grown from the outline through explained pixels.
     std::vector<std::uint8_t> Grow(TReading reading)
     {
-        std::vector<std::uint8_t> fringe(count_), queued(count_);
-        std::vector<std::pair<int, int>> pending;
-        pending.reserve(count_);
-        for (int y = 0; y < height_; ++y)
-            for (int x = 0; x < width_; ++x)
-                if (outline_[Index(x, y)]) {
-                    queued[Index(x, y)] = 1;
-                    pending.emplace_back(x, y);
-                }
+        std::vector<std::uint8_t> fringe(count_), queued(outline_);
+        std::vector<std::size_t> pending;
+        pending.reserve(std::size_t(width_) * std::size_t(height_));
+        for (std::size_t at = 0; at < count_; ++at)
+            if (outline_[at])
+                pending.push_back(at);
         for (std::size_t next = 0; next < pending.size(); ++next) {
-            const auto [x, y] = pending[next];
-            if (!(Explain(x, y).*reading).Fringe())
+            const std::size_t at = pending[next];
+            if (!(Explain(at).*reading).Fringe())
                 continue;
-            fringe[Index(x, y)] = 1;
-            ForNeighbours(x, y, 1, [&](int nx, int ny, std::size_t at) {
-                if (opaque_[at] && !queued[at]) {
-                    queued[at] = 1;
-                    pending.emplace_back(nx, ny);
+            fringe[at] = 1;
+            ForNeighbours(at, 1, [&](std::size_t neighbour) {
+                if (opaque_[neighbour] && !queued[neighbour]) {
+                    queued[neighbour] = 1;
+                    pending.push_back(neighbour);
                 }
             });
         }
@@ -290,38 +300,50 @@ private:
     // only up to rounding.
     std::vector<TKeyBlend> Blends(const std::vector<std::uint8_t>& fringe, TReading reading) const
     {
-        constexpr int kMostSteps = 16;
-        std::vector<TKeyBlend> blends(count_);
-        for (std::size_t at = 0; at < count_; ++at) {
-            if (!fringe[at])
-                continue;
-            double alpha = 1;
-            std::size_t from = at;
-            TColor artwork = colour_[from];
-            for (int step = 0; step < kMostSteps && fringe[from]; ++step) {
-                const TExplanation& explanation = explanations_[from].*reading;
-                if (explanation.kind == TExplanation::TKind::ByDecomposition) {
-                    alpha *= explanation.share;
-                    artwork = Rounded(DecomposedColour(colour_[from], explanation.share));
-                    break;
-                }
-                alpha *= explanation.share;
-                from = std::size_t(explanation.source);
-                artwork = colour_[from];
+        std::vector<TKeyBlend> blends(std::size_t(width_) * std::size_t(height_));
+        for (int y = 0; y < height_; ++y)
+            for (int x = 0; x < width_; ++x) {
+                const std::size_t at = Index(x, y);
+                if (fringe[at])
+                    blends[std::size_t(y) * std::size_t(width_) + std::size_t(x)] = Blend(fringe, reading, at);
             }
-            blends[at] = {true, artwork, std::clamp(alpha, 1.0 / 255, 1.0)};
-        }
         return blends;
+    }
+
+    TKeyBlend Blend(const std::vector<std::uint8_t>& fringe, TReading reading, std::size_t at) const
+    {
+        constexpr int kMostSteps = 16;
+        double alpha = 1;
+        std::size_t from = at;
+        TColor artwork = colour_[from];
+        for (int step = 0; step < kMostSteps && fringe[from]; ++step) {
+            const TExplanation& explanation = explanations_[from].*reading;
+            if (explanation.kind == TExplanation::TKind::ByDecomposition) {
+                alpha *= explanation.share;
+                artwork = Rounded(DecomposedColour(colour_[from], explanation.share));
+                break;
+            }
+            alpha *= explanation.share;
+            from = std::size_t(explanation.source);
+            artwork = colour_[from];
+        }
+        return {true, artwork, std::clamp(alpha, 1.0 / 255, 1.0)};
     }
 
     int width_;
     int height_;
+    int stride_;
     std::size_t count_;
     std::vector<TColor> colour_;
     std::vector<std::uint8_t> opaque_;
+    std::vector<std::uint8_t> transparent_;
     std::vector<std::uint8_t> outline_;
     std::vector<TVector> line_;  // each pixel's colour less the key's
-    std::vector<double> length_;
+    // The length of that line, squared, its inverse and itself; all 0 where it lends no line.
+    struct TLineLength {
+        double length2 = 0, inverse2 = 0, length = 0;
+    };
+    std::vector<TLineLength> lineLength_;
     std::vector<int> depth_;
     std::vector<TExplanations> explanations_;
 };
