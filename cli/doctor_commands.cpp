@@ -129,10 +129,12 @@ void DefringeSkin(const std::filesystem::path& input, const std::filesystem::pat
                   bool snapNearKey)
 {
     TImageList slots = LoadSkin(input);
+    // Near-key pixels snapped away first: the artwork around them may be blended with the key too,
+    // which only shows once they are transparent.
     for (int slot = 0; slot < slots.Count(); ++slot) {
-        DefringeIcon(slots, slot, matte);
         if (snapNearKey)
             SnapNearKeyIcon(slots, slot);
+        DefringeIcon(slots, slot, matte);
     }
     TBitmap strip;
     ComposeStrip(&strip, &slots, clFuchsia);

@@ -577,6 +577,27 @@ TEST_F(Cli, CheckNamesEveryKindOfFinding)
     EXPECT_EQ(run({"check"}).status, 2);
 }
 
+TEST_F(Cli, DefringeSnapsNearKeyPixelsFirstSoThatTheArtworkAroundThemIsMendedToo)
+{
+    // A near-key stamp inside green artwork, in a ring of green blended with the key: the ring
+    // is fringe only once the stamp is transparent.
+    const TColor green = RGB(0, 120, 0);
+    TBitmap icon = Filled(clFuchsia, 32, 32);
+    icon.SetBrushColor(green);
+    icon.FillRect({4, 4, 28, 28});
+    icon.SetBrushColor(RGB(102, 72, 102));  // 0.6 green
+    icon.FillRect({13, 13, 19, 19});
+    icon.SetBrushColor(RGB(250, 5, 250));
+    icon.FillRect({14, 14, 18, 18});
+    icon.SaveToFile(dir / "stamp.bmp");
+    Result result = run({"check", "--quiet", path("stamp.bmp")});
+    EXPECT_EQ(result.out, path("stamp.bmp") + ": 1 finding\n") << "the stamp, near the key";
+    ASSERT_EQ(run({"defringe", "--snap-near-key", path("stamp.bmp"), path("mended.bmp")}).status, 0);
+    result = run({"check", path("mended.bmp")});
+    EXPECT_EQ(result.status, 0) << result.out;
+    EXPECT_EQ(read("mended.bmp").Pixel(13, 13), CompositeOverMatte({0, 120, 0, 153}, RGB(240, 240, 240)));
+}
+
 TEST_F(Cli, UnflattenRecoversTheAlphaOfAHaloSkin)
 {
     HaloSkin().SaveToFile(dir / "halo.bmp");
