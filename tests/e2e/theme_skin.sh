@@ -14,12 +14,14 @@ trap end_session EXIT
 
 expect_full_clean_skin() {
   [[ "$("$skin_tool" info "$1")" == *', 18 cells' ]] || { echo "$1 is not an 18-cell skin" >&2; exit 1; }
-  if "$skin_tool" check "$1" | grep 'fringe'; then echo "$1 has fringe" >&2; exit 1; fi
+  # The gate: no fringe, no near-key pixel, no empty slot; holes are the theme's own.
+  "$skin_tool" check --quiet "$1" || { echo "$1 fails the check" >&2; exit 1; }
 }
 
 "$editor" --from-theme Adwaita --save "$work/adwaita.bmp"
 expect_full_clean_skin "$work/adwaita.bmp"
 "$editor" --from-theme Adwaita --save "$work/adwaita-dark.bmp" --matte 202020
+expect_full_clean_skin "$work/adwaita-dark.bmp"
 
 start_x "$work" 1024x768
 
