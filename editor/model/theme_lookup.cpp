@@ -111,25 +111,31 @@ const std::unordered_set<std::string>& TThemeLookup::Listing(const QString& fold
 
 std::optional<QString> TThemeLookup::Find(const QString& name, int iconSize) const
 {
+    auto fileIn = [&](const QString& folder) -> std::optional<QString> {
+        const std::unordered_set<std::string>& files = Listing(folder);
+        for (const char* suffix : {".png", ".svg"})
+            if (files.contains(name.toStdString() + suffix))
+                return folder + "/" + name + suffix;
+        return std::nullopt;
+    };
     for (const TTheme& theme : themes_) {
-        std::optional<QString> exact, above, largest;
+        // The folders of the size itself first: most names are there, and no other folder of the
+        // theme need be listed for them.
+        for (const TDirectory& directory : theme.directories) {
+            if (directory.minSize > iconSize || iconSize > directory.maxSize)
+                continue;
+            for (const QString& root : theme.roots)
+                if (const std::optional<QString> file = fileIn(root + "/" + directory.relative))
+                    if (file->endsWith(".svg") || directory.size == iconSize)
+                        return file;
+        }
+        std::optional<QString> above, largest;
         int aboveSize = 0, largestSize = 0;
         for (const TDirectory& directory : theme.directories)
             for (const QString& root : theme.roots) {
-                const QString folder = root + "/" + directory.relative;
-                const std::unordered_set<std::string>& files = Listing(folder);
-                QString file;
-                for (const char* suffix : {".png", ".svg"})
-                    if (files.contains(name.toStdString() + suffix)) {
-                        file = folder + "/" + name + suffix;
-                        break;
-                    }
-                if (file.isEmpty())
+                const std::optional<QString> file = fileIn(root + "/" + directory.relative);
+                if (!file)
                     continue;
-                const bool drawing = file.endsWith(".svg");
-                if (!exact && directory.minSize <= iconSize && iconSize <= directory.maxSize &&
-                    (drawing || directory.size == iconSize))
-                    exact = file;
                 if (directory.size > iconSize && (!above || directory.size < aboveSize)) {
                     above = file;
                     aboveSize = directory.size;
@@ -139,8 +145,6 @@ std::optional<QString> TThemeLookup::Find(const QString& name, int iconSize) con
                     largestSize = directory.size;
                 }
             }
-        if (exact)
-            return exact;
         if (above)
             return above;
         if (largest)
