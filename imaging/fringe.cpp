@@ -75,7 +75,7 @@ double LeastAlpha(TColor p)
     return std::max({int(GetGValue(p)), 255 - GetRValue(p), 255 - GetBValue(p)}) / 255.0;
 }
 
-// The colour c of p = a·c + (1 − a)·K, each channel kept in range.
+// The colour c of p = a·c + (1 − a)·K; at the least alpha every channel lies in range.
 TVector DecomposedColour(TColor p, double alpha)
 {
     return (Of(p) - kKey * (1 - alpha)) * (1 / alpha);
