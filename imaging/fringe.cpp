@@ -13,19 +13,19 @@ struct TVector {
 
 TVector Of(TColor color)
 {
-    return {double(GetRValue(color)), double(GetGValue(color)), double(GetBValue(color))};
+    return { double(GetRValue(color)), double(GetGValue(color)), double(GetBValue(color)) };
 }
 TVector operator-(const TVector& a, const TVector& b)
 {
-    return {a.red - b.red, a.green - b.green, a.blue - b.blue};
+    return { a.red - b.red, a.green - b.green, a.blue - b.blue };
 }
 TVector operator+(const TVector& a, const TVector& b)
 {
-    return {a.red + b.red, a.green + b.green, a.blue + b.blue};
+    return { a.red + b.red, a.green + b.green, a.blue + b.blue };
 }
 TVector operator*(const TVector& a, double scale)
 {
-    return {a.red * scale, a.green * scale, a.blue * scale};
+    return { a.red * scale, a.green * scale, a.blue * scale };
 }
 double Dot(const TVector& a, const TVector& b)
 {
@@ -33,8 +33,8 @@ double Dot(const TVector& a, const TVector& b)
 }
 
 const TVector kKey = Of(clFuchsia);
-const TVector kBlack{0, 0, 0};
-const TVector kWhite{255, 255, 255};
+const TVector kBlack { 0, 0, 0 };
+const TVector kWhite { 255, 255, 255 };
 
 // The point of triangle abc nearest p, by regions of the triangle's edges and corners.
 TVector NearestOnTriangle(const TVector& p, const TVector& a, const TVector& b, const TVector& c)
@@ -72,7 +72,7 @@ double DistanceToShades(const TVector& p, const TVector& artwork)
 
 double LeastAlpha(TColor p)
 {
-    return std::max({int(GetGValue(p)), 255 - GetRValue(p), 255 - GetBValue(p)}) / 255.0;
+    return std::max({ int(GetGValue(p)), 255 - GetRValue(p), 255 - GetBValue(p) }) / 255.0;
 }
 
 // The colour c of p = a·c + (1 − a)·K; at the least alpha every channel lies in range.
@@ -92,7 +92,7 @@ TColor Rounded(const TVector& colour)
 struct TExplanation {
     enum class TKind : std::uint8_t { None, ByArtwork, ByDecomposition };
     TKind kind = TKind::None;
-    int source = -1;  // ByArtwork: the pixel whose colour it is a blend with
+    int source = -1; // ByArtwork: the pixel whose colour it is a blend with
     float share = 1;
 
     bool Fringe() const { return kind != TKind::None; }
@@ -111,9 +111,17 @@ struct TExplanations {
 class TFringeFinder {
 public:
     explicit TFringeFinder(const TBitmap& icon)
-        : width_(icon.Width()), height_(icon.Height()), stride_(width_ + 2 * kMargin),
-          count_(std::size_t(stride_) * std::size_t(height_ + 2 * kMargin)), colour_(count_), opaque_(count_),
-          transparent_(count_), outline_(count_), line_(count_), lineLength_(count_), explanations_(count_)
+        : width_(icon.Width())
+        , height_(icon.Height())
+        , stride_(width_ + 2 * kMargin)
+        , count_(std::size_t(stride_) * std::size_t(height_ + 2 * kMargin))
+        , colour_(count_)
+        , opaque_(count_)
+        , transparent_(count_)
+        , outline_(count_)
+        , line_(count_)
+        , lineLength_(count_)
+        , explanations_(count_)
     {
         for (int y = 0; y < height_; ++y) {
             const TColor* row = icon.ScanLine(y);
@@ -126,7 +134,7 @@ public:
                 const double length2 = Dot(line_[at], line_[at]);
                 // A colour near the key lends no line: a blend with it cannot be told apart.
                 if (length2 >= kFringeMinContrast * kFringeMinContrast)
-                    lineLength_[at] = {length2, 1 / length2, std::sqrt(length2)};
+                    lineLength_[at] = { length2, 1 / length2, std::sqrt(length2) };
             }
         }
         for (int y = 0; y < height_; ++y) {
@@ -136,20 +144,22 @@ public:
             std::uint8_t* outline = outline_.data() + Index(0, y);
             const std::uint8_t* opaque = opaque_.data() + Index(0, y);
             for (int x = 0; x < width_; ++x)
-                outline[x] = opaque[x] & (above[x - 1] | above[x] | above[x + 1] | here[x - 1] | here[x + 1] |
-                                          below[x - 1] | below[x] | below[x + 1]);
+                outline[x] = opaque[x]
+                    & (above[x - 1] | above[x] | above[x + 1] | here[x - 1] | here[x + 1] | below[x - 1] | below[x]
+                        | below[x + 1]);
+            for (int x = 0; x < width_; ++x)
+                if (outline[x])
+                    outlinePixels_.push_back(Index(x, y));
         }
     }
 
     std::vector<TKeyBlend> Find()
     {
         const std::vector<std::uint8_t> careful = Grow(&TExplanations::careful);
-        std::size_t outline = 0, fringeOutline = 0;
-        for (std::size_t at = 0; at < count_; ++at)
-            if (outline_[at]) {
-                ++outline;
-                fringeOutline += careful[at];
-            }
+        const std::size_t outline = outlinePixels_.size();
+        std::size_t fringeOutline = 0;
+        for (const std::size_t at : outlinePixels_)
+            fringeOutline += careful[at];
         if (outline == 0 || double(fringeOutline) < kHaloOutlineShare * double(outline))
             return Blends(careful, &TExplanations::careful);
         return Blends(Grow(&TExplanations::halo), &TExplanations::halo);
@@ -159,11 +169,13 @@ private:
     using TReading = TExplanation TExplanations::*;
     static constexpr int kMargin = kFringeSearchRadius;
 
-    std::size_t Index(int x, int y) const { return std::size_t(y + kMargin) * std::size_t(stride_) + std::size_t(x + kMargin); }
+    std::size_t Index(int x, int y) const
+    {
+        return std::size_t(y + kMargin) * std::size_t(stride_) + std::size_t(x + kMargin);
+    }
 
     // The neighbours within `radius` in either direction, by their index, margin included.
-    template <typename Visit>
-    void ForNeighbours(std::size_t at, int radius, Visit visit) const
+    template <typename Visit> void ForNeighbours(std::size_t at, int radius, Visit visit) const
     {
         for (int dy = -radius; dy <= radius; ++dy) {
             const std::size_t row = at + std::size_t(std::ptrdiff_t(dy) * stride_);
@@ -187,12 +199,12 @@ private:
         const std::ptrdiff_t stride = stride_;
         for (int y = 0; y < height_; ++y)
             for (std::size_t at = Index(0, y), end = at + std::size_t(width_); at < end; ++at)
-                depth_[at] = std::min({depth_[at], depth_[at - stride - 1] + 1, depth_[at - stride] + 1,
-                                       depth_[at - stride + 1] + 1, depth_[at - 1] + 1});
+                depth_[at] = std::min({ depth_[at], depth_[at - stride - 1] + 1, depth_[at - stride] + 1,
+                    depth_[at - stride + 1] + 1, depth_[at - 1] + 1 });
         for (int y = height_ - 1; y >= 0; --y)
             for (std::size_t at = Index(width_ - 1, y) + 1, begin = Index(0, y); at-- > begin;)
-                depth_[at] = std::min({depth_[at], depth_[at + stride + 1] + 1, depth_[at + stride] + 1,
-                                       depth_[at + stride - 1] + 1, depth_[at + 1] + 1});
+                depth_[at] = std::min({ depth_[at], depth_[at + stride + 1] + 1, depth_[at + stride] + 1,
+                    depth_[at + stride - 1] + 1, depth_[at + 1] + 1 });
         return depth_;
     }
 
@@ -204,8 +216,9 @@ private:
         bool goesOn = false;
         ForNeighbours(at, 1, [&](std::size_t next) {
             const TVector difference = Of(colour_[next]) - p;
-            goesOn = goesOn || (opaque_[next] && depth[next] > depth[at] &&
-                                Dot(difference, difference) <= kFringeSameColour * kFringeSameColour);
+            goesOn = goesOn
+                || (opaque_[next] && depth[next] > depth[at]
+                    && Dot(difference, difference) <= kFringeSameColour * kFringeSameColour);
         });
         return goesOn;
     }
@@ -216,9 +229,9 @@ private:
         const TColor colour = colour_[at];
         const double alpha = LeastAlpha(colour);
         const TVector decomposed = DecomposedColour(colour, alpha);
-        const bool dark = std::max({decomposed.red, decomposed.green, decomposed.blue}) <= kFringeShadowDarkness;
+        const bool dark = std::max({ decomposed.red, decomposed.green, decomposed.blue }) <= kFringeShadowDarkness;
         if ((alpha <= kFringeShadowAlpha && dark) || (alpha <= mostlyKeyAlpha && !ColourGoesOn(at)))
-            return {TExplanation::TKind::ByDecomposition, -1, float(alpha)};
+            return { TExplanation::TKind::ByDecomposition, -1, float(alpha) };
         return {};
     }
 
@@ -233,41 +246,51 @@ private:
         const double offset2 = Dot(offset, offset);
         // The artwork colour whose line passes nearest, for each reading's largest share.
         double nearestCareful = 0, nearestHalo = 0;
+        // No artwork colour explains a pixel as far from the key as the farthest of them, or nearly:
+        // its share would be too large. Most pixels inside the artwork are ruled out so, at a look
+        // at each neighbour's line.
+        double longest2 = 0;
+        ForNeighbours(at, kFringeSearchRadius,
+            [&](std::size_t from) { longest2 = std::max(longest2, lineLength_[from].length2); });
+        const bool mayBlend = offset2 < kHaloReading.maximumShare * kHaloReading.maximumShare * longest2
+                + kFringeLineTolerance * kFringeLineTolerance;
         // A colour just tried explains no better a second time; in flat artwork most neighbours repeat.
         TColor tried = clFuchsia;
-        ForNeighbours(at, kFringeSearchRadius, [&](std::size_t from) {
-            const TLineLength& line = lineLength_[from];
-            if (line.inverse2 == 0 || colour_[from] == tried)  // not opaque, too near the key, or tried
-                return;
-            tried = colour_[from];
-            const double share = Dot(offset, line_[from]) * line.inverse2;
-            if (share < 0 || share >= kHaloReading.maximumShare)
-                return;
-            const double offLine2 = std::max(0.0, offset2 - share * share * line.length2);
-            const double limit = std::min(kFringeLineTolerance, kFringeLineSlope * (1 - share) * line.length);
-            const bool careful = share < kCarefulReading.maximumShare;
-            const bool nearerHalo = explanations.halo.source < 0 || offLine2 < nearestHalo;
-            const bool nearerCareful = careful && (explanations.careful.source < 0 || offLine2 < nearestCareful);
-            if (offLine2 > limit * limit || !(nearerHalo || nearerCareful))
-                return;
-            if (std::sqrt(offLine2) > kFringeShadeRatio * DistanceToShades(p, Of(colour_[from])))
-                return;
-            const TExplanation blend{TExplanation::TKind::ByArtwork, int(from), float(share)};
-            if (nearerHalo) {
-                explanations.halo = blend;
-                nearestHalo = offLine2;
-            }
-            if (nearerCareful) {
-                explanations.careful = blend;
-                nearestCareful = offLine2;
-            }
-        });
+        if (mayBlend)
+            ForNeighbours(at, kFringeSearchRadius, [&](std::size_t from) {
+                const TLineLength& line = lineLength_[from];
+                if (line.inverse2 == 0 || colour_[from] == tried) // not opaque, too near the key, or tried
+                    return;
+                tried = colour_[from];
+                const double share = Dot(offset, line_[from]) * line.inverse2;
+                if (share < 0 || share >= kHaloReading.maximumShare)
+                    return;
+                const double offLine2 = std::max(0.0, offset2 - share * share * line.length2);
+                const double limit = std::min(kFringeLineTolerance, kFringeLineSlope * (1 - share) * line.length);
+                const bool careful = share < kCarefulReading.maximumShare;
+                const bool nearerHalo = explanations.halo.source < 0 || offLine2 < nearestHalo;
+                const bool nearerCareful = careful && (explanations.careful.source < 0 || offLine2 < nearestCareful);
+                if (offLine2 > limit * limit || !(nearerHalo || nearerCareful))
+                    return;
+                if (std::sqrt(offLine2) > kFringeShadeRatio * DistanceToShades(p, Of(colour_[from])))
+                    return;
+                const TExplanation blend { TExplanation::TKind::ByArtwork, int(from), float(share) };
+                if (nearerHalo) {
+                    explanations.halo = blend;
+                    nearestHalo = offLine2;
+                }
+                if (nearerCareful) {
+                    explanations.careful = blend;
+                    nearestCareful = offLine2;
+                }
+            });
         if (!explanations.careful.Fringe())
             explanations.careful = ByDecomposition(at, kCarefulReading.mostlyKeyAlpha);
         if (!explanations.halo.Fringe())
-            explanations.halo = explanations.careful.Fringe() && explanations.careful.kind == TExplanation::TKind::ByDecomposition
-                                    ? explanations.careful
-                                    : ByDecomposition(at, kHaloReading.mostlyKeyAlpha);
+            explanations.halo
+                = explanations.careful.Fringe() && explanations.careful.kind == TExplanation::TKind::ByDecomposition
+                ? explanations.careful
+                : ByDecomposition(at, kHaloReading.mostlyKeyAlpha);
         return explanations;
     }
 
@@ -275,11 +298,8 @@ private:
     std::vector<std::uint8_t> Grow(TReading reading)
     {
         std::vector<std::uint8_t> fringe(count_), queued(outline_);
-        std::vector<std::size_t> pending;
+        std::vector<std::size_t> pending = outlinePixels_;
         pending.reserve(std::size_t(width_) * std::size_t(height_));
-        for (std::size_t at = 0; at < count_; ++at)
-            if (outline_[at])
-                pending.push_back(at);
         for (std::size_t next = 0; next < pending.size(); ++next) {
             const std::size_t at = pending[next];
             if (!(Explain(at).*reading).Fringe())
@@ -327,7 +347,7 @@ private:
             from = std::size_t(explanation.source);
             artwork = colour_[from];
         }
-        return {true, artwork, std::clamp(alpha, 1.0 / 255, 1.0)};
+        return { true, artwork, std::clamp(alpha, 1.0 / 255, 1.0) };
     }
 
     int width_;
@@ -338,7 +358,8 @@ private:
     std::vector<std::uint8_t> opaque_;
     std::vector<std::uint8_t> transparent_;
     std::vector<std::uint8_t> outline_;
-    std::vector<TVector> line_;  // each pixel's colour less the key's
+    std::vector<std::size_t> outlinePixels_; // in row order
+    std::vector<TVector> line_; // each pixel's colour less the key's
     // The length of that line, squared, its inverse and itself; all 0 where it lends no line.
     struct TLineLength {
         double length2 = 0, inverse2 = 0, length = 0;
@@ -348,7 +369,7 @@ private:
     std::vector<TExplanations> explanations_;
 };
 
-}  // namespace
+} // namespace
 
 std::vector<TKeyBlend> FindFringe(const TBitmap& icon)
 {
