@@ -229,8 +229,11 @@ private:
         const TColor colour = colour_[at];
         const double alpha = LeastAlpha(colour);
         const TVector decomposed = DecomposedColour(colour, alpha);
-        const bool dark = std::max({ decomposed.red, decomposed.green, decomposed.blue }) <= kFringeShadowDarkness;
-        if ((alpha <= kFringeShadowAlpha && dark) || (alpha <= mostlyKeyAlpha && !ColourGoesOn(at)))
+        const double lightest = std::max({ decomposed.red, decomposed.green, decomposed.blue });
+        const double darkest = std::min({ decomposed.red, decomposed.green, decomposed.blue });
+        const bool dark = lightest <= kFringeShadowDarkness;
+        const bool grey = lightest - darkest <= kFringeGreyness;
+        if ((alpha <= kFringeShadowAlpha && dark) || (alpha <= mostlyKeyAlpha && (grey || !ColourGoesOn(at))))
             return { TExplanation::TKind::ByDecomposition, -1, float(alpha) };
         return {};
     }

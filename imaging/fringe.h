@@ -22,10 +22,12 @@
 // - p is explained when it is a blend with an artwork colour; or when its least alpha is at most
 //   kFringeShadowAlpha and its decomposed colour lies within kFringeShadowDarkness of black in
 //   every channel (a shadow or dark outline over the key); or when its least alpha is at most the
-//   mostly-key alpha (it is more key colour than anything else) and no opaque neighbour further
-//   from the transparent pixels lies within kFringeSameColour of its colour (then its colour goes
-//   on into the artwork, and is the artwork's own). Further from the transparent pixels: more
-//   steps through the 8 neighbours away from the nearest.
+//   mostly-key alpha (it is more key colour than anything else) and either its decomposed colour
+//   is a grey (its channels within kFringeGreyness of each other: translucent white or grey over
+//   the key, however wide) or no opaque neighbour further from the transparent pixels lies within
+//   kFringeSameColour of its colour (else its colour goes on into the artwork, and is the
+//   artwork's own, as pink artwork's is). Further from the transparent pixels: more steps through
+//   the 8 neighbours away from the nearest.
 // - Fringe grows from the transparent pixels: an opaque pixel among the 8 neighbours of a
 //   transparent or a fringe pixel is fringe when it is explained, so that a soft edge is found
 //   however wide it is, and artwork that no chain of blends joins to the key is never taken.
@@ -48,6 +50,7 @@ constexpr double kFringeShadeRatio = 0.5;
 constexpr double kFringeShadowAlpha = 0.9;
 constexpr int kFringeShadowDarkness = 16;
 constexpr double kFringeSameColour = 12.0;
+constexpr double kFringeGreyness = 24.0;
 
 struct TFringeReading {
     double maximumShare;

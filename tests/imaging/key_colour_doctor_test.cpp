@@ -224,6 +224,25 @@ TEST(IconFindings, AShadowOverTheKeyIsFringeAndDefringeMakesItAShadowOverTheMatt
     EXPECT_EQ(mended.Pixel(23, 16), kArtwork) << "the artwork's edge is no shadow";
 }
 
+TEST(IconFindings, ATranslucentWhitePageOverTheKeyIsFringeThroughout)
+{
+    // White at 0.45 over the key, (255, 115, 255), as a translucent sheet of paper exports: its
+    // colour goes on as pink artwork's would, but it is the key and a grey. A blue square in a
+    // ring blended half with the key beside it shows the icon was flattened onto the key.
+    TBitmap icon = Filled(clFuchsia, 32, 32);
+    icon.SetBrushColor(BlendWithKey(kArtwork, 0.5));
+    icon.FillRect({1, 1, 15, 15});
+    icon.SetBrushColor(kArtwork);
+    icon.FillRect({2, 2, 14, 14});
+    icon.SetBrushColor(BlendWithKey(clWhite, 0.45));
+    icon.FillRect({16, 16, 30, 30});
+    const TIconFindings findings = InspectIcon(icon);
+    EXPECT_EQ(findings.fringe.size(), std::size_t(14 * 14 - 12 * 12 + 14 * 14)) << "the ring and the whole page";
+    const TBitmap mended = Defringe(icon, RGB(240, 240, 240));
+    EXPECT_EQ(mended.Pixel(23, 23), clFuchsia) << "below half, as the matte rule makes it";
+    EXPECT_EQ(mended.Pixel(8, 8), kArtwork);
+}
+
 TEST(Defringe, MendsFringeByItsShareAndNothingElse)
 {
     const TColor matte = RGB(240, 240, 240);
