@@ -81,6 +81,27 @@ TVector DecomposedColour(TColor p, double alpha)
     return (Of(p) - kKey * (1 - alpha)) * (1 / alpha);
 }
 
+// Of the colours p is a blend of with the key, c at every alpha from `least` to 1, the plainest:
+// the one whose channels lie closest together. A grey over the key comes back as that grey, at
+// its alpha, where the least alpha would make it a brighter green, fainter. The spread of the
+// channels is convex in 1 / alpha, so it is least at an end or where two channels meet.
+double PlainestAlpha(TColor p, double least)
+{
+    const double red = 255 - GetRValue(p), green = GetGValue(p), blue = 255 - GetBValue(p);
+    auto spread = [&](double inverse) {
+        const double r = 255 - red * inverse, g = green * inverse, b = 255 - blue * inverse;
+        return std::max({ r, g, b }) - std::min({ r, g, b });
+    };
+    double best = 1;
+    for (const double meet :
+        { 1 / least, red + green > 0 ? 255 / (red + green) : 1, green + blue > 0 ? 255 / (green + blue) : 1 }) {
+        const double inverse = std::clamp(meet, 1.0, 1 / least);
+        if (spread(inverse) < spread(best))
+            best = inverse;
+    }
+    return 1 / best;
+}
+
 TColor Rounded(const TVector& colour)
 {
     auto channel = [](double value) { return std::uint8_t(std::clamp(std::lround(value), 0L, 255L)); };
@@ -342,8 +363,9 @@ private:
         for (int step = 0; step < kMostSteps && fringe[from]; ++step) {
             const TExplanation& explanation = explanations_[from].*reading;
             if (explanation.kind == TExplanation::TKind::ByDecomposition) {
-                alpha *= explanation.share;
-                artwork = Rounded(DecomposedColour(colour_[from], explanation.share));
+                const double share = PlainestAlpha(colour_[from], explanation.share);
+                alpha *= share;
+                artwork = Rounded(DecomposedColour(colour_[from], share));
                 break;
             }
             alpha *= explanation.share;

@@ -35,6 +35,11 @@
 //   least kHaloOutlineShare of the outline (the opaque pixels touching a transparent one) is
 //   fringe by it, the icon was flattened onto the key colour, and the halo reading
 //   (kHaloReading) holds instead.
+// - The blend a fringe pixel is: its artwork colour at its share, followed through fringe pixels
+//   to the artwork inside; or, where its decomposition explains it, the plainest colour it can be
+//   a blend of with the key (of the colours at every alpha from its least alpha to 1, the one
+//   whose channels lie closest together), at the alpha that goes with it: a grey over the key is
+//   that grey, not a brighter green at the least alpha.
 // Distances between colours are straight-line distances in RGB, 0 to 255 a channel.
 
 #include "bitmap.h"
@@ -60,8 +65,8 @@ constexpr TFringeReading kCarefulReading{0.75, 0.25};
 constexpr TFringeReading kHaloReading{0.95, 0.5};
 constexpr double kHaloOutlineShare = 0.1;
 
-// What a pixel is a blend of: `artwork` over the key colour at `alpha`, 0 to 1. For a blend with
-// an artwork colour that is itself fringe, the blends multiply out to the artwork inside.
+// What a fringe pixel is a blend of, as defined above: `artwork` over the key colour at `alpha`,
+// 0 to 1.
 struct TKeyBlend {
     bool fringe = false;
     TColor artwork = 0;

@@ -243,6 +243,24 @@ TEST(IconFindings, ATranslucentWhitePageOverTheKeyIsFringeThroughout)
     EXPECT_EQ(mended.Pixel(8, 8), kArtwork);
 }
 
+TEST(Defringe, AThinGreyLineOverTheKeyBecomesThatGreyOverTheMatte)
+{
+    // A line of grey 157 at 0.74 over the key, (182, 116, 182), with no artwork of its colour
+    // beside it: its least alpha, 0.45, would make it fainter pure green, and transparent. The
+    // plainest colour it can be a blend of is the grey. The ringed square shows the halo.
+    TBitmap icon = Filled(clFuchsia, 32, 32);
+    icon.SetBrushColor(BlendWithKey(kArtwork, 0.5));
+    icon.FillRect({1, 1, 15, 15});
+    icon.SetBrushColor(kArtwork);
+    icon.FillRect({2, 2, 14, 14});
+    icon.SetBrushColor(RGB(182, 116, 182));
+    icon.FillRect({24, 4, 25, 28});
+    const TColor matte = RGB(240, 240, 240);
+    const TBitmap mended = Defringe(icon, matte);
+    EXPECT_EQ(mended.Pixel(24, 16), CompositeOverMatte({157, 157, 157, 189}, matte));
+    EXPECT_EQ(UnflattenIcon(icon).Pixel(24, 16), (TRgba{157, 157, 157, 189}));
+}
+
 TEST(Defringe, MendsFringeByItsShareAndNothingElse)
 {
     const TColor matte = RGB(240, 240, 240);
@@ -321,7 +339,8 @@ TEST(Unflatten, FringeBecomesTheBlendItIsAndTheRestStays)
     const TRgba ring = source.Pixel(5, 16);
     EXPECT_NEAR(ring.alpha, 153, 2);
     EXPECT_LE(std::abs(ring.red - 0) + std::abs(ring.green - 0) + std::abs(ring.blue - 255), 3) << "the ring's artwork colour";
-    EXPECT_EQ(source.Pixel(30, 30).alpha, 5) << "the least alpha that explains it";
+    // Of the blends that explain it, the plainest: mid grey at 10, not pure green at the least alpha, 5.
+    EXPECT_EQ(source.Pixel(30, 30), (TRgba{128, 128, 128, 10}));
     // Over the key again, every pixel is what it was.
     const TBitmap again = FlattenToKey(source, clFuchsia, 1);
     for (const auto& [x, y] : {std::pair{5, 16}, std::pair{16, 16}, std::pair{30, 30}})
