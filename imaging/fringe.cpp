@@ -84,18 +84,21 @@ TVector DecomposedColour(TColor p, double alpha)
 // Of the colours p is a blend of with the key, c at every alpha from `least` to 1, the plainest:
 // the one whose channels lie closest together. A grey over the key comes back as that grey, at
 // its alpha, where the least alpha would make it a brighter green, fainter. The spread of the
-// channels is convex in 1 / alpha, so it is least at an end or where two channels meet.
+// channels is convex in 1 / alpha, so it is least at an end or where two channels meet. Among
+// equals the least alpha is kept, and the alpha stays below 1: a fringe pixel holds some key.
 double PlainestAlpha(TColor p, double least)
 {
+    constexpr double kMostAlpha = 254.0 / 255;
     const double red = 255 - GetRValue(p), green = GetGValue(p), blue = 255 - GetBValue(p);
     auto spread = [&](double inverse) {
         const double r = 255 - red * inverse, g = green * inverse, b = 255 - blue * inverse;
         return std::max({ r, g, b }) - std::min({ r, g, b });
     };
-    double best = 1;
+    const double fewest = 1 / kMostAlpha, most = std::max(fewest, 1 / least);
+    double best = most;
     for (const double meet :
-        { 1 / least, red + green > 0 ? 255 / (red + green) : 1, green + blue > 0 ? 255 / (green + blue) : 1 }) {
-        const double inverse = std::clamp(meet, 1.0, 1 / least);
+        { fewest, red + green > 0 ? 255 / (red + green) : most, green + blue > 0 ? 255 / (green + blue) : most }) {
+        const double inverse = std::clamp(meet, fewest, most);
         if (spread(inverse) < spread(best))
             best = inverse;
     }

@@ -333,6 +333,7 @@ TEST(Unflatten, FringeBecomesTheBlendItIsAndTheRestStays)
 {
     TBitmap icon = RingedSquare(0.6);
     icon.SetPixel(30, 30, RGB(250, 5, 250));  // near the key: a faint blend with it
+    icon.SetPixel(30, 1, RGB(200, 0, 255));   // every blend that explains it is as plain as the next
     const TRgbaPicture source = UnflattenIcon(icon);
     EXPECT_EQ(source.Pixel(0, 0).alpha, 0) << "the key colour is transparent";
     EXPECT_EQ(source.Pixel(16, 16), (TRgba{0, 0, 255, 255})) << "artwork stays as it is, opaque";
@@ -341,6 +342,7 @@ TEST(Unflatten, FringeBecomesTheBlendItIsAndTheRestStays)
     EXPECT_LE(std::abs(ring.red - 0) + std::abs(ring.green - 0) + std::abs(ring.blue - 255), 3) << "the ring's artwork colour";
     // Of the blends that explain it, the plainest: mid grey at 10, not pure green at the least alpha, 5.
     EXPECT_EQ(source.Pixel(30, 30), (TRgba{128, 128, 128, 10}));
+    EXPECT_EQ(source.Pixel(30, 1).alpha, 55) << "among equals, the least alpha";
     // Over the key again, every pixel is what it was.
     const TBitmap again = FlattenToKey(source, clFuchsia, 1);
     for (const auto& [x, y] : {std::pair{5, 16}, std::pair{16, 16}, std::pair{30, 30}})
