@@ -224,16 +224,24 @@ TEST(IconFindings, AShadowOverTheKeyIsFringeAndDefringeMakesItAShadowOverTheMatt
     EXPECT_EQ(mended.Pixel(23, 16), kArtwork) << "the artwork's edge is no shadow";
 }
 
-TEST(IconFindings, ATranslucentWhitePageOverTheKeyIsFringeThroughout)
+// A blue square at the top left in a ring blended half with the key: an icon flattened onto the
+// key, whose other corners are free for the case at hand.
+TBitmap HaloedCorner()
 {
-    // White at 0.45 over the key, (255, 115, 255), as a translucent sheet of paper exports: its
-    // colour goes on as pink artwork's would, but it is the key and a grey. A blue square in a
-    // ring blended half with the key beside it shows the icon was flattened onto the key.
     TBitmap icon = Filled(clFuchsia, 32, 32);
     icon.SetBrushColor(BlendWithKey(kArtwork, 0.5));
     icon.FillRect({1, 1, 15, 15});
     icon.SetBrushColor(kArtwork);
     icon.FillRect({2, 2, 14, 14});
+    return icon;
+}
+
+TEST(IconFindings, ATranslucentWhitePageOverTheKeyIsFringeThroughout)
+{
+    // White at 0.45 over the key, (255, 115, 255), as a translucent sheet of paper exports: its
+    // colour goes on as pink artwork's would, but it is the key and a grey. A blue square in a
+    // ring blended half with the key beside it shows the icon was flattened onto the key.
+    TBitmap icon = HaloedCorner();
     icon.SetBrushColor(BlendWithKey(clWhite, 0.45));
     icon.FillRect({16, 16, 30, 30});
     const TIconFindings findings = InspectIcon(icon);
@@ -248,11 +256,7 @@ TEST(Defringe, AThinGreyLineOverTheKeyBecomesThatGreyOverTheMatte)
     // A line of grey 157 at 0.74 over the key, (182, 116, 182), with no artwork of its colour
     // beside it: its least alpha, 0.45, would make it fainter pure green, and transparent. The
     // plainest colour it can be a blend of is the grey. The ringed square shows the halo.
-    TBitmap icon = Filled(clFuchsia, 32, 32);
-    icon.SetBrushColor(BlendWithKey(kArtwork, 0.5));
-    icon.FillRect({1, 1, 15, 15});
-    icon.SetBrushColor(kArtwork);
-    icon.FillRect({2, 2, 14, 14});
+    TBitmap icon = HaloedCorner();
     icon.SetBrushColor(RGB(182, 116, 182));
     icon.FillRect({24, 4, 25, 28});
     const TColor matte = RGB(240, 240, 240);
