@@ -1,16 +1,15 @@
 #include "model/import_plan.h"
 
+#include "platform/native_file.h"
 #include "skin_strip.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace {
 
 std::string BaseName(const std::string& fileName)
 {
-    const std::u8string name = std::filesystem::path(std::u8string(fileName.begin(), fileName.end())).filename().u8string();
-    return std::string(name.begin(), name.end());
+    return DisplayName(PathFromUtf8(fileName).filename());
 }
 
 std::string Caption(int slot)
