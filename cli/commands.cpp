@@ -54,8 +54,7 @@ std::string ReaderKind(const std::filesystem::path& file)
     if (IsStandardStream(file))
         return {};
     TFileSource source(file);
-    const auto head = source.Read(0, 8);
-    if (IsPng(head) || (head.size() >= 2 && head[0] == 'B' && head[1] == 'M'))
+    if (!CoreArtworkKind(source.Read(0, 8)).empty())
         return {};
     return ReaderKindOfName(DisplayName(file));
 }

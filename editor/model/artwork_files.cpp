@@ -2,7 +2,6 @@
 
 #include "errors.h"
 #include "formats/artwork_reader.h"
-#include "formats/png_reader.h"
 #include "model/artwork_reader_process.h"
 #include "model/file_names.h"
 #include "platform/byte_source.h"
@@ -67,10 +66,7 @@ std::string KindName(const QString& suffix)
 // "PNG" or "BMP" for a file the imaging core reads, by its signature; empty for any other.
 std::string CoreKind(TFileSource& source)
 {
-    const auto head = source.Read(0, 8);
-    if (IsPng(head))
-        return "PNG";
-    return head.size() >= 2 && head[0] == 'B' && head[1] == 'M' ? "BMP" : "";
+    return CoreArtworkKind(source.Read(0, 8));
 }
 
 std::string Patterns(const TKind& kind)

@@ -9,12 +9,17 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <vector>
 
 // A BMP file with the alpha it carries: that of a non-zero alpha mask (version 3 headers and
 // longer, alpha bit fields), or the fourth byte of a plain 32-bit file when any pixel's is not 0.
 // Every other file is opaque, as the slot list takes it.
 TRgbaPicture DecodeBmpArtwork(TByteSource& source);
+
+// "PNG" or "BMP" by the signature at the start of a file, the kinds the core reads; empty for any
+// other.
+std::string CoreArtworkKind(std::span<const std::uint8_t> head);
 
 // PNG or BMP, told apart by their signatures; anything else is "Bitmap image is not valid". With
 // `texts`, a PNG's text chunks are put there (DecodePng); a BMP has none.
