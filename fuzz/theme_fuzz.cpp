@@ -4,15 +4,16 @@
 // hold, the skin has its 18 icons of 32 × 32.
 #include "errors.h"
 #include "model/icon_theme.h"
+#include "model/theme_index.h"
 #include "slot_icon_names.h"
 
 #include <QCoreApplication>
-#include <QSettings>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Write(icons / "fuzz" / "index.theme", "[Icon Theme]\nName=Fuzz\nInherits=parent\n" + pieces[0]);
     Write(icons / "parent" / "index.theme", pieces.size() > 1 ? pieces[1] : std::string());
     // The folders the theme names, as the lookup will read them.
-    const QSettings index(QString::fromStdString((icons / "fuzz" / "index.theme").string()), QSettings::IniFormat);
-    QStringList folders = index.value("Icon Theme/Directories").toStringList();
+    const std::optional<TThemeIndex> index = TThemeIndex::Read(QString::fromStdString((icons / "fuzz" / "index.theme").string()));
+    QStringList folders = index ? index->List("Icon Theme", "Directories") : QStringList();
     if (folders.isEmpty())
         folders << "32x32";
     std::size_t piece = 2;

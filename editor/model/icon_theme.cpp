@@ -2,6 +2,7 @@
 
 #include "errors.h"
 #include "model/artwork_files.h"
+#include "model/theme_index.h"
 #include "model/theme_lookup.h"
 #include "seam/icon_theme_folders.h"
 #include "seam/qt_conversions.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QIcon>
-#include <QSettings>
 
 #include <algorithm>
 #include <utility>
@@ -51,16 +51,13 @@ std::vector<TIconThemeInfo> InstalledIconThemes(const QStringList& searchPaths)
     std::vector<TIconThemeInfo> themes;
     for (const QString& path : searchPaths)
         for (const QString& id : QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            const QString index = path + "/" + id + "/index.theme";
-            if (!TThemeLookup::ReadableIndex(index) || std::any_of(themes.begin(), themes.end(), [&](const TIconThemeInfo& known) { return known.id == id; }))
+            if (std::any_of(themes.begin(), themes.end(), [&](const TIconThemeInfo& known) { return known.id == id; }))
                 continue;
-            QSettings settings(index, QSettings::IniFormat);
-            settings.beginGroup("Icon Theme");
-            // Lists are comma-separated, which QSettings reads as string lists.
-            const auto text = [&](const char* key) { return settings.value(key).toStringList().join(","); };
-            if (text("Directories").isEmpty() || text("Hidden") == "true")
+            const std::optional<TThemeIndex> index = TThemeIndex::Read(path + "/" + id + "/index.theme");
+            if (!index || index->List("Icon Theme", "Directories").isEmpty() || index->Text("Icon Theme", "Hidden") == "true")
                 continue;
-            themes.push_back({id, text("Name").isEmpty() ? id : text("Name")});
+            const QString name = index->Text("Icon Theme", "Name");
+            themes.push_back({id, name.isEmpty() ? id : name});
         }
     std::sort(themes.begin(), themes.end(), [](const TIconThemeInfo& a, const TIconThemeInfo& b) {
         return QString::localeAwareCompare(a.name, b.name) < 0;
@@ -74,7 +71,7 @@ TThemeSkin BuildThemeSkin(const QString& theme, const QStringList& searchPaths, 
     // A theme is named by its folder, or else by its display name, which takes reading them all.
     QString id;
     for (const QString& path : searchPaths)
-        if (id.isEmpty() && !theme.contains('/') && TThemeLookup::ReadableIndex(path + "/" + theme + "/index.theme"))
+        if (id.isEmpty() && !theme.contains('/') && TThemeIndex::Readable(path + "/" + theme + "/index.theme"))
             id = theme;
     if (id.isEmpty())
         for (const TIconThemeInfo& installed : InstalledIconThemes(searchPaths))
@@ -88,11 +85,8 @@ TThemeSkin BuildThemeSkin(const QString& theme, const QStringList& searchPaths, 
     clock.start();
     bool outOfTime = false;
     // The first of the names whose file reads; each that does not is told, and the next is tried.
-    auto firstReadable = [&](const QString& slot, const std::vector<QString>& names) -> std::optional<TRgbaPicture> {
-        for (const QString& name : names) {
-            const std::optional<QString> file = lookup.Find(name, kIconSize);
-            if (!file)
-                continue;
+    auto firstReadable = [&](const QString& slot, std::vector<QString> names) -> std::optional<TRgbaPicture> {
+        while (const std::optional<TThemeLookup::TFound> found = lookup.Find(names, kIconSize)) {
             const int left = kThemeReadingSeconds - int(clock.elapsed() / 1000);
             if (left <= 0 || (cancelled && *cancelled)) {
                 if (!std::exchange(outOfTime, true) && !(cancelled && *cancelled))
@@ -101,10 +95,11 @@ TThemeSkin BuildThemeSkin(const QString& theme, const QStringList& searchPaths, 
                 return std::nullopt;
             }
             try {
-                return ReadArtworkFile(FileNameFromQt(*file), kIconSize, std::min(left, kReaderWallSeconds)).picture;
+                return ReadArtworkFile(FileNameFromQt(found->file), kIconSize, std::min(left, kReaderWallSeconds)).picture;
             } catch (const EImageError& error) {
-                skin.unreadable.push_back(slot.toStdString() + ": " + FileNameFromQt(*file) + ": " + error.what());
+                skin.unreadable.push_back(slot.toStdString() + ": " + FileNameFromQt(found->file) + ": " + error.what());
             }
+            std::erase(names, found->name);
         }
         return std::nullopt;
     };

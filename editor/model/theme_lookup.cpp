@@ -1,38 +1,16 @@
 #include "model/theme_lookup.h"
 
+#include "model/theme_index.h"
 #include "platform/native_file.h"
 #include "seam/qt_conversions.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 
+#include <algorithm>
 #include <deque>
-#include <filesystem>
-#include <system_error>
-
-namespace {
 
 // Threshold directories fit sizes this close to their own unless they say otherwise.
 constexpr int kDefaultThreshold = 2;
-
-// Lists in index.theme are comma-separated, which QSettings reads as string lists.
-QStringList List(const QSettings& settings, const QString& key)
-{
-    QStringList items;
-    for (const QString& item : settings.value(key).toStringList())
-        if (!item.trimmed().isEmpty())
-            items << item.trimmed();
-    return items;
-}
-
-}  // namespace
-
-bool TThemeLookup::ReadableIndex(const QString& index)
-{
-    const QFileInfo file(index);
-    return file.isFile() && file.size() <= kMaxIndexBytes;
-}
 
 TThemeLookup::TThemeLookup(const QString& theme, const QStringList& searchPaths)
 {
@@ -46,40 +24,47 @@ TThemeLookup::TThemeLookup(const QString& theme, const QStringList& searchPaths)
             continue;
         seen << id;
         TTheme found;
-        QString index;
+        std::optional<TThemeIndex> index;
         for (const QString& path : searchPaths) {
             const QString root = path + "/" + id;
             if (!QFileInfo(root).isDir())
                 continue;
             found.roots << root;
-            if (index.isEmpty() && ReadableIndex(root + "/index.theme"))
-                index = root + "/index.theme";
+            if (!index)
+                index = TThemeIndex::Read(root + "/index.theme");
         }
-        if (index.isEmpty())
+        if (!index)
             continue;
-        const QSettings settings(index, QSettings::IniFormat);
-        for (const QString& relative : List(settings, "Icon Theme/Directories").mid(0, kMaxDirectories)) {
-            const QString group = relative + "/";
+        for (const QString& relative : index->List("Icon Theme", "Directories").mid(0, kMaxDirectories)) {
+            const std::string group = relative.toStdString();
             // Folders for high-density screens hold their pictures at a multiple of the size.
-            if (settings.value(group + "Scale", 1).toInt() != 1)
+            if (index->Number(group, "Scale", 1) != 1)
                 continue;
             TDirectory directory;
             directory.relative = relative;
-            directory.size = settings.value(group + "Size").toInt();
-            const QString type = settings.value(group + "Type", "Threshold").toString();
-            const int threshold = settings.value(group + "Threshold", kDefaultThreshold).toInt();
-            const bool scalable = type == "Scalable";
-            directory.minSize = type == "Fixed" ? directory.size
-                                : scalable      ? settings.value(group + "MinSize", directory.size).toInt()
-                                                : directory.size - threshold;
-            directory.maxSize = type == "Fixed" ? directory.size
-                                : scalable      ? settings.value(group + "MaxSize", directory.size).toInt()
-                                                : directory.size + threshold;
+            directory.size = index->Number(group, "Size", 0);
+            const QString type = index->Text(group, "Type");
+            const int threshold = index->Number(group, "Threshold", kDefaultThreshold);
+            directory.minSize = type == "Fixed"      ? directory.size
+                                : type == "Scalable" ? index->Number(group, "MinSize", directory.size)
+                                                     : directory.size - threshold;
+            directory.maxSize = type == "Fixed"      ? directory.size
+                                : type == "Scalable" ? index->Number(group, "MaxSize", directory.size)
+                                                     : directory.size + threshold;
             if (directory.size > 0)
                 found.directories.push_back(directory);
         }
-        themes_.push_back(found);
-        for (const QString& parent : List(settings, "Icon Theme/Inherits").mid(0, kMaxParents))
+        for (int at = 0; at < int(found.directories.size()); ++at)
+            found.bySizeUp.push_back(at);
+        std::stable_sort(found.bySizeUp.begin(), found.bySizeUp.end(), [&](int a, int b) {
+            return found.directories[std::size_t(a)].size < found.directories[std::size_t(b)].size;
+        });
+        found.bySizeDown = found.bySizeUp;
+        std::stable_sort(found.bySizeDown.begin(), found.bySizeDown.end(), [&](int a, int b) {
+            return found.directories[std::size_t(a)].size > found.directories[std::size_t(b)].size;
+        });
+        themes_.push_back(std::move(found));
+        for (const QString& parent : index->List("Icon Theme", "Inherits").mid(0, kMaxParents))
             waiting.push_back(parent);
         // Every theme falls back on hicolor last.
         if (waiting.empty() && !hicolorQueued) {
@@ -97,58 +82,49 @@ const std::unordered_set<std::string>& TThemeLookup::Listing(const QString& fold
     // Read as the system lists it: no sorting, and no look at each file but for what the listing
     // does not say. Unreadable files are listed too: reading them says why they fail.
     std::unordered_set<std::string> names;
-    std::error_code error;
-    for (auto entry = std::filesystem::directory_iterator(PathFromUtf8(FileNameFromQt(folder)), error);
-         !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
-        std::error_code ignored;
-        if (entry->is_regular_file(ignored)) {
-            const std::u8string name = entry->path().filename().u8string();
-            names.emplace(name.begin(), name.end());
-        }
-    }
+    for (std::string& name : RegularFileNames(PathFromUtf8(FileNameFromQt(folder))))
+        names.insert(std::move(name));
     return listings_.emplace(folder, std::move(names)).first->second;
 }
 
-std::optional<QString> TThemeLookup::Find(const QString& name, int iconSize) const
+std::optional<TThemeLookup::TFound> TThemeLookup::Find(const std::vector<QString>& names, int iconSize) const
 {
-    auto fileIn = [&](const QString& folder) -> std::optional<QString> {
+    for (const TTheme& theme : themes_)
+        for (const QString& name : names)
+            if (std::optional<QString> file = FindIn(theme, name, iconSize))
+                return TFound{name, std::move(*file)};
+    return std::nullopt;
+}
+
+std::optional<QString> TThemeLookup::FindIn(const TTheme& theme, const QString& name, int iconSize) const
+{
+    const std::string png = name.toStdString() + ".png";
+    const std::string svg = name.toStdString() + ".svg";
+    auto fileIn = [&](const QString& root, const TDirectory& directory) -> std::optional<QString> {
+        const QString folder = root + "/" + directory.relative;
         const std::unordered_set<std::string>& files = Listing(folder);
-        for (const char* suffix : {".png", ".svg"})
-            if (files.contains(name.toStdString() + suffix))
-                return folder + "/" + name + suffix;
+        for (const std::string* file : {&png, &svg})
+            if (files.contains(*file))
+                return folder + "/" + QString::fromStdString(*file);
         return std::nullopt;
     };
-    for (const TTheme& theme : themes_) {
-        // The folders of the size itself first: most names are there, and no other folder of the
-        // theme need be listed for them.
-        for (const TDirectory& directory : theme.directories) {
-            if (directory.minSize > iconSize || iconSize > directory.maxSize)
-                continue;
+    // The folders of the size itself first: most names are there, and no other folder of the
+    // theme need be listed for them.
+    for (const TDirectory& directory : theme.directories)
+        if (directory.minSize <= iconSize && iconSize <= directory.maxSize)
             for (const QString& root : theme.roots)
-                if (const std::optional<QString> file = fileIn(root + "/" + directory.relative))
+                if (std::optional<QString> file = fileIn(root, directory))
                     if (file->endsWith(".svg") || directory.size == iconSize)
                         return file;
+    // Else the smallest size above, else the largest: the first folder in that order that has it.
+    for (const std::vector<int>* order : {&theme.bySizeUp, &theme.bySizeDown})
+        for (int at : *order) {
+            const TDirectory& directory = theme.directories[std::size_t(at)];
+            if (order == &theme.bySizeUp && directory.size <= iconSize)
+                continue;
+            for (const QString& root : theme.roots)
+                if (std::optional<QString> file = fileIn(root, directory))
+                    return file;
         }
-        std::optional<QString> above, largest;
-        int aboveSize = 0, largestSize = 0;
-        for (const TDirectory& directory : theme.directories)
-            for (const QString& root : theme.roots) {
-                const std::optional<QString> file = fileIn(root + "/" + directory.relative);
-                if (!file)
-                    continue;
-                if (directory.size > iconSize && (!above || directory.size < aboveSize)) {
-                    above = file;
-                    aboveSize = directory.size;
-                }
-                if (!largest || directory.size > largestSize) {
-                    largest = file;
-                    largestSize = directory.size;
-                }
-            }
-        if (above)
-            return above;
-        if (largest)
-            return largest;
-    }
     return std::nullopt;
 }

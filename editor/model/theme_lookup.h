@@ -3,12 +3,10 @@
 #include <QString>
 #include <QStringList>
 
-
-#include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
-#include <optional>
 #include <vector>
 
 // Finds an icon's file in a freedesktop icon theme, the themes it inherits and hicolor, in that
@@ -19,21 +17,21 @@ class TThemeLookup {
 public:
     // The theme by its folder name. At most kMaxThemes themes are read, each once, so that a cycle
     // or a long chain of Inherits= ends; of each, kMaxParents names of Inherits= and kMaxDirectories
-    // folders; an index.theme above kMaxIndexBytes is no theme's.
+    // folders; an index.theme above TThemeIndex::kMaxBytes is no theme's.
     TThemeLookup(const QString& theme, const QStringList& searchPaths);
 
     static constexpr int kMaxThemes = 32;
     static constexpr int kMaxParents = 16;
     static constexpr int kMaxDirectories = 512;
-    static constexpr qint64 kMaxIndexBytes = qint64(1) << 20;
-
-    // Whether `index` is an index.theme small enough to read.
-    static bool ReadableIndex(const QString& index);
-
-    // The file of `name` in the first theme that has it: one for the icon size (a drawing that
-    // scales to it, or a picture of that size), else the smallest picture above it, which scales
-    // down sharply, else the largest.
-    std::optional<QString> Find(const QString& name, int iconSize) const;
+    // The file of the first of `names` in the first theme that has any, theme by theme as
+    // freedesktop.org's FindBestIcon goes, with the name it is of: one for the icon size (a drawing
+    // that scales to it, or a picture of that size), else the smallest picture above it, which
+    // scales down sharply, else the largest.
+    struct TFound {
+        QString name;
+        QString file;
+    };
+    std::optional<TFound> Find(const std::vector<QString>& names, int iconSize) const;
 
 private:
     struct TDirectory {
@@ -45,9 +43,14 @@ private:
     struct TTheme {
         QStringList roots;  // the theme's folder in each search path
         std::vector<TDirectory> directories;
+        // The same folders by size, smallest and largest first, in the index's order within a size:
+        // the first that holds a name is then the one the rule wants, and no folder past it need
+        // be listed.
+        std::vector<int> bySizeUp;
+        std::vector<int> bySizeDown;
     };
-    // The file names of a folder, listed once, the first time a name is looked up in it.
-    // The names of the files in `folder`, UTF-8, read once.
+    std::optional<QString> FindIn(const TTheme& theme, const QString& name, int iconSize) const;
+    // The names of the files in `folder`, UTF-8, read once, the first time a name is looked up there.
     const std::unordered_set<std::string>& Listing(const QString& folder) const;
 
     std::vector<TTheme> themes_;

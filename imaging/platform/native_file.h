@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A failed call's reason as the system numbers it: errno on POSIX, GetLastError() on Windows.
 struct TSystemError {
@@ -58,6 +59,11 @@ void KeepFileMode(std::FILE* file, const std::filesystem::path& fileName, const 
 
 // The size of an open file; false for what has none (a pipe, a terminal).
 bool RegularFileSize(std::FILE* file, std::uint64_t& size);
+
+// The names (UTF-8) of the regular files in `folder`, as the system lists them, unsorted; empty
+// when the folder cannot be listed. One pass over the listing, with no call for each file where
+// the listing says what each is.
+std::vector<std::string> RegularFileNames(const std::filesystem::path& folder);
 
 // Makes the folder and any folders above it that are missing; true when it exists after.
 bool CreateFolders(const std::filesystem::path& folder, TSystemError& error);

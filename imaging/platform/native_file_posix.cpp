@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -143,6 +144,26 @@ bool RegularFileSize(std::FILE* file, std::uint64_t& size)
         return false;
     size = std::uint64_t(status.st_size);
     return true;
+}
+
+std::vector<std::string> RegularFileNames(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    DIR* listing = opendir(folder.c_str());
+    if (!listing)
+        return names;
+    while (const dirent* entry = readdir(listing)) {
+        bool regular = entry->d_type == DT_REG;
+        // Some file systems leave the type out of the listing; or a name is a link, to a file or not.
+        if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+            struct stat status {};
+            regular = fstatat(dirfd(listing), entry->d_name, &status, 0) == 0 && S_ISREG(status.st_mode);
+        }
+        if (regular)
+            names.emplace_back(entry->d_name);
+    }
+    closedir(listing);
+    return names;
 }
 
 bool CreateFolders(const std::filesystem::path& folder, TSystemError& error)

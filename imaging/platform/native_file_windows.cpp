@@ -182,6 +182,24 @@ bool RegularFileSize(std::FILE* file, std::uint64_t& size)
 }
 
 // Folder by folder from the top, so that the reason is the system's own for the one that failed.
+std::vector<std::string> RegularFileNames(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW found{};
+    const HANDLE listing = FindFirstFileExW((folder / L"*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
+                                            nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (listing == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (!(found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))) {
+            const std::u8string name = std::filesystem::path(found.cFileName).u8string();
+            names.emplace_back(name.begin(), name.end());
+        }
+    } while (FindNextFileW(listing, &found));
+    FindClose(listing);
+    return names;
+}
+
 bool CreateFolders(const std::filesystem::path& folder, TSystemError& error)
 {
     std::filesystem::path partial;
