@@ -1,7 +1,7 @@
 // Writes the test fixtures, one file a variant, as the fuzzers' starting corpus: every BMP variant
 // and a few PNGs of the kinds artwork comes as, a skin source among them. With "qt", drawings for the artwork reader's
 // fuzzer instead, its first byte naming the kind; with "theme", small theme folders as
-// theme_fuzz.cpp reads them.
+// theme_fuzz.cpp reads them; with "cache", a small icon-theme.cache.
 #include "bmp_variants.h"
 #include "formats/png_reader.h"
 #include "formats/skin_source_file.h"
@@ -15,7 +15,7 @@
 int main(int argc, char** argv)
 {
     if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: make_seed_corpus DIR [qt|theme]\n");
+        std::fprintf(stderr, "usage: make_seed_corpus DIR [qt|theme|cache]\n");
         return 2;
     }
     const std::filesystem::path folder = argv[1];
@@ -41,6 +41,20 @@ int main(int argc, char** argv)
               "Type=Scalable\nMinSize=8\nMaxSize=256\n" + std::string(1, '\0') + "[Icon Theme]\nDirectories=x\n" +
               std::string(1, '\0') + png + std::string(1, '\0') + png);
         write("Directories=48\n[48]\nSize=48\nType=Threshold\n" + std::string(2, '\0') + png);
+        return 0;
+    }
+    if (kind == "cache") {
+        // Version 1.0; one bucket holding "document-new", a PNG and an SVG in folder 0; two folders.
+        const unsigned char cache[] = {
+            0, 1, 0, 0, 0, 0, 0, 12, 0, 0, 0, 56,                    // header
+            0, 0, 0, 1, 0, 0, 0, 20,                                  // hash table
+            0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 32, 0, 0, 0, 44,        // icon
+            'd', 'o', 'c', 'u', 'm', 'e', 'n', 't', '-', 'n', 'e', 'w',  // its name, ended below
+            0, 0, 0, 1, 0, 0, 0, 6, 0, 0, 0, 0,                      // image list (at 44); 0 ends the name
+            0, 0, 0, 2, 0, 0, 0, 68, 0, 0, 0, 76,                    // folder list (at 56)
+            '3', '2', 'x', '3', '2', '/', 'a', 0, 's', 'v', 'g', 0,  // folder names
+        };
+        write(std::string(reinterpret_cast<const char*>(cache), sizeof cache));
         return 0;
     }
     for (const VariantCase& variant : Variants()) {

@@ -17,7 +17,7 @@ else
     cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
     libgtest-dev libgmock-dev libspng-dev
     qt6-base-dev qt6-svg-dev qt6-image-formats-plugins
-    xvfb xdotool imagemagick adwaita-icon-theme
+    xvfb xdotool imagemagick adwaita-icon-theme gtk-update-icon-cache
     desktop-file-utils appstream dpkg-dev lintian
     "$@"
   )

@@ -1,20 +1,56 @@
 #include "model/theme_lookup.h"
 
+#include "model/icon_theme_cache.h"
 #include "model/theme_index.h"
 #include "platform/native_file.h"
 #include "seam/qt_conversions.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <deque>
+#include <filesystem>
+
+namespace {
 
 // Threshold directories fit sizes this close to their own unless they say otherwise.
 constexpr int kDefaultThreshold = 2;
 
+std::filesystem::file_time_type Modified(const QString& path, std::error_code& error)
+{
+    return std::filesystem::last_write_time(PathFromUtf8(FileNameFromQt(path)), error);
+}
+
+// The theme folder's icon-theme.cache, where it is newer than the folder and each of its icon
+// folders: one that is older may not know of icons added since, and the folders are listed.
+std::optional<TIconThemeCache> FreshCache(const QString& root, const QStringList& folders)
+{
+    std::error_code error;
+    const QString file = root + "/icon-theme.cache";
+    const auto written = Modified(file, error);
+    if (error || Modified(root, error) > written || error)
+        return std::nullopt;
+    for (const QString& folder : folders) {
+        std::error_code missing;
+        if (Modified(root + "/" + folder, missing) > written && !missing)
+            return std::nullopt;
+    }
+    QFile cache(file);
+    if (!cache.open(QIODevice::ReadOnly) || cache.size() > qint64(TIconThemeCache::kMaxBytes))
+        return std::nullopt;
+    const QByteArray bytes = cache.read(qint64(TIconThemeCache::kMaxBytes) + 1);
+    TIconThemeCache read(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    if (!read.Valid())
+        return std::nullopt;
+    return read;
+}
+
+} // namespace
+
 TThemeLookup::TThemeLookup(const QString& theme, const QStringList& searchPaths)
 {
-    std::deque<QString> waiting{theme};
+    std::deque<QString> waiting { theme };
     QStringList seen;
     bool hicolorQueued = false;
     while (!waiting.empty() && int(themes_.size()) < kMaxThemes) {
@@ -35,7 +71,8 @@ TThemeLookup::TThemeLookup(const QString& theme, const QStringList& searchPaths)
         }
         if (!index)
             continue;
-        for (const QString& relative : index->List("Icon Theme", "Directories").mid(0, kMaxDirectories)) {
+        found.folders = index->List("Icon Theme", "Directories").mid(0, kMaxDirectories);
+        for (const QString& relative : found.folders) {
             const std::string group = relative.toStdString();
             // Folders for high-density screens hold their pictures at a multiple of the size.
             if (index->Number(group, "Scale", 1) != 1)
@@ -45,12 +82,12 @@ TThemeLookup::TThemeLookup(const QString& theme, const QStringList& searchPaths)
             directory.size = index->Number(group, "Size", 0);
             const QString type = index->Text(group, "Type");
             const int threshold = index->Number(group, "Threshold", kDefaultThreshold);
-            directory.minSize = type == "Fixed"      ? directory.size
-                                : type == "Scalable" ? index->Number(group, "MinSize", directory.size)
-                                                     : directory.size - threshold;
-            directory.maxSize = type == "Fixed"      ? directory.size
-                                : type == "Scalable" ? index->Number(group, "MaxSize", directory.size)
-                                                     : directory.size + threshold;
+            directory.minSize = type == "Fixed" ? directory.size
+                : type == "Scalable"            ? index->Number(group, "MinSize", directory.size)
+                                                : directory.size - threshold;
+            directory.maxSize = type == "Fixed" ? directory.size
+                : type == "Scalable"            ? index->Number(group, "MaxSize", directory.size)
+                                                : directory.size + threshold;
             if (directory.size > 0)
                 found.directories.push_back(directory);
         }
@@ -92,19 +129,27 @@ std::optional<TThemeLookup::TFound> TThemeLookup::Find(const std::vector<QString
     for (const TTheme& theme : themes_)
         for (const QString& name : names)
             if (std::optional<QString> file = FindIn(theme, name, iconSize))
-                return TFound{name, std::move(*file)};
+                return TFound { name, std::move(*file) };
     return std::nullopt;
 }
 
 std::optional<QString> TThemeLookup::FindIn(const TTheme& theme, const QString& name, int iconSize) const
 {
-    const std::string png = name.toStdString() + ".png";
-    const std::string svg = name.toStdString() + ".svg";
-    auto fileIn = [&](const QString& root, const TDirectory& directory) -> std::optional<QString> {
-        const QString folder = root + "/" + directory.relative;
-        const std::unordered_set<std::string>& files = Listing(folder);
-        for (const std::string* file : {&png, &svg})
-            if (files.contains(*file))
+    const std::string plain = name.toStdString();
+    const std::string png = plain + ".png";
+    const std::string svg = plain + ".svg";
+    if (theme.caches.empty())
+        for (const QString& root : theme.roots)
+            theme.caches.push_back(FreshCache(root, theme.folders));
+    auto fileIn = [&](int root, const TDirectory& directory) -> std::optional<QString> {
+        const QString folder = theme.roots[root] + "/" + directory.relative;
+        const std::optional<TIconThemeCache>& rootCache = theme.caches[std::size_t(root)];
+        const TIconThemeCache* cache = rootCache && TIconThemeCache::Answers(plain) ? &*rootCache : nullptr;
+        const std::uint16_t kinds = cache ? cache->Kinds(plain, directory.relative.toStdString()) : 0;
+        const std::unordered_set<std::string>* files = cache ? nullptr : &Listing(folder);
+        for (const auto& [file, kind] :
+            { std::pair { &png, TIconThemeCache::kPng }, std::pair { &svg, TIconThemeCache::kSvg } })
+            if (files ? files->contains(*file) : (kinds & kind) != 0)
                 return folder + "/" + QString::fromStdString(*file);
         return std::nullopt;
     };
@@ -112,17 +157,17 @@ std::optional<QString> TThemeLookup::FindIn(const TTheme& theme, const QString& 
     // theme need be listed for them.
     for (const TDirectory& directory : theme.directories)
         if (directory.minSize <= iconSize && iconSize <= directory.maxSize)
-            for (const QString& root : theme.roots)
+            for (int root = 0; root < theme.roots.size(); ++root)
                 if (std::optional<QString> file = fileIn(root, directory))
                     if (file->endsWith(".svg") || directory.size == iconSize)
                         return file;
     // Else the smallest size above, else the largest: the first folder in that order that has it.
-    for (const std::vector<int>* order : {&theme.bySizeUp, &theme.bySizeDown})
+    for (const std::vector<int>* order : { &theme.bySizeUp, &theme.bySizeDown })
         for (int at : *order) {
             const TDirectory& directory = theme.directories[std::size_t(at)];
             if (order == &theme.bySizeUp && directory.size <= iconSize)
                 continue;
-            for (const QString& root : theme.roots)
+            for (int root = 0; root < theme.roots.size(); ++root)
                 if (std::optional<QString> file = fileIn(root, directory))
                     return file;
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/icon_theme_cache.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -35,13 +37,17 @@ public:
 
 private:
     struct TDirectory {
-        QString relative;  // under the theme's folder
+        QString relative; // under the theme's folder
         int size = 0;
         int minSize = 0;
         int maxSize = 0;
     };
     struct TTheme {
-        QStringList roots;  // the theme's folder in each search path
+        QStringList roots; // the theme's folder in each search path
+        QStringList folders; // as the index lists them, high-density ones too
+        // Each root's icon-theme.cache, where it is up to date, read when the theme is first
+        // asked; the folders of a root without one are listed.
+        mutable std::vector<std::optional<TIconThemeCache>> caches;
         std::vector<TDirectory> directories;
         // The same folders by size, smallest and largest first, in the index's order within a size:
         // the first that holds a name is then the one the rule wants, and no folder past it need
