@@ -123,24 +123,44 @@ const TImageList::TIcon& TImageList::IconAt(int index) const
     return icons_[std::size_t(index)];
 }
 
+namespace {
+
+// Each row of icon `pixels` that lands inside `target` at (x, y), as (row, first, last column).
+template <typename TRowWriter>
+void ForEachRowInside(TBitmap& target, int x, int y, int width, int height, const TColor* pixels, TRowWriter write)
+{
+    const int left = std::max(0, -x);
+    const int right = std::min(width, target.Width() - x);
+    const int top = std::max(0, -y);
+    const int bottom = std::min(height, target.Height() - y);
+    for (int row = top; row < bottom; ++row)
+        write(target.ScanLine(y + row) + x, pixels + std::size_t(row) * std::size_t(width), left, right);
+}
+
+}  // namespace
+
 void TImageList::Draw(TBitmap& target, int x, int y, int index) const
 {
-    const TIcon& icon = IconAt(index);
-    const int left = std::max(0, -x);
-    const int right = std::min(width_, target.Width() - x);
-    const int top = std::max(0, -y);
-    const int bottom = std::min(height_, target.Height() - y);
-    for (int row = top; row < bottom; ++row) {
-        TColor* out = target.ScanLine(y + row) + x;
-        const std::size_t start = std::size_t(row) * std::size_t(width_);
-        const TColor* in = icon.pixels.data() + start;
-        // Transparent pixels write back what the target holds: the same picture as a skipped
-        // write, without a branch per pixel.
-        for (int column = left; column < right; ++column) {
-            const TColor pixel = in[column];
-            out[column] = (pixel & kTransparentBit) ? out[column] : pixel;
-        }
-    }
+    ForEachRowInside(target, x, y, width_, height_, IconAt(index).pixels.data(),
+                     [](TColor* out, const TColor* in, int left, int right) {
+                         // Transparent pixels write back what the target holds: the same picture as a
+                         // skipped write, without a branch per pixel.
+                         for (int column = left; column < right; ++column) {
+                             const TColor pixel = in[column];
+                             out[column] = (pixel & kTransparentBit) ? out[column] : pixel;
+                         }
+                     });
+}
+
+void TImageList::DrawOnColor(TBitmap& target, int x, int y, int index, TColor back) const
+{
+    ForEachRowInside(target, x, y, width_, height_, IconAt(index).pixels.data(),
+                     [back](TColor* out, const TColor* in, int left, int right) {
+                         for (int column = left; column < right; ++column) {
+                             const TColor pixel = in[column];
+                             out[column] = (pixel & kTransparentBit) ? back : pixel;
+                         }
+                     });
 }
 
 bool TImageList::GetBitmap(int index, TBitmap& bitmap) const

@@ -41,6 +41,9 @@ public:
 
     // Copies the opaque pixels of icon `index` to `target` at (x, y); transparent ones leave it.
     void Draw(TBitmap& target, int x, int y, int index) const;
+    // The same picture as filling the icon's cell at (x, y) with `back` and then Draw, in one pass
+    // that writes each pixel once: `back` where the icon is transparent.
+    void DrawOnColor(TBitmap& target, int x, int y, int index, TColor back) const;
     // Makes `bitmap` Width × Height and draws icon `index` over what it holds.
     bool GetBitmap(int index, TBitmap& bitmap) const;
 

@@ -21,13 +21,12 @@ void ComposeStrip(TBitmap* Bitmap, const TImageList* ImageList, TColor BackColor
         return;
     }
     const int stripWidth = width * count;
-    if (Bitmap->Width() == stripWidth && Bitmap->Height() == height)
-        Bitmap->FillRect({0, 0, stripWidth, height});
-    else
-        // Resizing would make the new pixels black only for the fill to paint them again.
+    if (Bitmap->Width() != stripWidth || Bitmap->Height() != height)
         Bitmap->Assign(stripWidth, height, TPixels(std::size_t(stripWidth) * std::size_t(height), BackColor));
+    // The cells cover the strip exactly, so filling it with the back colour and drawing each icon
+    // over it comes to writing each pixel once, the back colour where the icon is transparent.
     for (int index = 0; index < count; ++index)
-        ImageList->Draw(*Bitmap, width * index, 0, index);
+        ImageList->DrawOnColor(*Bitmap, width * index, 0, index, BackColor);
 }
 
 TBitmap RenderSlotIcon(const TImageList& imageList, int slot)

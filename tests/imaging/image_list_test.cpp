@@ -134,6 +134,22 @@ TEST(ImageList, DrawLeavesTransparentPixelsOfTheTarget)
     EXPECT_EQ(small.Pixel(0, 0), RGB(255, 0, 254));
 }
 
+TEST(ImageList, DrawingOnAColourIsFillingTheCellAndDrawing)
+{
+    TImageList list(32, 32);
+    list.AddMasked(Cells(64), clFuchsia);
+    // Inside, and clipped at each edge of the target.
+    for (const auto& [x, y] : {std::pair{4, 3}, std::pair{-5, 0}, std::pair{20, -7}, std::pair{30, 30}}) {
+        TBitmap filled = Cells(50, 45);
+        filled.SetBrushColor(RGB(0, 255, 0));
+        filled.FillRect({x, y, x + 32, y + 32});
+        list.Draw(filled, x, y, 1);
+        TBitmap inOnePass = Cells(50, 45);
+        list.DrawOnColor(inOnePass, x, y, 1, RGB(0, 255, 0));
+        EXPECT_EQ(Pixels(inOnePass), Pixels(filled)) << x << ", " << y;
+    }
+}
+
 TEST(ImageList, GetBitmapDrawsOverThePictureOrLeavesIt)
 {
     TImageList list(32, 32);
