@@ -5,6 +5,7 @@
 
 #include "errors.h"
 #include "formats/rows_24.h"
+#include "formats/rows_565.h"
 
 #include <algorithm>
 #include <bit>
@@ -343,6 +344,11 @@ void DecodeRows(const TBmpInfo& info, TByteSource& data, TPixels& pixels)
         DecodeEachRow(info, data, pixels, Decode24Row);
         return;
     case 16: {
+        // The usual masks have a row kernel of their own.
+        if (info.masks == k565Masks) {
+            DecodeEachRow(info, data, pixels, Decode565Row);
+            return;
+        }
         const TBitFields fields(info.masks);
         if (std::uint64_t(info.width) * std::uint64_t(info.height) < kWholeTableFrom) {
             DecodeEachRow(info, data, pixels, [&](const std::uint8_t* row, int count, TColor* out) { Decode16Row(row, count, fields, out); });

@@ -2,6 +2,7 @@
 #include "errors.h"
 #include "formats/bmp_reader.h"
 #include "formats/rows_24.h"
+#include "formats/rows_565.h"
 
 #include "bmp_builder.h"
 #include "bmp_variants.h"
@@ -12,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <limits>
 #include <thread>
 
@@ -281,18 +285,46 @@ TEST(BmpReader, TheFast24BitRowsGiveThePortableColours)
         }
 }
 
+TEST(BmpReader, TheFast565RowsGiveThePortableColours)
+{
+    // Every 16-bit value, each scaled as a bit-field channel is.
+    std::vector<std::uint8_t> bytes;
+    std::vector<TColor> expected;
+    for (std::uint32_t v = 0; v < 65536; ++v) {
+        bytes.insert(bytes.end(), {std::uint8_t(v), std::uint8_t(v >> 8)});
+        expected.push_back(RGB(ScaleChannel(v >> 11, 5), ScaleChannel((v >> 5) & 63, 6), ScaleChannel(v & 31, 5)));
+    }
+    std::vector<TColor> fast(65536), portable(65536);
+    Decode565Row(bytes.data(), 65536, fast.data());
+    Decode565RowPortable(bytes.data(), 65536, portable.data());
+    EXPECT_EQ(fast, expected);
+    EXPECT_EQ(portable, expected);
+    for (int count = 0; count <= 20; ++count) {
+        std::vector<TColor> row(std::size_t(count) + 1, 0xDEADBEEF);
+        Decode565Row(bytes.data() + 2 * 1001, count, row.data());
+        EXPECT_TRUE(std::equal(row.begin(), row.end() - 1, expected.begin() + 1001)) << count << " pixels";
+        EXPECT_EQ(row.back(), 0xDEADBEEF) << "nothing past the row is written";
+    }
+}
+
 TEST(BmpReader, LargeBitFieldPicturesTakeTheSameColours)
 {
-    // 300 × 300 is past the size from which 16-bit pictures are decoded through a whole table.
+    // 300 × 300 is past the size from which 16-bit pictures are decoded through a whole table, or
+    // for 5-6-5 through its own rows.
     std::vector<std::uint32_t> values;
     for (int at = 0; at < 300 * 300; ++at)
         values.push_back(std::uint32_t(at * 7919) & 0xFFFF);
-    const TBitmap large = Load(BmpBuilder{}.size(300, 300).bitsPerPixel(16).bitFields(0xF800, 0x07E0, 0x001F).pixels(values).build());
-    for (int y = 0; y < 300; y += 13)
-        for (int x = 0; x < 300; x += 7) {
-            const std::uint32_t v = values[std::size_t(y * 300 + x)];
-            EXPECT_EQ(large.Pixel(x, y), RGB(ScaleChannel(v >> 11, 5), ScaleChannel((v >> 5) & 63, 6), ScaleChannel(v & 31, 5)));
-        }
+    for (const auto& [red, green, blue] : {std::array<std::uint32_t, 3>{0xF800, 0x07E0, 0x001F}, {0x7C00, 0x03E0, 0x001F}}) {
+        const TBitmap large = Load(BmpBuilder{}.size(300, 300).bitsPerPixel(16).bitFields(red, green, blue).pixels(values).build());
+        const auto channel = [&](std::uint32_t v, std::uint32_t mask) {
+            return ScaleChannel((v & mask) >> std::countr_zero(mask), std::popcount(mask));
+        };
+        for (int y = 0; y < 300; y += 13)
+            for (int x = 0; x < 300; x += 7) {
+                const std::uint32_t v = values[std::size_t(y * 300 + x)];
+                EXPECT_EQ(large.Pixel(x, y), RGB(channel(v, red), channel(v, green), channel(v, blue))) << red;
+            }
+    }
 }
 
 TEST(BmpReader, FileAndMemoryGiveTheSamePicture)
