@@ -28,9 +28,19 @@ time_to_window() {
 
 median() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
 
-# One start of each first, so that both run from a warm file cache.
+# One start of each first, so that both run from a warm file cache; then the two by turns, so that
+# the machine's drift reaches both alike, each pair giving one ratio.
 time_to_window build/bench/bench/bare_window '^Bare Qt window$' >/dev/null
 time_to_window build/editor/tovrin-skin-builder '^Tovrin Skin Builder v2.0$' >/dev/null
-bare=$(for _ in $(seq "$runs"); do time_to_window build/bench/bench/bare_window '^Bare Qt window$'; done | median)
-editor=$(for _ in $(seq "$runs"); do time_to_window build/editor/tovrin-skin-builder '^Tovrin Skin Builder v2.0$'; done | median)
-echo "first window, median of $runs starts: bare Qt window ${bare} ms, the editor ${editor} ms ($(awk -v e="$editor" -v b="$bare" 'BEGIN {printf "%.2f", e / b}') x)"
+pairs=$(for _ in $(seq "$runs"); do
+  echo "$(time_to_window build/bench/bench/bare_window '^Bare Qt window$') $(time_to_window build/editor/tovrin-skin-builder '^Tovrin Skin Builder v2.0$')"
+done)
+bare=$(cut -d' ' -f1 <<<"$pairs" | median)
+editor=$(cut -d' ' -f2 <<<"$pairs" | median)
+# The median ratio and its quartiles: the bar holds when even the upper quartile is under it, fails
+# when even the lower one is over it, and is unproven between.
+read -r low mid high < <(awk '{print $2 / $1}' <<<"$pairs" | sort -g | awk '{a[NR] = $1}
+  END {printf "%.2f %.2f %.2f\n", a[int((NR + 3) / 4)], a[int((NR + 1) / 2)], a[int((3 * NR + 3) / 4)]}')
+verdict=$(awk -v l="$low" -v h="$high" 'BEGIN {print ((h <= 1.1) ? "holds" : ((l > 1.1) ? "FAILS" : "unproven (within the noise)"))}')
+echo "first window, median of $runs starts by turns: bare Qt window ${bare} ms, the editor ${editor} ms;" \
+  "ratio ${mid} x (quartiles ${low} to ${high}), at most 1.1 x: ${verdict}"
