@@ -82,12 +82,15 @@ TThemeLookup::TThemeLookup(const QString& theme, const QStringList& searchPaths)
             directory.size = index->Number(group, "Size", 0);
             const QString type = index->Text(group, "Type");
             const int threshold = index->Number(group, "Threshold", kDefaultThreshold);
-            directory.minSize = type == "Fixed" ? directory.size
-                : type == "Scalable"            ? index->Number(group, "MinSize", directory.size)
-                                                : directory.size - threshold;
-            directory.maxSize = type == "Fixed" ? directory.size
-                : type == "Scalable"            ? index->Number(group, "MaxSize", directory.size)
-                                                : directory.size + threshold;
+            if (type == "Fixed") {
+                directory.minSize = directory.maxSize = directory.size;
+            } else if (type == "Scalable") {
+                directory.minSize = index->Number(group, "MinSize", directory.size);
+                directory.maxSize = index->Number(group, "MaxSize", directory.size);
+            } else {
+                directory.minSize = directory.size - threshold;
+                directory.maxSize = directory.size + threshold;
+            }
             if (directory.size > 0)
                 found.directories.push_back(directory);
         }
