@@ -1,6 +1,7 @@
 #include "model/theme_index.h"
 
-#include <QFile>
+#include "model/bounded_file.h"
+
 #include <QFileInfo>
 
 #include <charconv>
@@ -26,16 +27,10 @@ bool TThemeIndex::Readable(const QString& file)
 
 std::optional<TThemeIndex> TThemeIndex::Read(const QString& file)
 {
-    if (!Readable(file))
+    const std::optional<QByteArray> bytes = ReadBoundedFile(file, kMaxBytes);
+    if (!bytes)
         return std::nullopt;
-    QFile index(file);
-    if (!index.open(QIODevice::ReadOnly) || index.size() > kMaxBytes)
-        return std::nullopt;
-    // Read to one byte past the limit, in case the file grew after its size was asked.
-    const QByteArray bytes = index.read(kMaxBytes + 1);
-    if (bytes.size() > kMaxBytes)
-        return std::nullopt;
-    return TThemeIndex(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    return TThemeIndex(std::string_view(bytes->constData(), std::size_t(bytes->size())));
 }
 
 TThemeIndex::TThemeIndex(std::string_view text)

@@ -1,11 +1,11 @@
 #include "model/theme_lookup.h"
 
+#include "model/bounded_file.h"
 #include "model/icon_theme_cache.h"
 #include "model/theme_index.h"
 #include "platform/native_file.h"
 #include "seam/qt_conversions.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -36,11 +36,10 @@ std::optional<TIconThemeCache> FreshCache(const QString& root, const QStringList
         if (Modified(root + "/" + folder, missing) > written && !missing)
             return std::nullopt;
     }
-    QFile cache(file);
-    if (!cache.open(QIODevice::ReadOnly) || cache.size() > qint64(TIconThemeCache::kMaxBytes))
+    const std::optional<QByteArray> bytes = ReadBoundedFile(file, qint64(TIconThemeCache::kMaxBytes));
+    if (!bytes)
         return std::nullopt;
-    const QByteArray bytes = cache.read(qint64(TIconThemeCache::kMaxBytes) + 1);
-    TIconThemeCache read(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    TIconThemeCache read(std::vector<std::uint8_t>(bytes->begin(), bytes->end()));
     if (!read.Valid())
         return std::nullopt;
     return read;

@@ -11,6 +11,10 @@
 
 #include <chrono>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 void Write(const std::filesystem::path& file, const std::string& text)
@@ -80,6 +84,20 @@ TEST_F(IconThemeCache, AStaleCacheGivesWayToTheFolders)
     std::filesystem::last_write_time(theme / "48x48/a", now);
     EXPECT_TRUE(lookup()) << "a folder newer than the cache is listed";
 }
+
+#ifndef _WIN32
+TEST(IconThemeCacheFile, APipeNamedAsTheCacheIsPassedOver)
+{
+    // Opening a pipe for reading waits for a writer that never comes: the lookup lists instead.
+    TempDir dir;
+    Write(dir / "piped" / "index.theme", "[Icon Theme]\nDirectories=32x32/a\n[32x32/a]\nSize=32\n");
+    Write(dir / "piped" / "32x32/a/edit-cut.png", "");
+    ASSERT_EQ(mkfifo((dir / "piped" / "icon-theme.cache").c_str(), 0600), 0);
+    const auto found = TThemeLookup("piped", {QString::fromStdString(dir.path().string())}).Find({"edit-cut"}, 32);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_TRUE(found->file.endsWith("32x32/a/edit-cut.png"));
+}
+#endif
 
 // A cache of one folder and one icon, made by hand, to damage one field at a time.
 TEST(IconThemeCacheDamage, ADamagedCacheAnswersNothingAndEnds)
