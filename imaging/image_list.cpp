@@ -125,7 +125,8 @@ const TImageList::TIcon& TImageList::IconAt(int index) const
 
 namespace {
 
-// Each row of icon `pixels` that lands inside `target` at (x, y), as (row, first, last column).
+// Each row of icon `pixels` that lands inside `target` at (x, y): `write` gets the target's row and
+// the icon's, both at the icon's column 0, and the columns from `left` up to `right` inside both.
 template <typename TRowWriter>
 void ForEachRowInside(TBitmap& target, int x, int y, int width, int height, const TColor* pixels, TRowWriter write)
 {

@@ -181,7 +181,6 @@ bool RegularFileSize(std::FILE* file, std::uint64_t& size)
     return true;
 }
 
-// Folder by folder from the top, so that the reason is the system's own for the one that failed.
 std::vector<std::string> RegularFileNames(const std::filesystem::path& folder)
 {
     std::vector<std::string> names;
@@ -200,6 +199,7 @@ std::vector<std::string> RegularFileNames(const std::filesystem::path& folder)
     return names;
 }
 
+// Folder by folder from the top, so that the reason is the system's own for the one that failed.
 bool CreateFolders(const std::filesystem::path& folder, TSystemError& error)
 {
     std::filesystem::path partial;
