@@ -125,8 +125,23 @@ struct TExplanation {
 // A pixel's explanations by both readings, found together: the careful one explains no pixel that
 // the halo reading does not.
 struct TExplanations {
-    bool read = false;
     TExplanation careful, halo;
+};
+
+// The finder's tables, kept from icon to icon: the editor and the command line inspect one icon
+// after another, and making them anew for each was most of an inspection. A thread's own.
+struct TFinderTables {
+    std::vector<TColor> colour;
+    std::vector<std::uint8_t> kind; // TFringeFinder's kOpaque or kTransparent
+    // The length of the pixel's line from the key, squared: |p − K|², 0 where it lends no line.
+    std::vector<std::int32_t> length2;
+    std::vector<std::uint8_t> explained;
+    std::vector<TExplanations> explanations; // where explained
+    std::vector<int> depth;
+    std::vector<std::size_t> outline; // in row order
+    std::vector<std::size_t> pending;
+    std::vector<std::uint8_t> fringe, queued;
+    std::vector<std::uint8_t> column; // a row's transparency, each pixel's with the one above and below
 };
 
 // The icon's pixels with a margin of kFringeSearchRadius on every side, so that no look at a
@@ -134,72 +149,88 @@ struct TExplanations {
 // colour) nor transparent (it makes no outline).
 class TFringeFinder {
 public:
-    explicit TFringeFinder(const TBitmap& icon)
+    TFringeFinder(const TBitmap& icon, TFinderTables& tables)
         : width_(icon.Width())
         , height_(icon.Height())
         , stride_(width_ + 2 * kMargin)
         , count_(std::size_t(stride_) * std::size_t(height_ + 2 * kMargin))
-        , colour_(count_)
-        , opaque_(count_)
-        , transparent_(count_)
-        , outline_(count_)
-        , line_(count_)
-        , lineLength_(count_)
-        , explanations_(count_)
+        , tables_(tables)
+        , colour_(Cleared(tables.colour))
+        , kind_(Cleared(tables.kind))
+        , length2_(Cleared(tables.length2))
+        , explained_(Cleared(tables.explained))
     {
+        tables.explanations.resize(count_);
+        tables.depth.clear();
+        tables.outline.clear();
+        // Each loop does one thing over a row, so that the compiler can take it a vector at a time.
         for (int y = 0; y < height_; ++y) {
             const TColor* row = icon.ScanLine(y);
+            TColor* colour = colour_.data() + Index(0, y);
+            std::uint8_t* kind = kind_.data() + Index(0, y);
+            std::int32_t* length2 = length2_.data() + Index(0, y);
+            std::copy(row, row + width_, colour);
+            for (int x = 0; x < width_; ++x)
+                kind[x] = row[x] == clFuchsia ? kTransparent : kOpaque;
             for (int x = 0; x < width_; ++x) {
-                const std::size_t at = Index(x, y);
-                colour_[at] = row[x];
-                opaque_[at] = row[x] != clFuchsia;
-                transparent_[at] = opaque_[at] ^ 1;
-                line_[at] = Of(row[x]) - kKey;
-                const double length2 = Dot(line_[at], line_[at]);
+                const std::int32_t red = std::int32_t(row[x] & 0xFF) - 255, green = std::int32_t(row[x] >> 8 & 0xFF),
+                                   blue = std::int32_t(row[x] >> 16 & 0xFF) - 255;
+                const std::int32_t squared = red * red + green * green + blue * blue;
                 // A colour near the key lends no line: a blend with it cannot be told apart.
-                if (length2 >= kFringeMinContrast * kFringeMinContrast)
-                    lineLength_[at] = { length2, 1 / length2, std::sqrt(length2) };
+                length2[x] = squared >= kMinContrast2 ? squared : 0;
             }
         }
+        // The outline: opaque pixels with a transparent one among their 8 neighbours.
+        std::vector<std::uint8_t>& column = tables.column;
+        column.resize(std::size_t(stride_));
         for (int y = 0; y < height_; ++y) {
-            const std::uint8_t* here = transparent_.data() + Index(0, y);
+            const std::uint8_t* here = kind_.data() + Index(0, y) - kMargin;
             const std::uint8_t* above = here - stride_;
             const std::uint8_t* below = here + stride_;
-            std::uint8_t* outline = outline_.data() + Index(0, y);
-            const std::uint8_t* opaque = opaque_.data() + Index(0, y);
-            for (int x = 0; x < width_; ++x)
-                outline[x] = opaque[x]
-                    & (above[x - 1] | above[x] | above[x + 1] | here[x - 1] | here[x + 1] | below[x - 1] | below[x]
-                        | below[x + 1]);
-            for (int x = 0; x < width_; ++x)
-                if (outline[x])
-                    outlinePixels_.push_back(Index(x, y));
+            for (int x = 0; x < stride_; ++x)
+                column[std::size_t(x)] = above[x] | here[x] | below[x];
+            for (int x = kMargin; x < kMargin + width_; ++x)
+                if ((here[x] & kOpaque) && ((column[std::size_t(x) - 1] | column[std::size_t(x)] | column[std::size_t(x) + 1]) & kTransparent))
+                    tables.outline.push_back(Index(x - kMargin, y));
         }
     }
 
     std::vector<TKeyBlend> Find()
     {
-        const std::vector<std::uint8_t> careful = Grow(&TExplanations::careful);
-        const std::size_t outline = outlinePixels_.size();
+        Grow(&TExplanations::careful);
+        const std::vector<std::size_t>& outline = tables_.outline;
         std::size_t fringeOutline = 0;
-        for (const std::size_t at : outlinePixels_)
-            fringeOutline += careful[at];
-        if (outline == 0 || double(fringeOutline) < kHaloOutlineShare * double(outline))
-            return Blends(careful, &TExplanations::careful);
-        return Blends(Grow(&TExplanations::halo), &TExplanations::halo);
+        for (const std::size_t at : outline)
+            fringeOutline += tables_.fringe[at];
+        if (outline.empty() || double(fringeOutline) < kHaloOutlineShare * double(outline.size()))
+            return Blends(&TExplanations::careful);
+        Grow(&TExplanations::halo);
+        return Blends(&TExplanations::halo);
     }
 
 private:
     using TReading = TExplanation TExplanations::*;
     static constexpr int kMargin = kFringeSearchRadius;
+    static constexpr std::uint8_t kOpaque = 1, kTransparent = 2;
+    static constexpr std::int32_t kMinContrast2 = std::int32_t(kFringeMinContrast * kFringeMinContrast);
+
+    // `table` holding count_ zeros, its storage kept.
+    template <typename T> std::vector<T>& Cleared(std::vector<T>& table) const
+    {
+        table.assign(count_, T {});
+        return table;
+    }
 
     std::size_t Index(int x, int y) const
     {
         return std::size_t(y + kMargin) * std::size_t(stride_) + std::size_t(x + kMargin);
     }
 
-    // The neighbours within `radius` in either direction, by their index, margin included.
-    template <typename Visit> void ForNeighbours(std::size_t at, int radius, Visit visit) const
+    bool Opaque(std::size_t at) const { return kind_[at] & kOpaque; }
+
+    // The neighbours within `radius` in either direction, in row order, by their index, margin
+    // included.
+    template <int radius, typename Visit> void ForNeighbours(std::size_t at, Visit visit) const
     {
         for (int dy = -radius; dy <= radius; ++dy) {
             const std::size_t row = at + std::size_t(std::ptrdiff_t(dy) * stride_);
@@ -213,23 +244,24 @@ private:
     // a chessboard distance, exact in one pass forward and one back. Measured when first needed.
     const std::vector<int>& Depth()
     {
-        if (!depth_.empty())
-            return depth_;
+        std::vector<int>& depth = tables_.depth;
+        if (!depth.empty())
+            return depth;
         constexpr int kFar = 1 << 20;
-        depth_.assign(count_, kFar);
+        depth.assign(count_, kFar);
         for (std::size_t at = 0; at < count_; ++at)
-            if (transparent_[at])
-                depth_[at] = 0;
+            if (kind_[at] & kTransparent)
+                depth[at] = 0;
         const std::ptrdiff_t stride = stride_;
         for (int y = 0; y < height_; ++y)
             for (std::size_t at = Index(0, y), end = at + std::size_t(width_); at < end; ++at)
-                depth_[at] = std::min({ depth_[at], depth_[at - stride - 1] + 1, depth_[at - stride] + 1,
-                    depth_[at - stride + 1] + 1, depth_[at - 1] + 1 });
+                depth[at] = std::min({ depth[at], depth[at - stride - 1] + 1, depth[at - stride] + 1,
+                    depth[at - stride + 1] + 1, depth[at - 1] + 1 });
         for (int y = height_ - 1; y >= 0; --y)
             for (std::size_t at = Index(width_ - 1, y) + 1, begin = Index(0, y); at-- > begin;)
-                depth_[at] = std::min({ depth_[at], depth_[at + stride + 1] + 1, depth_[at + stride] + 1,
-                    depth_[at + stride - 1] + 1, depth_[at + 1] + 1 });
-        return depth_;
+                depth[at] = std::min({ depth[at], depth[at + stride + 1] + 1, depth[at + stride] + 1,
+                    depth[at + stride - 1] + 1, depth[at + 1] + 1 });
+        return depth;
     }
 
     // Whether the colour of the pixel goes on into the artwork, further from the transparent pixels.
@@ -238,10 +270,10 @@ private:
         const std::vector<int>& depth = Depth();
         const TVector p = Of(colour_[at]);
         bool goesOn = false;
-        ForNeighbours(at, 1, [&](std::size_t next) {
+        ForNeighbours<1>(at, [&](std::size_t next) {
             const TVector difference = Of(colour_[next]) - p;
             goesOn = goesOn
-                || (opaque_[next] && depth[next] > depth[at]
+                || (Opaque(next) && depth[next] > depth[at]
                     && Dot(difference, difference) <= kFringeSameColour * kFringeSameColour);
         });
         return goesOn;
@@ -252,6 +284,8 @@ private:
     {
         const TColor colour = colour_[at];
         const double alpha = LeastAlpha(colour);
+        if (alpha > kFringeShadowAlpha && alpha > mostlyKeyAlpha)
+            return {}; // as opaque as artwork: most pixels inside it end here
         const TVector decomposed = DecomposedColour(colour, alpha);
         const double lightest = std::max({ decomposed.red, decomposed.green, decomposed.blue });
         const double darkest = std::min({ decomposed.red, decomposed.green, decomposed.blue });
@@ -264,42 +298,46 @@ private:
 
     const TExplanations& Explain(std::size_t at)
     {
-        TExplanations& explanations = explanations_[at];
-        if (explanations.read)
+        TExplanations& explanations = tables_.explanations[at];
+        if (explained_[at])
             return explanations;
-        explanations.read = true;
-        const TVector p = Of(colour_[at]);
-        const TVector& offset = line_[at];
+        explained_[at] = 1;
+        explanations = {};
+        const TColor colour = colour_[at];
+        const TVector p = Of(colour);
+        const TVector offset = p - kKey;
         const double offset2 = Dot(offset, offset);
         // The artwork colour whose line passes nearest, for each reading's largest share.
         double nearestCareful = 0, nearestHalo = 0;
         // No artwork colour explains a pixel as far from the key as the farthest of them, or nearly:
         // its share would be too large. Most pixels inside the artwork are ruled out so, at a look
         // at each neighbour's line.
-        double longest2 = 0;
-        ForNeighbours(at, kFringeSearchRadius,
-            [&](std::size_t from) { longest2 = std::max(longest2, lineLength_[from].length2); });
-        const bool mayBlend = offset2 < kHaloReading.maximumShare * kHaloReading.maximumShare * longest2
+        std::int32_t longest2 = 0;
+        ForNeighbours<kFringeSearchRadius>(at, [&](std::size_t from) { longest2 = std::max(longest2, length2_[from]); });
+        const bool mayBlend = offset2 < kHaloReading.maximumShare * kHaloReading.maximumShare * double(longest2)
                 + kFringeLineTolerance * kFringeLineTolerance;
         // A colour just tried explains no better a second time; in flat artwork most neighbours repeat.
         TColor tried = clFuchsia;
         if (mayBlend)
-            ForNeighbours(at, kFringeSearchRadius, [&](std::size_t from) {
-                const TLineLength& line = lineLength_[from];
-                if (line.inverse2 == 0 || colour_[from] == tried) // not opaque, too near the key, or tried
+            ForNeighbours<kFringeSearchRadius>(at, [&](std::size_t from) {
+                const double length2 = double(length2_[from]);
+                if (length2 == 0 || colour_[from] == tried) // not opaque, too near the key, or tried
                     return;
                 tried = colour_[from];
-                const double share = Dot(offset, line_[from]) * line.inverse2;
+                const TVector line = Of(tried) - kKey;
+                const double share = Dot(offset, line) * (1 / length2);
                 if (share < 0 || share >= kHaloReading.maximumShare)
                     return;
-                const double offLine2 = std::max(0.0, offset2 - share * share * line.length2);
-                const double limit = std::min(kFringeLineTolerance, kFringeLineSlope * (1 - share) * line.length);
+                const double offLine2 = std::max(0.0, offset2 - share * share * length2);
+                if (offLine2 > kFringeLineTolerance * kFringeLineTolerance)
+                    return;
+                const double limit = std::min(kFringeLineTolerance, kFringeLineSlope * (1 - share) * std::sqrt(length2));
                 const bool careful = share < kCarefulReading.maximumShare;
                 const bool nearerHalo = explanations.halo.source < 0 || offLine2 < nearestHalo;
                 const bool nearerCareful = careful && (explanations.careful.source < 0 || offLine2 < nearestCareful);
                 if (offLine2 > limit * limit || !(nearerHalo || nearerCareful))
                     return;
-                if (std::sqrt(offLine2) > kFringeShadeRatio * DistanceToShades(p, Of(colour_[from])))
+                if (std::sqrt(offLine2) > kFringeShadeRatio * DistanceToShades(p, Of(tried)))
                     return;
                 const TExplanation blend { TExplanation::TKind::ByArtwork, int(from), float(share) };
                 if (nearerHalo) {
@@ -321,50 +359,54 @@ private:
         return explanations;
     }
 
-    // Which pixels are fringe by `reading`: grown from the outline through explained pixels.
-    std::vector<std::uint8_t> Grow(TReading reading)
+    // Which pixels are fringe by `reading`, into the fringe table: grown from the outline through
+    // explained pixels.
+    void Grow(TReading reading)
     {
-        std::vector<std::uint8_t> fringe(count_), queued(outline_);
-        std::vector<std::size_t> pending = outlinePixels_;
-        pending.reserve(std::size_t(width_) * std::size_t(height_));
+        std::vector<std::uint8_t>& fringe = Cleared(tables_.fringe);
+        std::vector<std::uint8_t>& queued = Cleared(tables_.queued);
+        for (const std::size_t at : tables_.outline)
+            queued[at] = 1;
+        std::vector<std::size_t>& pending = tables_.pending;
+        pending = tables_.outline;
         for (std::size_t next = 0; next < pending.size(); ++next) {
             const std::size_t at = pending[next];
             if (!(Explain(at).*reading).Fringe())
                 continue;
             fringe[at] = 1;
-            ForNeighbours(at, 1, [&](std::size_t neighbour) {
-                if (opaque_[neighbour] && !queued[neighbour]) {
+            ForNeighbours<1>(at, [&](std::size_t neighbour) {
+                if (Opaque(neighbour) && !queued[neighbour]) {
                     queued[neighbour] = 1;
                     pending.push_back(neighbour);
                 }
             });
         }
-        return fringe;
     }
 
     // A blend with a fringe pixel is a blend with what that pixel is a blend of, at the product
     // of the shares; followed a few steps at most, since shares below one make a loop impossible
     // only up to rounding.
-    std::vector<TKeyBlend> Blends(const std::vector<std::uint8_t>& fringe, TReading reading) const
+    std::vector<TKeyBlend> Blends(TReading reading) const
     {
         std::vector<TKeyBlend> blends(std::size_t(width_) * std::size_t(height_));
         for (int y = 0; y < height_; ++y)
             for (int x = 0; x < width_; ++x) {
                 const std::size_t at = Index(x, y);
-                if (fringe[at])
-                    blends[std::size_t(y) * std::size_t(width_) + std::size_t(x)] = Blend(fringe, reading, at);
+                if (tables_.fringe[at])
+                    blends[std::size_t(y) * std::size_t(width_) + std::size_t(x)] = Blend(reading, at);
             }
         return blends;
     }
 
-    TKeyBlend Blend(const std::vector<std::uint8_t>& fringe, TReading reading, std::size_t at) const
+    TKeyBlend Blend(TReading reading, std::size_t at) const
     {
         constexpr int kMostSteps = 16;
+        const std::vector<std::uint8_t>& fringe = tables_.fringe;
         double alpha = 1;
         std::size_t from = at;
         TColor artwork = colour_[from];
         for (int step = 0; step < kMostSteps && fringe[from]; ++step) {
-            const TExplanation& explanation = explanations_[from].*reading;
+            const TExplanation& explanation = tables_.explanations[from].*reading;
             if (explanation.kind == TExplanation::TKind::ByDecomposition) {
                 const double share = PlainestAlpha(colour_[from], explanation.share);
                 alpha *= share;
@@ -382,24 +424,17 @@ private:
     int height_;
     int stride_;
     std::size_t count_;
-    std::vector<TColor> colour_;
-    std::vector<std::uint8_t> opaque_;
-    std::vector<std::uint8_t> transparent_;
-    std::vector<std::uint8_t> outline_;
-    std::vector<std::size_t> outlinePixels_; // in row order
-    std::vector<TVector> line_; // each pixel's colour less the key's
-    // The length of that line, squared, its inverse and itself; all 0 where it lends no line.
-    struct TLineLength {
-        double length2 = 0, inverse2 = 0, length = 0;
-    };
-    std::vector<TLineLength> lineLength_;
-    std::vector<int> depth_;
-    std::vector<TExplanations> explanations_;
+    TFinderTables& tables_;
+    std::vector<TColor>& colour_;
+    std::vector<std::uint8_t>& kind_;
+    std::vector<std::int32_t>& length2_;
+    std::vector<std::uint8_t>& explained_;
 };
 
 } // namespace
 
 std::vector<TKeyBlend> FindFringe(const TBitmap& icon)
 {
-    return TFringeFinder(icon).Find();
+    thread_local TFinderTables tables;
+    return TFringeFinder(icon, tables).Find();
 }

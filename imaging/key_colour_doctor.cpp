@@ -55,23 +55,33 @@ std::vector<std::uint8_t> NearKeyPixels(const TBitmap& icon, const std::vector<T
     return nearKey;
 }
 
-// The transparent pixels joined to the border through their 4 neighbours, for an icon no wider
-// than 64 pixels: a row a word, grown a whole row at a time, down and up again, until it holds.
-void MarkBackground(const TIconMap& map, std::vector<std::uint8_t>& seen)
+// An icon's transparent pixels, a row a word, for an icon no wider than 64 pixels.
+using TRowBits = std::vector<std::uint64_t>;
+
+// Each bit of `seeds` carried along `row` through the run of set bits it is in, both ways: six
+// doubling steps each way cover a run of 64.
+std::uint64_t FillRuns(std::uint64_t seeds, std::uint64_t row)
 {
-    const int width = map.Width(), height = map.Height();
-    std::vector<std::uint64_t> transparent(static_cast<std::size_t>(height));
-    std::vector<std::uint64_t> reached(static_cast<std::size_t>(height));
-    const std::uint64_t all = width == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << width) - 1;
-    for (int y = 0; y < height; ++y) {
-        std::uint64_t row = 0;
-        for (int x = 0; x < width; ++x)
-            row |= std::uint64_t(!map.Opaque(x, y)) << x;
-        transparent[std::size_t(y)] = row;
-        // The border: the first and last column of every row, and the whole first and last row.
-        const std::uint64_t border = (y == 0 || y == height - 1) ? all : (std::uint64_t(1) | std::uint64_t(1) << (width - 1));
-        reached[std::size_t(y)] = row & border;
+    std::uint64_t up = seeds, down = seeds, upRun = row, downRun = row;
+    for (int step = 1; step < 64; step *= 2) {
+        up |= upRun & (up << step);
+        upRun &= upRun << step;
+        down |= downRun & (down >> step);
+        downRun &= downRun >> step;
     }
+    return (up | down) & row;
+}
+
+// The transparent pixels joined to the border through their 4 neighbours: grown a whole row at a
+// time, down and up again, until it holds.
+TRowBits Background(const TRowBits& transparent, int width)
+{
+    const int height = int(transparent.size());
+    const std::uint64_t all = width == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << width) - 1;
+    const std::uint64_t sides = std::uint64_t(1) | std::uint64_t(1) << (width - 1);
+    TRowBits reached(transparent.size());
+    for (int y = 0; y < height; ++y)
+        reached[std::size_t(y)] = transparent[std::size_t(y)] & (y == 0 || y == height - 1 ? all : sides);
     for (bool grew = true; grew;) {
         grew = false;
         auto grow = [&](int y) {
@@ -81,11 +91,7 @@ void MarkBackground(const TIconMap& map, std::vector<std::uint8_t>& seen)
                 now |= reached[std::size_t(y - 1)] & row;
             if (y + 1 < height)
                 now |= reached[std::size_t(y + 1)] & row;
-            // Along the row, through the run each reached pixel is in.
-            for (std::uint64_t before = 0; before != now;) {
-                before = now;
-                now |= ((now << 1) | (now >> 1)) & row;
-            }
+            now = FillRuns(now, row);
             grew = grew || now != reached[std::size_t(y)];
             reached[std::size_t(y)] = now;
         };
@@ -94,13 +100,13 @@ void MarkBackground(const TIconMap& map, std::vector<std::uint8_t>& seen)
         for (int y = height - 1; y >= 0; --y)
             grow(y);
     }
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if (reached[std::size_t(y)] >> x & 1)
-                seen[std::size_t(y) * std::size_t(width) + std::size_t(x)] = 1;
+    return reached;
 }
 
-std::vector<std::vector<TPixel>> Holes(const TIconMap& map)
+// The holes of an icon wider than 64 pixels, or of one whose background is known to leave some:
+// what touches the border is the background, flooded once, or marked from `background` where
+// given; whatever transparent is left is a hole.
+std::vector<std::vector<TPixel>> Holes(const TIconMap& map, const TRowBits* background)
 {
     const int width = map.Width(), height = map.Height();
     std::vector<std::uint8_t> seen(std::size_t(width) * std::size_t(height));
@@ -122,15 +128,16 @@ std::vector<std::vector<TPixel>> Holes(const TIconMap& map)
             }
         }
     };
-    // What touches the border is the background, flooded once; whatever transparent is left is a hole.
     auto start = [&](int x, int y) {
         if (!map.Opaque(x, y) && !seen[index(x, y)]) {
             seen[index(x, y)] = 1;
             pending.push_back({x, y});
         }
     };
-    if (width <= 64) {
-        MarkBackground(map, seen);
+    if (background) {
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                seen[index(x, y)] = (*background)[std::size_t(y)] >> x & 1;
     } else {
         for (int x = 0; x < width; ++x) {
             start(x, 0);
@@ -171,24 +178,46 @@ bool ReplaceIcon(TImageList& imageList, int index, const TBitmap& before, const 
 TIconFindings InspectIcon(const TBitmap& icon)
 {
     const std::vector<TKeyBlend> blends = FindFringe(icon);
-    const std::vector<std::uint8_t> nearKey = NearKeyPixels(icon, blends);
+    const int width = icon.Width();
     TIconFindings findings;
+    // The transparent pixels a row a word, for the holes of icons that fit one.
+    const bool rowsFit = width <= 64;
+    TRowBits transparent(rowsFit ? std::size_t(icon.Height()) : 0);
     bool anyOpaque = false;
     bool anyTransparent = false;
-    for (int y = 0, at = 0; y < icon.Height(); ++y)
-        for (int x = 0; x < icon.Width(); ++x, ++at) {
-            const bool transparent = icon.ScanLine(y)[x] == clFuchsia;
-            anyTransparent = anyTransparent || transparent;
-            anyOpaque = anyOpaque || !transparent;
+    for (int y = 0, at = 0; y < icon.Height(); ++y) {
+        const TColor* row = icon.ScanLine(y);
+        std::uint64_t bits = 0;
+        for (int x = 0; x < width; ++x, ++at) {
+            const TColor color = row[x];
+            if (color == clFuchsia) {
+                anyTransparent = true;
+                bits |= std::uint64_t(1) << (x & 63);
+                continue;
+            }
+            anyOpaque = true;
             if (blends[std::size_t(at)].fringe)
                 findings.fringe.push_back({x, y});
-            else if (nearKey[std::size_t(at)])
+            else if (NearKeyColour(color))
                 findings.nearKey.push_back({x, y});
         }
+        if (rowsFit)
+            transparent[std::size_t(y)] = bits;
+    }
     findings.empty = !anyOpaque;
     // Holes are transparent, so an icon without a transparent pixel has none.
-    if (anyOpaque && anyTransparent)
-        findings.holes = Holes(TIconMap(icon));
+    if (!anyOpaque || !anyTransparent)
+        return findings;
+    if (!rowsFit) {
+        findings.holes = Holes(TIconMap(icon), nullptr);
+        return findings;
+    }
+    const TRowBits background = Background(transparent, width);
+    for (std::size_t y = 0; y < transparent.size(); ++y)
+        if (transparent[y] & ~background[y]) {
+            findings.holes = Holes(TIconMap(icon), &background);
+            break;
+        }
     return findings;
 }
 

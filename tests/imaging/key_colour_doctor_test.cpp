@@ -123,6 +123,42 @@ TEST(IconFindings, SmallPicturesWithKnownFindings)
     EXPECT_EQ(FindingsSummary(InspectIcon(Filled(clFuchsia, 32, 32))), "empty");
 }
 
+// Artwork `width` wide with a transparent corridor that winds from the top border down one
+// column and up the next, across the whole icon, and a transparent 2 × 1 pocket walled in beside
+// the corridor's last column: the background is reached only through every turn.
+TBitmap WindingCorridor(int width)
+{
+    TBitmap icon = Filled(kArtwork, width, 32);
+    const int lastColumn = width - 4 - (width - 4) % 2;
+    for (int x = 1; x <= lastColumn; x += 2) {
+        for (int y = 1; y <= 30; ++y)
+            icon.SetPixel(x, y, clFuchsia);
+        const bool down = (x / 2) % 2 == 0;
+        if (x + 2 <= lastColumn)
+            icon.SetPixel(x + 1, down ? 30 : 1, clFuchsia);
+    }
+    icon.SetPixel(1, 0, clFuchsia);
+    icon.SetPixel(width - 2, 15, clFuchsia);
+    icon.SetPixel(width - 2, 16, clFuchsia);
+    return icon;
+}
+
+TEST(IconFindings, HolesAreFoundHoweverTheBackgroundWinds)
+{
+    // 32 and 64 wide take the rows as words, 70 wide the flood.
+    for (const int width : {32, 64, 70}) {
+        SCOPED_TRACE(width);
+        const TBitmap icon = WindingCorridor(width);
+        const TIconFindings findings = InspectIcon(icon);
+        ASSERT_EQ(findings.holes.size(), 1u);
+        EXPECT_EQ(findings.holes[0], (std::vector<TPixel>{{width - 2, 15}, {width - 2, 16}}));
+
+        TBitmap opened = icon;
+        opened.SetPixel(width - 1, 15, clFuchsia);
+        EXPECT_TRUE(InspectIcon(opened).holes.empty()) << "a pocket open to the border is background";
+    }
+}
+
 TEST(IconFindings, PinkArtworkKeepsItsInside)
 {
     // Pink artwork lies within kFringeMinContrast of magenta: no blend with it can be told. Its rim
