@@ -64,10 +64,11 @@ TVector NearestOnTriangle(const TVector& p, const TVector& a, const TVector& b, 
     return a + ab * (vb * scale) + ac * (vc * scale);
 }
 
-double DistanceToShades(const TVector& p, const TVector& artwork)
+// The distance from p to the nearest shade of `artwork`, squared.
+double DistanceToShades2(const TVector& p, const TVector& artwork)
 {
     const TVector away = p - NearestOnTriangle(p, artwork, kBlack, kWhite);
-    return std::sqrt(Dot(away, away));
+    return Dot(away, away);
 }
 
 double LeastAlpha(TColor p)
@@ -163,16 +164,18 @@ public:
         tables.explanations.resize(count_);
         tables.depth.clear();
         tables.outline.clear();
-        // Each loop does one thing over a row, so that the compiler can take it a vector at a time.
+        // Each loop does one thing over a row, through pointers and sizes of its own: a store of a
+        // byte might otherwise change any table's address or size, for all the compiler knows.
+        const int width = width_, stride = stride_;
         for (int y = 0; y < height_; ++y) {
             const TColor* row = icon.ScanLine(y);
             TColor* colour = colour_.data() + Index(0, y);
             std::uint8_t* kind = kind_.data() + Index(0, y);
             std::int32_t* length2 = length2_.data() + Index(0, y);
-            std::copy(row, row + width_, colour);
-            for (int x = 0; x < width_; ++x)
+            std::copy(row, row + width, colour);
+            for (int x = 0; x < width; ++x)
                 kind[x] = row[x] == clFuchsia ? kTransparent : kOpaque;
-            for (int x = 0; x < width_; ++x) {
+            for (int x = 0; x < width; ++x) {
                 const std::int32_t red = std::int32_t(row[x] & 0xFF) - 255, green = std::int32_t(row[x] >> 8 & 0xFF),
                                    blue = std::int32_t(row[x] >> 16 & 0xFF) - 255;
                 const std::int32_t squared = red * red + green * green + blue * blue;
@@ -181,16 +184,16 @@ public:
             }
         }
         // The outline: opaque pixels with a transparent one among their 8 neighbours.
-        std::vector<std::uint8_t>& column = tables.column;
-        column.resize(std::size_t(stride_));
+        tables.column.resize(std::size_t(stride));
+        std::uint8_t* column = tables.column.data();
         for (int y = 0; y < height_; ++y) {
             const std::uint8_t* here = kind_.data() + Index(0, y) - kMargin;
-            const std::uint8_t* above = here - stride_;
-            const std::uint8_t* below = here + stride_;
-            for (int x = 0; x < stride_; ++x)
-                column[std::size_t(x)] = above[x] | here[x] | below[x];
-            for (int x = kMargin; x < kMargin + width_; ++x)
-                if ((here[x] & kOpaque) && ((column[std::size_t(x) - 1] | column[std::size_t(x)] | column[std::size_t(x) + 1]) & kTransparent))
+            const std::uint8_t* above = here - stride;
+            const std::uint8_t* below = here + stride;
+            for (int x = 0; x < stride; ++x)
+                column[x] = above[x] | here[x] | below[x];
+            for (int x = kMargin; x < kMargin + width; ++x)
+                if ((here[x] & kOpaque) && ((column[x - 1] | column[x] | column[x + 1]) & kTransparent))
                     tables.outline.push_back(Index(x - kMargin, y));
         }
     }
@@ -279,21 +282,34 @@ private:
         return goesOn;
     }
 
-    // By the pixel's own decomposition, for a reading whose mostly-key alpha is `mostlyKeyAlpha`.
-    TExplanation ByDecomposition(std::size_t at, double mostlyKeyAlpha)
+    // By the pixel's own decomposition, for each reading that no blend with artwork explains it by.
+    void ByDecomposition(std::size_t at, TExplanations& explanations)
     {
+        static_assert(kCarefulReading.mostlyKeyAlpha <= kHaloReading.mostlyKeyAlpha);
         const TColor colour = colour_[at];
         const double alpha = LeastAlpha(colour);
-        if (alpha > kFringeShadowAlpha && alpha > mostlyKeyAlpha)
-            return {}; // as opaque as artwork: most pixels inside it end here
+        if (alpha > kFringeShadowAlpha && alpha > kHaloReading.mostlyKeyAlpha)
+            return; // as opaque as artwork: most pixels inside it end here
         const TVector decomposed = DecomposedColour(colour, alpha);
         const double lightest = std::max({ decomposed.red, decomposed.green, decomposed.blue });
         const double darkest = std::min({ decomposed.red, decomposed.green, decomposed.blue });
-        const bool dark = lightest <= kFringeShadowDarkness;
+        const bool shadow = alpha <= kFringeShadowAlpha && lightest <= kFringeShadowDarkness;
         const bool grey = lightest - darkest <= kFringeGreyness;
-        if ((alpha <= kFringeShadowAlpha && dark) || (alpha <= mostlyKeyAlpha && (grey || !ColourGoesOn(at))))
-            return { TExplanation::TKind::ByDecomposition, -1, float(alpha) };
-        return {};
+        int goesOn = -1; // not yet asked
+        auto explains = [&](const TFringeReading& reading) {
+            if (shadow)
+                return true;
+            if (alpha > reading.mostlyKeyAlpha)
+                return false;
+            if (!grey && goesOn < 0)
+                goesOn = ColourGoesOn(at);
+            return grey || !goesOn;
+        };
+        const TExplanation own { TExplanation::TKind::ByDecomposition, -1, float(alpha) };
+        if (!explanations.careful.Fringe() && explains(kCarefulReading))
+            explanations.careful = own;
+        if (!explanations.halo.Fringe() && explains(kHaloReading))
+            explanations.halo = own;
     }
 
     const TExplanations& Explain(std::size_t at)
@@ -337,7 +353,7 @@ private:
                 const bool nearerCareful = careful && (explanations.careful.source < 0 || offLine2 < nearestCareful);
                 if (offLine2 > limit * limit || !(nearerHalo || nearerCareful))
                     return;
-                if (std::sqrt(offLine2) > kFringeShadeRatio * DistanceToShades(p, Of(tried)))
+                if (offLine2 > kFringeShadeRatio * kFringeShadeRatio * DistanceToShades2(p, Of(tried)))
                     return;
                 const TExplanation blend { TExplanation::TKind::ByArtwork, int(from), float(share) };
                 if (nearerHalo) {
@@ -349,13 +365,7 @@ private:
                     nearestCareful = offLine2;
                 }
             });
-        if (!explanations.careful.Fringe())
-            explanations.careful = ByDecomposition(at, kCarefulReading.mostlyKeyAlpha);
-        if (!explanations.halo.Fringe())
-            explanations.halo
-                = explanations.careful.Fringe() && explanations.careful.kind == TExplanation::TKind::ByDecomposition
-                ? explanations.careful
-                : ByDecomposition(at, kHaloReading.mostlyKeyAlpha);
+        ByDecomposition(at, explanations);
         return explanations;
     }
 
@@ -389,11 +399,11 @@ private:
     std::vector<TKeyBlend> Blends(TReading reading) const
     {
         std::vector<TKeyBlend> blends(std::size_t(width_) * std::size_t(height_));
-        for (int y = 0; y < height_; ++y)
-            for (int x = 0; x < width_; ++x) {
-                const std::size_t at = Index(x, y);
-                if (tables_.fringe[at])
-                    blends[std::size_t(y) * std::size_t(width_) + std::size_t(x)] = Blend(reading, at);
+        // Every fringe pixel was explained on the way, and so is among those Grow took up.
+        for (const std::size_t at : tables_.pending)
+            if (tables_.fringe[at]) {
+                const std::size_t x = at % std::size_t(stride_) - kMargin, y = at / std::size_t(stride_) - kMargin;
+                blends[y * std::size_t(width_) + x] = Blend(reading, at);
             }
         return blends;
     }
