@@ -71,6 +71,14 @@ double DistanceToShades2(const TVector& p, const TVector& artwork)
     return Dot(away, away);
 }
 
+double Lightest(const TVector& colour) { return std::max({ colour.red, colour.green, colour.blue }); }
+
+// How far apart the channels lie: 0 for a grey.
+double Spread(const TVector& colour)
+{
+    return Lightest(colour) - std::min({ colour.red, colour.green, colour.blue });
+}
+
 double LeastAlpha(TColor p)
 {
     return std::max({ int(GetGValue(p)), 255 - GetRValue(p), 255 - GetBValue(p) }) / 255.0;
@@ -285,25 +293,32 @@ private:
     // By the pixel's own decomposition, for each reading that no blend with artwork explains it by.
     void ByDecomposition(std::size_t at, TExplanations& explanations)
     {
-        static_assert(kCarefulReading.mostlyKeyAlpha <= kHaloReading.mostlyKeyAlpha);
+        static_assert(kCarefulReading.mostlyKeyAlpha <= kHaloReading.mostlyKeyAlpha
+            && kCarefulReading.greyAlpha <= kHaloReading.greyAlpha);
         const TColor colour = colour_[at];
         const double alpha = LeastAlpha(colour);
-        if (alpha > kFringeShadowAlpha && alpha > kHaloReading.mostlyKeyAlpha)
+        if (alpha > std::max({ kFringeShadowAlpha, kHaloReading.mostlyKeyAlpha, kHaloReading.greyAlpha }))
             return; // as opaque as artwork: most pixels inside it end here
-        const TVector decomposed = DecomposedColour(colour, alpha);
-        const double lightest = std::max({ decomposed.red, decomposed.green, decomposed.blue });
-        const double darkest = std::min({ decomposed.red, decomposed.green, decomposed.blue });
-        const bool shadow = alpha <= kFringeShadowAlpha && lightest <= kFringeShadowDarkness;
-        const bool grey = lightest - darkest <= kFringeGreyness;
+        const bool shadow = alpha <= kFringeShadowAlpha && Lightest(DecomposedColour(colour, alpha)) <= kFringeShadowDarkness;
+        const bool greyAtLeast = Spread(DecomposedColour(colour, alpha)) <= kFringeGreyness;
+        double plain = 2; // the alpha of its plainest colour, when that is a grey
+        // Red and blue move together towards the key's, so a colour with them far apart is no grey
+        // at any alpha: their difference only grows as the key is taken out.
+        const bool mayBeGrey = std::abs(int(GetRValue(colour)) - int(GetBValue(colour))) <= kFringeGreyness;
+        if (!greyAtLeast && mayBeGrey && alpha <= kHaloReading.greyAlpha) {
+            const double plainest = PlainestAlpha(colour, alpha);
+            if (Spread(DecomposedColour(colour, plainest)) <= kFringeGreyness)
+                plain = plainest;
+        }
         int goesOn = -1; // not yet asked
         auto explains = [&](const TFringeReading& reading) {
-            if (shadow)
+            if (shadow || (greyAtLeast && alpha <= reading.greyAlpha))
                 return true;
-            if (alpha > reading.mostlyKeyAlpha)
+            if (alpha > reading.mostlyKeyAlpha && plain > reading.greyAlpha)
                 return false;
-            if (!grey && goesOn < 0)
+            if (goesOn < 0)
                 goesOn = ColourGoesOn(at);
-            return grey || !goesOn;
+            return !goesOn;
         };
         const TExplanation own { TExplanation::TKind::ByDecomposition, -1, float(alpha) };
         if (!explanations.careful.Fringe() && explains(kCarefulReading))

@@ -22,12 +22,14 @@
 // - p is explained when it is a blend with an artwork colour; or when its least alpha is at most
 //   kFringeShadowAlpha and its decomposed colour lies within kFringeShadowDarkness of black in
 //   every channel (a shadow or dark outline over the key); or when its least alpha is at most the
-//   mostly-key alpha (it is more key colour than anything else) and either its decomposed colour
-//   is a grey (its channels within kFringeGreyness of each other: translucent white or grey over
-//   the key, however wide) or no opaque neighbour further from the transparent pixels lies within
-//   kFringeSameColour of its colour (else its colour goes on into the artwork, and is the
-//   artwork's own, as pink artwork's is). Further from the transparent pixels: more steps through
-//   the 8 neighbours away from the nearest.
+//   reading's grey alpha and its decomposed colour is a grey (its channels within kFringeGreyness
+//   of each other: translucent white over the key, however wide); or when its colour does not go
+//   on into the artwork and either its least alpha is at most the mostly-key alpha (it is more
+//   key colour than anything else) or the plainest colour it can be a blend of (below) is a grey
+//   at an alpha no more than the grey alpha (translucent grey over the key). Its colour goes on
+//   when an opaque neighbour further from the transparent pixels lies within kFringeSameColour of
+//   it: then it is the artwork's own, as pink artwork's is. Further from the transparent pixels:
+//   more steps through the 8 neighbours away from the nearest.
 // - Fringe grows from the transparent pixels: an opaque pixel among the 8 neighbours of a
 //   transparent or a fringe pixel is fringe when it is explained, so that a soft edge is found
 //   however wide it is, and artwork that no chain of blends joins to the key is never taken.
@@ -60,9 +62,10 @@ constexpr double kFringeGreyness = 24.0;
 struct TFringeReading {
     double maximumShare;
     double mostlyKeyAlpha;
+    double greyAlpha;
 };
-constexpr TFringeReading kCarefulReading{0.75, 0.25};
-constexpr TFringeReading kHaloReading{0.95, 0.5};
+constexpr TFringeReading kCarefulReading{0.75, 0.25, 0.25};
+constexpr TFringeReading kHaloReading{0.95, 0.5, 0.9};
 constexpr double kHaloOutlineShare = 0.1;
 
 // What a fringe pixel is a blend of, as defined above: `artwork` over the key colour at `alpha`,

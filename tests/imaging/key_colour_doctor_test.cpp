@@ -287,6 +287,25 @@ TEST(IconFindings, ATranslucentWhitePageOverTheKeyIsFringeThroughout)
     EXPECT_EQ(mended.Pixel(8, 8), kArtwork);
 }
 
+TEST(IconFindings, AGreyGlowOverTheKeyIsFringeUpToItsAlmostOpaqueInside)
+{
+    // A blue square in a glow of grey 160, at 0.9 next to it and at 0.6 outside that: (170, 144,
+    // 170) and (198, 96, 198). The inner band is more grey than key colour, and no blend with the
+    // blue; it is a grey at its plainest, 160 at 229 / 255, and its colour stops at the blue.
+    TBitmap icon = HaloedCorner();
+    icon.SetBrushColor(BlendWithKey(RGB(160, 160, 160), 0.6));
+    icon.FillRect({16, 16, 30, 30});
+    icon.SetBrushColor(BlendWithKey(RGB(160, 160, 160), 0.9));
+    icon.FillRect({17, 17, 29, 29});
+    icon.SetBrushColor(kArtwork);
+    icon.FillRect({18, 18, 28, 28});
+    const TIconFindings findings = InspectIcon(icon);
+    EXPECT_EQ(findings.fringe.size(), std::size_t(14 * 14 - 12 * 12 + 14 * 14 - 10 * 10)) << "the ring and both bands";
+    EXPECT_EQ(UnflattenIcon(icon).Pixel(17, 20), (TRgba{160, 160, 160, 229}));
+    EXPECT_EQ(Defringe(icon, RGB(240, 240, 240)).Pixel(17, 20), CompositeOverMatte({160, 160, 160, 229}, RGB(240, 240, 240)));
+    EXPECT_EQ(Defringe(icon, RGB(240, 240, 240)).Pixel(20, 20), kArtwork);
+}
+
 TEST(Defringe, AThinGreyLineOverTheKeyBecomesThatGreyOverTheMatte)
 {
     // A line of grey 157 at 0.74 over the key, (182, 116, 182), with no artwork of its colour
