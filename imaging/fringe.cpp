@@ -190,6 +190,8 @@ public:
                 // A colour near the key lends no line: a blend with it cannot be told apart.
                 length2[x] = squared >= kMinContrast2 ? squared : 0;
             }
+            for (int x = 0; x < width; ++x)
+                longest2_ = std::max(longest2_, length2[x]);
         }
         // The outline: opaque pixels with a transparent one among their 8 neighbours.
         tables.column.resize(std::size_t(stride));
@@ -341,12 +343,18 @@ private:
         // The artwork colour whose line passes nearest, for each reading's largest share.
         double nearestCareful = 0, nearestHalo = 0;
         // No artwork colour explains a pixel as far from the key as the farthest of them, or nearly:
-        // its share would be too large. Most pixels inside the artwork are ruled out so, at a look
-        // at each neighbour's line.
-        std::int32_t longest2 = 0;
-        ForNeighbours<kFringeSearchRadius>(at, [&](std::size_t from) { longest2 = std::max(longest2, length2_[from]); });
-        const bool mayBlend = offset2 < kHaloReading.maximumShare * kHaloReading.maximumShare * double(longest2)
-                + kFringeLineTolerance * kFringeLineTolerance;
+        // its share would be too large. Most pixels inside the artwork are ruled out so: by the
+        // farthest colour of the whole icon in flat artwork, else at a look at each neighbour's line.
+        auto mayBlendWith = [&](std::int32_t longest2) {
+            return offset2 < kHaloReading.maximumShare * kHaloReading.maximumShare * double(longest2)
+                    + kFringeLineTolerance * kFringeLineTolerance;
+        };
+        bool mayBlend = mayBlendWith(longest2_);
+        if (mayBlend) {
+            std::int32_t longest2 = 0;
+            ForNeighbours<kFringeSearchRadius>(at, [&](std::size_t from) { longest2 = std::max(longest2, length2_[from]); });
+            mayBlend = mayBlendWith(longest2);
+        }
         // A colour just tried explains no better a second time; in flat artwork most neighbours repeat.
         TColor tried = clFuchsia;
         if (mayBlend)
@@ -454,6 +462,7 @@ private:
     std::vector<std::uint8_t>& kind_;
     std::vector<std::int32_t>& length2_;
     std::vector<std::uint8_t>& explained_;
+    std::int32_t longest2_ = 0; // the largest length of a line, squared, in the whole icon
 };
 
 } // namespace
