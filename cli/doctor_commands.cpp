@@ -104,8 +104,9 @@ TCheckResult Check(const std::vector<std::filesystem::path>& skins, bool quiet, 
         TCheckResult skin;
         try {
             const TImageList slots = LoadSkin(file);
+            const std::vector<TIconFindings> findings = InspectIcons(slots);
             for (int slot = 0; slot < slots.Count(); ++slot)
-                for (const auto& [kind, line] : FindingLines(InspectIcon(slots, slot))) {
+                for (const auto& [kind, line] : FindingLines(findings[std::size_t(slot)])) {
                     const bool fails = failOn.contains(kind);
                     ++(fails ? skin.failing : skin.notes);
                     if (!quiet)

@@ -7,6 +7,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <exception>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -239,6 +241,40 @@ std::string FindingsSummary(const TIconFindings& findings)
 TIconFindings InspectIcon(const TImageList& imageList, int index)
 {
     return InspectIcon(RenderSlotIcon(imageList, index));
+}
+
+std::vector<TIconFindings> InspectIcons(const TImageList& imageList)
+{
+    // Fewer icons than this a thread would take longer to start than to inspect.
+    constexpr int kLeastIconsAThread = 64;
+    const int count = imageList.Count();
+    std::vector<TIconFindings> findings(std::size_t(std::max(count, 0)));
+    const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, std::max(1, count / kLeastIconsAThread));
+    auto inspect = [&](int first, int last) {
+        for (int index = first; index < last; ++index)
+            findings[std::size_t(index)] = InspectIcon(imageList, index);
+    };
+    std::vector<std::thread> helpers;
+    std::vector<std::exception_ptr> failures(static_cast<std::size_t>(threads));
+    for (int helper = 1; helper < threads; ++helper)
+        helpers.emplace_back([&, helper] {
+            try {
+                inspect(count * helper / threads, count * (helper + 1) / threads);
+            } catch (...) {
+                failures[std::size_t(helper)] = std::current_exception();
+            }
+        });
+    try {
+        inspect(0, count / threads);
+    } catch (...) {
+        failures[0] = std::current_exception();
+    }
+    for (std::thread& helper : helpers)
+        helper.join();
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+    return findings;
 }
 
 TBitmap Defringe(const TBitmap& icon, TColor matte)

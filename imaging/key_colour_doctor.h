@@ -44,6 +44,9 @@ TIconFindings InspectIcon(const TBitmap& icon);
 // "14 fringe pixels, 1 hole": every kind found, counted; empty when the icon is clean.
 std::string FindingsSummary(const TIconFindings& findings);
 TIconFindings InspectIcon(const TImageList& imageList, int index);
+// Every icon of the slot list, in order: shared among the processor's cores when there are many,
+// as on a big strip.
+std::vector<TIconFindings> InspectIcons(const TImageList& imageList);
 
 // Each fringe pixel, by the blend it is (fringe.h): below one half of its artwork it becomes
 // transparent, otherwise its artwork colour at that alpha over `matte` by the matte rule, so that

@@ -159,6 +159,32 @@ TEST(IconFindings, HolesAreFoundHoweverTheBackgroundWinds)
     }
 }
 
+TEST(IconFindings, EveryIconOfABigListIsInspectedInItsPlace)
+{
+    // Enough icons to be shared among threads, each with a near-key dot at a place of its own, so
+    // that a slot's findings in another's place show.
+    const TBitmap kinds[] = { RingedSquare(0.5), AntiAliasedDisc(), WindingCorridor(32), Filled(clFuchsia, 32, 32) };
+    std::vector<TBitmap> icons;
+    for (int index = 0; index < 1000; ++index) {
+        TBitmap icon = kinds[index % 4];
+        icon.SetPixel(index % 29 + 1, index / 29 % 29 + 1, RGB(250, 5, 250));
+        icons.push_back(std::move(icon));
+    }
+    TImageList list(32, 32);
+    list.AddMasked(icons, clFuchsia);
+    const std::vector<TIconFindings> findings = InspectIcons(list);
+    ASSERT_EQ(findings.size(), icons.size());
+    for (std::size_t index = 0; index < icons.size(); ++index) {
+        const TIconFindings alone = InspectIcon(list, int(index));
+        EXPECT_EQ(findings[index].fringe, alone.fringe) << index;
+        EXPECT_EQ(findings[index].nearKey, alone.nearKey) << index;
+        EXPECT_EQ(findings[index].holes, alone.holes) << index;
+        EXPECT_EQ(findings[index].empty, alone.empty) << index;
+    }
+    EXPECT_EQ(findings[3].fringe, (std::vector<TPixel> { { 4, 1 } })) << "the dot beside the key is the empty icon's only finding";
+    EXPECT_TRUE(InspectIcons(TImageList(32, 32)).empty());
+}
+
 TEST(IconFindings, PinkArtworkKeepsItsInside)
 {
     // Pink artwork lies within kFringeMinContrast of magenta: no blend with it can be told. Its rim
