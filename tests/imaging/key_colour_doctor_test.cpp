@@ -49,6 +49,16 @@ TBitmap AntiAliasedDisc()
     return icon;
 }
 
+// `icon` with each rectangle filled in turn, the last on top.
+TBitmap Painted(TBitmap icon, std::initializer_list<std::pair<TColor, TRect>> fills)
+{
+    for (const auto& [colour, rect] : fills) {
+        icon.SetBrushColor(colour);
+        icon.FillRect(rect);
+    }
+    return icon;
+}
+
 int CountWhere(const TBitmap& icon, auto predicate)
 {
     int count = 0;
@@ -269,13 +279,9 @@ TEST(IconFindings, AShadowOverTheKeyIsFringeAndDefringeMakesItAShadowOverTheMatt
 {
     // A blue square with a shadow to its right and below, black at 0.6 and then at 0.25 over the
     // key: (102, 0, 102) and (191, 0, 191).
-    TBitmap icon = Filled(clFuchsia, 32, 32);
-    icon.SetBrushColor(BlendWithKey(RGB(0, 0, 0), 0.25));
-    icon.FillRect({10, 10, 26, 26});
-    icon.SetBrushColor(BlendWithKey(RGB(0, 0, 0), 0.6));
-    icon.FillRect({9, 9, 25, 25});
-    icon.SetBrushColor(kArtwork);
-    icon.FillRect({8, 8, 24, 24});
+    const TBitmap icon = Painted(Filled(clFuchsia, 32, 32), { { BlendWithKey(RGB(0, 0, 0), 0.25), { 10, 10, 26, 26 } },
+                                                              { BlendWithKey(RGB(0, 0, 0), 0.6), { 9, 9, 25, 25 } },
+                                                              { kArtwork, { 8, 8, 24, 24 } } });
     const TIconFindings findings = InspectIcon(icon);
     EXPECT_EQ(findings.fringe.size(), std::size_t(2 * (16 * 16 - 15 * 15))) << "both bands, no more";
     const TColor matte = RGB(240, 240, 240);
@@ -318,13 +324,9 @@ TEST(IconFindings, AGreyGlowOverTheKeyIsFringeUpToItsAlmostOpaqueInside)
     // A blue square in a glow of grey 160, at 0.9 next to it and at 0.6 outside that: (170, 144,
     // 170) and (198, 96, 198). The inner band is more grey than key colour, and no blend with the
     // blue; it is a grey at its plainest, 160 at 229 / 255, and its colour stops at the blue.
-    TBitmap icon = HaloedCorner();
-    icon.SetBrushColor(BlendWithKey(RGB(160, 160, 160), 0.6));
-    icon.FillRect({16, 16, 30, 30});
-    icon.SetBrushColor(BlendWithKey(RGB(160, 160, 160), 0.9));
-    icon.FillRect({17, 17, 29, 29});
-    icon.SetBrushColor(kArtwork);
-    icon.FillRect({18, 18, 28, 28});
+    const TBitmap icon = Painted(HaloedCorner(), { { BlendWithKey(RGB(160, 160, 160), 0.6), { 16, 16, 30, 30 } },
+                                                   { BlendWithKey(RGB(160, 160, 160), 0.9), { 17, 17, 29, 29 } },
+                                                   { kArtwork, { 18, 18, 28, 28 } } });
     const TIconFindings findings = InspectIcon(icon);
     EXPECT_EQ(findings.fringe.size(), std::size_t(14 * 14 - 12 * 12 + 14 * 14 - 10 * 10)) << "the ring and both bands";
     EXPECT_EQ(UnflattenIcon(icon).Pixel(17, 20), (TRgba{160, 160, 160, 229}));
