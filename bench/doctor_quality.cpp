@@ -5,6 +5,8 @@
 // - recall: of the pixels with alpha 16 to 224 in the artwork, the share the doctor finds in the
 //   naive export as fringe or near-key;
 // - false alarms: fringe and near-key pixels it finds in the proper export, and in how many icons;
+// - opaque taken: of the pixels opaque in the artwork, the share it finds in the naive export, as
+//   blends they are not;
 // - unflatten: of the pixels of UnflattenIcon then the matte rule, the share within 4 levels a
 //   channel of the proper export, their mean and worst difference (a pixel that should be
 //   transparent and is not, or the other way, counts as 255).
@@ -41,7 +43,8 @@ int Difference(TColor a, TColor b)
 }
 
 struct TTally {
-    long icons = 0, blended = 0, found = 0, falsePixels = 0, falseIcons = 0, pixels = 0, within = 0;
+    long icons = 0, blended = 0, found = 0, falsePixels = 0, falseIcons = 0, pixels = 0, within = 0, opaque = 0,
+         opaqueTaken = 0;
     double differences = 0;
     int worst = 0;
 };
@@ -68,6 +71,10 @@ void Measure(const TRgbaPicture& art, TTally& tally)
                 ++tally.blended;
                 tally.found += flagged[std::size_t(y * art.Width() + x)];
             }
+            if (alpha == 255) {
+                ++tally.opaque;
+                tally.opaqueTaken += flagged[std::size_t(y * art.Width() + x)];
+            }
             const int difference = Difference(recovered.Pixel(x, y), proper.Pixel(x, y));
             ++tally.pixels;
             tally.within += difference <= 4;
@@ -84,7 +91,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: doctor_quality FOLDER...\n");
         return 2;
     }
-    std::printf("%-34s %6s %8s %16s %10s %7s %5s\n", "icons of", "icons", "recall", "false alarms", "unflatten", "mean", "worst");
+    std::printf("%-34s %6s %8s %16s %13s %10s %7s %5s\n", "icons of", "icons", "recall", "false alarms", "opaque taken",
+                "unflatten", "mean", "worst");
     for (int at = 1; at < argc; ++at) {
         TTally tally;
         std::error_code error;
@@ -103,8 +111,9 @@ int main(int argc, char** argv)
         }
         if (tally.icons == 0)
             continue;
-        std::printf("%-34s %6ld %7.2f%% %7ld in %4ld %9.2f%% %7.2f %5d\n", argv[at], tally.icons,
+        std::printf("%-34s %6ld %7.2f%% %7ld in %4ld %12.2f%% %9.2f%% %7.2f %5d\n", argv[at], tally.icons,
                     100.0 * double(tally.found) / double(std::max(1L, tally.blended)), tally.falsePixels, tally.falseIcons,
+                    100.0 * double(tally.opaqueTaken) / double(std::max(1L, tally.opaque)),
                     100.0 * double(tally.within) / double(tally.pixels), tally.differences / double(tally.pixels), tally.worst);
     }
     return 0;
