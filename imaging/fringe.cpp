@@ -370,11 +370,12 @@ private:
                 const double offLine2 = std::max(0.0, offset2 - share * share * length2);
                 if (offLine2 > kFringeLineTolerance * kFringeLineTolerance)
                     return;
-                const double limit = std::min(kFringeLineTolerance, kFringeLineSlope * (1 - share) * std::sqrt(length2));
+                // Within kFringeLineSlope times its distance from A along the line, squared.
+                const double slope = kFringeLineSlope * (1 - share);
                 const bool careful = share < kCarefulReading.maximumShare;
                 const bool nearerHalo = explanations.halo.source < 0 || offLine2 < nearestHalo;
                 const bool nearerCareful = careful && (explanations.careful.source < 0 || offLine2 < nearestCareful);
-                if (offLine2 > limit * limit || !(nearerHalo || nearerCareful))
+                if (offLine2 > slope * slope * length2 || !(nearerHalo || nearerCareful))
                     return;
                 if (offLine2 > kFringeShadeRatio * kFringeShadeRatio * DistanceToShades2(p, Of(tried)))
                     return;
