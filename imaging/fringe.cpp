@@ -393,8 +393,22 @@ private:
         return explanations;
     }
 
+    // Whether the pixel is mostly key colour by the halo reading and black or white over it, as
+    // translucent black and white inside flattened artwork are.
+    static bool MostlyKeyBlackOrWhite(TColor colour)
+    {
+        // The least alpha's numerator first: most pixels of the artwork end here, undivided.
+        if (std::max({ int(GetGValue(colour)), 255 - GetRValue(colour), 255 - GetBValue(colour) })
+            > kHaloReading.mostlyKeyAlpha * 255)
+            return false;
+        const double alpha = LeastAlpha(colour);
+        const TVector decomposed = DecomposedColour(colour, alpha);
+        return Lightest(decomposed) <= kFringeShadowDarkness || Spread(decomposed) <= kFringeGreyness;
+    }
+
     // Which pixels are fringe by `reading`, into the fringe table: grown from the outline through
-    // explained pixels.
+    // explained pixels, and by the halo reading from every pixel mostly key colour and black or
+    // white over it too, which no chain of blends need join to the outline.
     void Grow(TReading reading)
     {
         std::vector<std::uint8_t>& fringe = Cleared(tables_.fringe);
@@ -403,6 +417,13 @@ private:
             queued[at] = 1;
         std::vector<std::size_t>& pending = tables_.pending;
         pending = tables_.outline;
+        if (reading == &TExplanations::halo)
+            for (int y = 0; y < height_; ++y)
+                for (std::size_t at = Index(0, y), end = at + std::size_t(width_); at < end; ++at)
+                    if (Opaque(at) && !queued[at] && MostlyKeyBlackOrWhite(colour_[at])) {
+                        queued[at] = 1;
+                        pending.push_back(at);
+                    }
         for (std::size_t next = 0; next < pending.size(); ++next) {
             const std::size_t at = pending[next];
             if (!(Explain(at).*reading).Fringe())

@@ -33,6 +33,10 @@
 // - Fringe grows from the transparent pixels: an opaque pixel among the 8 neighbours of a
 //   transparent or a fringe pixel is fringe when it is explained, so that a soft edge is found
 //   however wide it is, and artwork that no chain of blends joins to the key is never taken.
+//   By the halo reading it also grows from every pixel whose least alpha is at most the
+//   mostly-key alpha and whose decomposed colour is within kFringeShadowDarkness of black or a
+//   grey, wherever it lies: translucent black or white inside flattened artwork, walled in by
+//   opaque pixels.
 // - It is read twice over. The careful reading (kCarefulReading) holds for every icon. When at
 //   least kHaloOutlineShare of the outline (the opaque pixels touching a transparent one) is
 //   fringe by it, the icon was flattened onto the key colour, and the halo reading

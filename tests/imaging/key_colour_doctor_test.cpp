@@ -334,6 +334,19 @@ TEST(IconFindings, AGreyGlowOverTheKeyIsFringeUpToItsAlmostOpaqueInside)
     EXPECT_EQ(Defringe(icon, RGB(240, 240, 240)).Pixel(20, 20), kArtwork);
 }
 
+TEST(IconFindings, TranslucentBlackWalledInByArtworkIsFringeOnlyInAFlattenedIcon)
+{
+    // Black at 0.35 over the key, (166, 0, 166), inside an opaque black frame: no chain of blends
+    // joins it to the outline. Beside a haloed square it is a translucent panel flattened onto the
+    // key; in an icon with a clean outline it is purple artwork.
+    const std::initializer_list<std::pair<TColor, TRect>> panel { { clBlack, { 16, 16, 30, 30 } },
+                                                                  { BlendWithKey(clBlack, 0.35), { 18, 18, 28, 28 } } };
+    EXPECT_EQ(InspectIcon(Painted(HaloedCorner(), panel)).fringe.size(), std::size_t(14 * 14 - 12 * 12 + 10 * 10))
+        << "the ring and the panel";
+    EXPECT_EQ(UnflattenIcon(Painted(HaloedCorner(), panel)).Pixel(20, 20), (TRgba{0, 0, 0, 89}));
+    EXPECT_TRUE(InspectIcon(Painted(Filled(clFuchsia, 32, 32), panel)).fringe.empty());
+}
+
 TEST(Defringe, AThinGreyLineOverTheKeyBecomesThatGreyOverTheMatte)
 {
     // A line of grey 157 at 0.74 over the key, (182, 116, 182), with no artwork of its colour
