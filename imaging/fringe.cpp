@@ -397,9 +397,10 @@ private:
     // translucent black and white inside flattened artwork are.
     static bool MostlyKeyBlackOrWhite(TColor colour)
     {
-        // The least alpha's numerator first: most pixels of the artwork end here, undivided.
-        if (std::max({ int(GetGValue(colour)), 255 - GetRValue(colour), 255 - GetBValue(colour) })
-            > kHaloReading.mostlyKeyAlpha * 255)
+        // The least alpha's numerator first, against the largest it may be: most pixels of the
+        // artwork end here, undivided.
+        constexpr int kMostlyKeyLevel = int(kHaloReading.mostlyKeyAlpha * 255);
+        if (std::max({ int(GetGValue(colour)), 255 - GetRValue(colour), 255 - GetBValue(colour) }) > kMostlyKeyLevel)
             return false;
         const double alpha = LeastAlpha(colour);
         const TVector decomposed = DecomposedColour(colour, alpha);
@@ -420,7 +421,7 @@ private:
         if (reading == &TExplanations::halo)
             for (int y = 0; y < height_; ++y)
                 for (std::size_t at = Index(0, y), end = at + std::size_t(width_); at < end; ++at)
-                    if (Opaque(at) && !queued[at] && MostlyKeyBlackOrWhite(colour_[at])) {
+                    if (colour_[at] != clFuchsia && MostlyKeyBlackOrWhite(colour_[at]) && !queued[at]) {
                         queued[at] = 1;
                         pending.push_back(at);
                     }
