@@ -69,7 +69,7 @@ struct TFringeReading {
     double greyAlpha;
 };
 constexpr TFringeReading kCarefulReading{0.75, 0.25, 0.25};
-constexpr TFringeReading kHaloReading{0.95, 0.5, 0.9};
+constexpr TFringeReading kHaloReading{0.98, 0.5, 0.9};
 constexpr double kHaloOutlineShare = 0.1;
 
 // What a fringe pixel is a blend of, as defined above: `artwork` over the key colour at `alpha`,
