@@ -71,7 +71,10 @@ double DistanceToShades2(const TVector& p, const TVector& artwork)
     return Dot(away, away);
 }
 
-double Lightest(const TVector& colour) { return std::max({ colour.red, colour.green, colour.blue }); }
+double Lightest(const TVector& colour)
+{
+    return std::max({ colour.red, colour.green, colour.blue });
+}
 
 // How far apart the channels lie: 0 for a grey.
 double Spread(const TVector& colour)
@@ -301,7 +304,8 @@ private:
         const double alpha = LeastAlpha(colour);
         if (alpha > std::max({ kFringeShadowAlpha, kHaloReading.mostlyKeyAlpha, kHaloReading.greyAlpha }))
             return; // as opaque as artwork: most pixels inside it end here
-        const bool shadow = alpha <= kFringeShadowAlpha && Lightest(DecomposedColour(colour, alpha)) <= kFringeShadowDarkness;
+        const bool shadow
+            = alpha <= kFringeShadowAlpha && Lightest(DecomposedColour(colour, alpha)) <= kFringeShadowDarkness;
         const bool greyAtLeast = Spread(DecomposedColour(colour, alpha)) <= kFringeGreyness;
         double plain = 2; // the alpha of its plainest colour, when that is a grey
         // Red and blue move together towards the key's, so a colour with them far apart is no grey
@@ -347,12 +351,13 @@ private:
         // farthest colour of the whole icon in flat artwork, else at a look at each neighbour's line.
         auto mayBlendWith = [&](std::int32_t longest2) {
             return offset2 < kHaloReading.maximumShare * kHaloReading.maximumShare * double(longest2)
-                    + kFringeLineTolerance * kFringeLineTolerance;
+                + kFringeLineTolerance * kFringeLineTolerance;
         };
         bool mayBlend = mayBlendWith(longest2_);
         if (mayBlend) {
             std::int32_t longest2 = 0;
-            ForNeighbours<kFringeSearchRadius>(at, [&](std::size_t from) { longest2 = std::max(longest2, length2_[from]); });
+            ForNeighbours<kFringeSearchRadius>(
+                at, [&](std::size_t from) { longest2 = std::max(longest2, length2_[from]); });
             mayBlend = mayBlendWith(longest2);
         }
         // A colour just tried explains no better a second time; in flat artwork most neighbours repeat.
