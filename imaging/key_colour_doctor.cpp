@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -250,27 +251,28 @@ std::vector<TIconFindings> InspectIcons(const TImageList& imageList)
     const int count = imageList.Count();
     std::vector<TIconFindings> findings(std::size_t(std::max(count, 0)));
     const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, std::max(1, count / kLeastIconsAThread));
-    auto inspect = [&](int first, int last) {
-        for (int index = first; index < last; ++index)
-            findings[std::size_t(index)] = InspectIcon(imageList, index);
-    };
-    std::vector<std::thread> helpers;
+    // Share `share` of the icons, its failure kept for after every share is done.
     std::vector<std::exception_ptr> failures(static_cast<std::size_t>(threads));
-    for (int helper = 1; helper < threads; ++helper)
-        helpers.emplace_back([&, helper] {
+    auto inspect = [&](int share) {
+        try {
+            for (int index = count * share / threads; index < count * (share + 1) / threads; ++index)
+                findings[std::size_t(index)] = InspectIcon(imageList, index);
+        } catch (...) {
+            failures[std::size_t(share)] = std::current_exception();
+        }
+    };
+    {
+        // Joined as they go out of scope, whatever happens.
+        std::vector<std::jthread> helpers;
+        for (int share = 1; share < threads; ++share) {
             try {
-                inspect(count * helper / threads, count * (helper + 1) / threads);
-            } catch (...) {
-                failures[std::size_t(helper)] = std::current_exception();
+                helpers.emplace_back(inspect, share);
+            } catch (const std::system_error&) {
+                inspect(share); // no thread to be had: this one takes the share
             }
-        });
-    try {
-        inspect(0, count / threads);
-    } catch (...) {
-        failures[0] = std::current_exception();
+        }
+        inspect(0);
     }
-    for (std::thread& helper : helpers)
-        helper.join();
     for (const std::exception_ptr& failure : failures)
         if (failure)
             std::rethrow_exception(failure);
