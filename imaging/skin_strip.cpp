@@ -32,10 +32,9 @@ void ComposeStrip(TBitmap* Bitmap, const TImageList* ImageList, TColor BackColor
 TBitmap RenderSlotIcon(const TImageList& imageList, int slot)
 {
     TBitmap icon;
-    icon.SetWidth(kIconSize);
-    icon.SetHeight(kIconSize);
+    // Made the key colour at once, rather than black and then filled.
+    icon.Assign(kIconSize, kIconSize, TPixels(std::size_t(kIconSize) * kIconSize, clFuchsia));
     icon.SetBrushColor(clFuchsia);
-    icon.FillRect({0, 0, kIconSize, kIconSize});
     imageList.GetBitmap(slot, icon);
     return icon;
 }
