@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -193,6 +195,26 @@ TEST(IconFindings, EveryIconOfABigListIsInspectedInItsPlace)
     }
     EXPECT_EQ(findings[3].fringe, (std::vector<TPixel> { { 4, 1 } })) << "the dot beside the key is the empty icon's only finding";
     EXPECT_TRUE(InspectIcons(TImageList(32, 32)).empty());
+}
+
+TEST(IconFindings, AnIconReadAfterABiggerOneIsReadAsOnItsOwn)
+{
+    // The finder keeps its tables from icon to icon in each thread: a thread of its own reads the
+    // disc fresh, and this one after a wider, taller haloed picture whose tables are bigger.
+    const TBitmap disc = AntiAliasedDisc();
+    std::vector<TKeyBlend> fresh;
+    std::thread([&] { fresh = FindFringe(disc); }).join();
+    const TBitmap wide = Painted(Filled(clFuchsia, 70, 40),
+        { { BlendWithKey(kArtwork, 0.5), { 3, 3, 67, 37 } }, { kArtwork, { 4, 4, 66, 36 } } });
+    ASSERT_EQ(InspectIcon(wide).fringe.size(), std::size_t(64 * 34 - 62 * 32));
+    const std::vector<TKeyBlend> after = FindFringe(disc);
+    ASSERT_EQ(after.size(), fresh.size());
+    for (std::size_t at = 0; at < after.size(); ++at) {
+        EXPECT_EQ(after[at].fringe, fresh[at].fringe) << at;
+        EXPECT_EQ(after[at].artwork, fresh[at].artwork) << at;
+        EXPECT_EQ(after[at].alpha, fresh[at].alpha) << at;
+    }
+    EXPECT_GT(std::count_if(after.begin(), after.end(), [](const TKeyBlend& blend) { return blend.fringe; }), 30);
 }
 
 TEST(IconFindings, PinkArtworkKeepsItsInside)
