@@ -503,8 +503,6 @@ int main(int argc, char** argv)
     }
     const std::string skin = "skin/load-compose-save/576x32/";
     std::printf("%-32s %14s %14s\n", "skin path, 576x32", "", Ratio(reporter, skin + "ours", skin + "qt").c_str());
-    if (const auto inspect = reporter.times.find("doctor/inspect/18-icons"); inspect != reporter.times.end())
-        std::printf("doctor: InspectIcon %.1f us an icon\n", inspect->second / 18 / 1000);
     PrintBars(reporter);
     return 0;
 }

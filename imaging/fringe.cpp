@@ -71,15 +71,17 @@ double DistanceToShades2(const TVector& p, const TVector& artwork)
     return Dot(away, away);
 }
 
-double Lightest(const TVector& colour)
+// Within kFringeShadowDarkness of black in every channel: a shadow's colour.
+bool Dark(const TVector& colour)
 {
-    return std::max({ colour.red, colour.green, colour.blue });
+    return std::max({ colour.red, colour.green, colour.blue }) <= kFringeShadowDarkness;
 }
 
-// How far apart the channels lie: 0 for a grey.
-double Spread(const TVector& colour)
+// Its channels within kFringeGreyness of each other.
+bool Grey(const TVector& colour)
 {
-    return Lightest(colour) - std::min({ colour.red, colour.green, colour.blue });
+    return std::max({ colour.red, colour.green, colour.blue }) - std::min({ colour.red, colour.green, colour.blue })
+        <= kFringeGreyness;
 }
 
 double LeastAlpha(TColor p)
@@ -304,16 +306,16 @@ private:
         const double alpha = LeastAlpha(colour);
         if (alpha > std::max({ kFringeShadowAlpha, kHaloReading.mostlyKeyAlpha, kHaloReading.greyAlpha }))
             return; // as opaque as artwork: most pixels inside it end here
-        const bool shadow
-            = alpha <= kFringeShadowAlpha && Lightest(DecomposedColour(colour, alpha)) <= kFringeShadowDarkness;
-        const bool greyAtLeast = Spread(DecomposedColour(colour, alpha)) <= kFringeGreyness;
+        const TVector decomposed = DecomposedColour(colour, alpha);
+        const bool shadow = alpha <= kFringeShadowAlpha && Dark(decomposed);
+        const bool greyAtLeast = Grey(decomposed);
         double plain = 2; // the alpha of its plainest colour, when that is a grey
         // Red and blue move together towards the key's, so a colour with them far apart is no grey
         // at any alpha: their difference only grows as the key is taken out.
         const bool mayBeGrey = std::abs(int(GetRValue(colour)) - int(GetBValue(colour))) <= kFringeGreyness;
         if (!greyAtLeast && mayBeGrey && alpha <= kHaloReading.greyAlpha) {
             const double plainest = PlainestAlpha(colour, alpha);
-            if (Spread(DecomposedColour(colour, plainest)) <= kFringeGreyness)
+            if (Grey(DecomposedColour(colour, plainest)))
                 plain = plainest;
         }
         int goesOn = -1; // not yet asked
@@ -409,7 +411,7 @@ private:
             return false;
         const double alpha = LeastAlpha(colour);
         const TVector decomposed = DecomposedColour(colour, alpha);
-        return Lightest(decomposed) <= kFringeShadowDarkness || Spread(decomposed) <= kFringeGreyness;
+        return Dark(decomposed) || Grey(decomposed);
     }
 
     // Which pixels are fringe by `reading`, into the fringe table: grown from the outline through

@@ -46,15 +46,18 @@ bool NearKeyColour(TColor color)
            255 - int(GetBValue(color)) <= kNearKeyDistance;
 }
 
-// Near-key pixels: opaque, near the key in colour, and no fringe.
+// A near-key pixel: opaque, near the key in colour, and no fringe.
+bool NearKey(TColor color, const TKeyBlend& blend)
+{
+    return color != clFuchsia && !blend.fringe && NearKeyColour(color);
+}
+
 std::vector<std::uint8_t> NearKeyPixels(const TBitmap& icon, const std::vector<TKeyBlend>& blends)
 {
     std::vector<std::uint8_t> nearKey(blends.size());
     for (int y = 0, at = 0; y < icon.Height(); ++y)
-        for (int x = 0; x < icon.Width(); ++x, ++at) {
-            const TColor color = icon.ScanLine(y)[x];
-            nearKey[std::size_t(at)] = color != clFuchsia && !blends[std::size_t(at)].fringe && NearKeyColour(color);
-        }
+        for (int x = 0; x < icon.Width(); ++x, ++at)
+            nearKey[std::size_t(at)] = NearKey(icon.ScanLine(y)[x], blends[std::size_t(at)]);
     return nearKey;
 }
 
@@ -201,7 +204,7 @@ TIconFindings InspectIcon(const TBitmap& icon)
             anyOpaque = true;
             if (blends[std::size_t(at)].fringe)
                 findings.fringe.push_back({x, y});
-            else if (NearKeyColour(color))
+            else if (NearKey(color, blends[std::size_t(at)]))
                 findings.nearKey.push_back({x, y});
         }
         if (rowsFit)
