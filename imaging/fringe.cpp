@@ -119,6 +119,24 @@ double PlainestAlpha(TColor p, double least)
     return 1 / best;
 }
 
+// The key's share in p as a blend of the key with a shade of `artwork` towards `end`, black or
+// white: p = u·A + v·K + (1 − u − v)·end nearest p in the plane of the three, with u > 0, v at
+// least kFringeShadeKeyShare and u + v at most 1; 0 when p lies further than
+// kFringeShadeTolerance from that plane or no such blend fits.
+double KeyShareOfShadeBlend(const TVector& p, const TVector& artwork, const TVector& end)
+{
+    const TVector a = artwork - end, k = kKey - end, q = p - end;
+    const double aa = Dot(a, a), ak = Dot(a, k), kk = Dot(k, k), qa = Dot(q, a), qk = Dot(q, k);
+    const double determinant = aa * kk - ak * ak;
+    if (determinant <= 1) // the artwork lies on the line from `end` to the key: no plane
+        return 0;
+    const double u = (qa * kk - qk * ak) / determinant, v = (qk * aa - qa * ak) / determinant;
+    if (u <= 0 || v < kFringeShadeKeyShare || u + v > 1)
+        return 0;
+    const TVector off = q - a * u - k * v;
+    return Dot(off, off) <= kFringeShadeTolerance * kFringeShadeTolerance ? v : 0;
+}
+
 TColor Rounded(const TVector& colour)
 {
     auto channel = [](double value) { return std::uint8_t(std::clamp(std::lround(value), 0L, 255L)); };
@@ -126,12 +144,12 @@ TColor Rounded(const TVector& colour)
 }
 
 // How a pixel is explained as a blend with the key: by an artwork colour nearby, by its own
-// decomposition, or not at all.
+// decomposition, by a shade of an artwork colour nearby, or not at all.
 struct TExplanation {
-    enum class TKind : std::uint8_t { None, ByArtwork, ByDecomposition };
+    enum class TKind : std::uint8_t { None, ByArtwork, ByDecomposition, ByShade };
     TKind kind = TKind::None;
     int source = -1; // ByArtwork: the pixel whose colour it is a blend with
-    float share = 1;
+    float share = 1; // ByShade: its alpha
 
     bool Fringe() const { return kind != TKind::None; }
 };
@@ -146,7 +164,7 @@ struct TExplanations {
 // after another, and making them anew for each was most of an inspection. A thread's own.
 struct TFinderTables {
     std::vector<TColor> colour;
-    std::vector<std::uint8_t> kind; // TFringeFinder's kOpaque or kTransparent
+    std::vector<std::uint8_t> kind; // TFringeFinder's kOpaque or kTransparent, and kOutline
     // The length of the pixel's line from the key, squared: |p − K|², 0 where it lends no line.
     std::vector<std::int32_t> length2;
     std::vector<std::uint8_t> explained;
@@ -208,8 +226,10 @@ public:
             for (int x = 0; x < stride; ++x)
                 column[x] = above[x] | here[x] | below[x];
             for (int x = kMargin; x < kMargin + width; ++x)
-                if ((here[x] & kOpaque) && ((column[x - 1] | column[x] | column[x + 1]) & kTransparent))
+                if ((here[x] & kOpaque) && ((column[x - 1] | column[x] | column[x + 1]) & kTransparent)) {
                     tables.outline.push_back(Index(x - kMargin, y));
+                    kind_[Index(x - kMargin, y)] |= kOutline;
+                }
         }
     }
 
@@ -229,7 +249,7 @@ public:
 private:
     using TReading = TExplanation TExplanations::*;
     static constexpr int kMargin = kFringeSearchRadius;
-    static constexpr std::uint8_t kOpaque = 1, kTransparent = 2;
+    static constexpr std::uint8_t kOpaque = 1, kTransparent = 2, kOutline = 4;
     static constexpr std::int32_t kMinContrast2 = std::int32_t(kFringeMinContrast * kFringeMinContrast);
 
     // `table` holding count_ zeros, its storage kept.
@@ -397,7 +417,33 @@ private:
                 }
             });
         ByDecomposition(at, explanations);
+        if (!explanations.halo.Fringe())
+            ByShade(at, explanations);
         return explanations;
+    }
+
+    // By the halo reading, as a blend of the key with a darker or lighter shade of an artwork colour
+    // nearby: a translucent rim in a shade of the artwork it frames. The key's largest share of
+    // those that fit gives the alpha. The outline is no artwork a rim frames, but the rim itself.
+    void ByShade(std::size_t at, TExplanations& explanations) const
+    {
+        const TColor colour = colour_[at];
+        const double least = LeastAlpha(colour);
+        if (least > 1 - kFringeShadeKeyShare) // too little key in it for any blend to hold enough
+            return;
+        const TVector p = Of(colour);
+        double keyShare = 0;
+        TColor tried = clFuchsia;
+        ForNeighbours<kFringeSearchRadius>(at, [&](std::size_t from) {
+            if (length2_[from] == 0 || (kind_[from] & kOutline) || colour_[from] == tried || colour_[from] == colour)
+                return;
+            tried = colour_[from];
+            const TVector artwork = Of(tried);
+            keyShare = std::max(
+                { keyShare, KeyShareOfShadeBlend(p, artwork, kBlack), KeyShareOfShadeBlend(p, artwork, kWhite) });
+        });
+        if (keyShare > 0)
+            explanations.halo = { TExplanation::TKind::ByShade, -1, float(std::max(least, 1 - keyShare)) };
     }
 
     // Whether the pixel is mostly key colour by the halo reading and black or white over it, as
@@ -470,6 +516,11 @@ private:
         TColor artwork = colour_[from];
         for (int step = 0; step < kMostSteps && fringe[from]; ++step) {
             const TExplanation& explanation = tables_.explanations[from].*reading;
+            if (explanation.kind == TExplanation::TKind::ByShade) {
+                alpha *= explanation.share;
+                artwork = Rounded(DecomposedColour(colour_[from], explanation.share));
+                break;
+            }
             if (explanation.kind == TExplanation::TKind::ByDecomposition) {
                 const double share = PlainestAlpha(colour_[from], explanation.share);
                 alpha *= share;

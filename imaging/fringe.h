@@ -29,7 +29,12 @@
 //   at an alpha no more than the grey alpha (translucent grey over the key). Its colour goes on
 //   when an opaque neighbour further from the transparent pixels lies within kFringeSameColour of
 //   it: then it is the artwork's own, as pink artwork's is. Further from the transparent pixels:
-//   more steps through the 8 neighbours away from the nearest.
+//   more steps through the 8 neighbours away from the nearest. By the halo reading p is also
+//   explained when it is a blend of K with a darker or lighter shade of an artwork colour A off
+//   the outline (below): p = u·A + v·K + (1 − u − v)·E with E black or white, u > 0, v at least
+//   kFringeShadeKeyShare and u + v at most 1, fitted no further than kFringeShadeTolerance from
+//   p. That is a translucent rim in a shade of the artwork it frames, a blend with no colour the
+//   icon holds.
 // - Fringe grows from the transparent pixels: an opaque pixel among the 8 neighbours of a
 //   transparent or a fringe pixel is fringe when it is explained, so that a soft edge is found
 //   however wide it is, and artwork that no chain of blends joins to the key is never taken.
@@ -42,10 +47,11 @@
 //   fringe by it, the icon was flattened onto the key colour, and the halo reading
 //   (kHaloReading) holds instead.
 // - The blend a fringe pixel is: its artwork colour at its share, followed through fringe pixels
-//   to the artwork inside; or, where its decomposition explains it, the plainest colour it can be
-//   a blend of with the key (of the colours at every alpha from its least alpha to 1, the one
-//   whose channels lie closest together), at the alpha that goes with it: a grey over the key is
-//   that grey, not a brighter green at the least alpha.
+//   to the artwork inside; where a shade of the artwork explains it, the colour that makes it at
+//   alpha 1 − v, v the largest key share of those that fit; or, where its decomposition explains
+//   it, the plainest colour it can be a blend of with the key (of the colours at every alpha from
+//   its least alpha to 1, the one whose channels lie closest together), at the alpha that goes
+//   with it: a grey over the key is that grey, not a brighter green at the least alpha.
 // Distances between colours are straight-line distances in RGB, 0 to 255 a channel.
 
 #include "bitmap.h"
@@ -62,6 +68,8 @@ constexpr double kFringeShadowAlpha = 0.9;
 constexpr int kFringeShadowDarkness = 16;
 constexpr double kFringeSameColour = 12.0;
 constexpr double kFringeGreyness = 24.0;
+constexpr double kFringeShadeKeyShare = 0.1;
+constexpr double kFringeShadeTolerance = 12.0;
 
 struct TFringeReading {
     double maximumShare;
