@@ -251,6 +251,7 @@ private:
     static constexpr int kMargin = kFringeSearchRadius;
     static constexpr std::uint8_t kOpaque = 1, kTransparent = 2, kOutline = 4;
     static constexpr std::int32_t kMinContrast2 = std::int32_t(kFringeMinContrast * kFringeMinContrast);
+    static constexpr int kSameColour2 = int(kFringeSameColour * kFringeSameColour);
 
     // `table` holding count_ zeros, its storage kept.
     template <typename T> std::vector<T>& Cleared(std::vector<T>& table) const
@@ -280,25 +281,33 @@ private:
 
     // Steps through the 8 neighbours from the nearest transparent pixel, 0 for transparent pixels:
     // a chessboard distance, exact in one pass forward and one back. Measured when first needed.
+    // Each pass takes the row it comes from all at once, and then the row itself along its length.
     const std::vector<int>& Depth()
     {
         std::vector<int>& depth = tables_.depth;
         if (!depth.empty())
             return depth;
         constexpr int kFar = 1 << 20;
-        depth.assign(count_, kFar);
+        depth.resize(count_);
         for (std::size_t at = 0; at < count_; ++at)
-            if (kind_[at] & kTransparent)
-                depth[at] = 0;
-        const std::ptrdiff_t stride = stride_;
-        for (int y = 0; y < height_; ++y)
-            for (std::size_t at = Index(0, y), end = at + std::size_t(width_); at < end; ++at)
-                depth[at] = std::min({ depth[at], depth[at - stride - 1] + 1, depth[at - stride] + 1,
-                    depth[at - stride + 1] + 1, depth[at - 1] + 1 });
-        for (int y = height_ - 1; y >= 0; --y)
-            for (std::size_t at = Index(width_ - 1, y) + 1, begin = Index(0, y); at-- > begin;)
-                depth[at] = std::min({ depth[at], depth[at + stride + 1] + 1, depth[at + stride] + 1,
-                    depth[at + stride - 1] + 1, depth[at + 1] + 1 });
+            depth[at] = (kind_[at] & kTransparent) ? 0 : kFar;
+        const std::size_t width = std::size_t(width_), stride = std::size_t(stride_);
+        auto fromRow = [width](int* here, const int* from) {
+            for (std::size_t x = 0; x < width; ++x)
+                here[x] = std::min(here[x], std::min({ from[x - 1], from[x], from[x + 1] }) + 1);
+        };
+        for (int y = 0; y < height_; ++y) {
+            int* here = depth.data() + Index(0, y);
+            fromRow(here, here - stride);
+            for (std::size_t x = 0; x < width; ++x)
+                here[x] = std::min(here[x], here[x - 1] + 1);
+        }
+        for (int y = height_ - 1; y >= 0; --y) {
+            int* here = depth.data() + Index(0, y);
+            fromRow(here, here + stride);
+            for (std::size_t x = width; x-- > 0;)
+                here[x] = std::min(here[x], here[x + 1] + 1);
+        }
         return depth;
     }
 
@@ -306,13 +315,16 @@ private:
     bool ColourGoesOn(std::size_t at)
     {
         const std::vector<int>& depth = Depth();
-        const TVector p = Of(colour_[at]);
+        const TColor colour = colour_[at];
         bool goesOn = false;
         ForNeighbours<1>(at, [&](std::size_t next) {
-            const TVector difference = Of(colour_[next]) - p;
-            goesOn = goesOn
-                || (Opaque(next) && depth[next] > depth[at]
-                    && Dot(difference, difference) <= kFringeSameColour * kFringeSameColour);
+            if (goesOn || !Opaque(next) || depth[next] <= depth[at])
+                return;
+            const TColor other = colour_[next];
+            const int red = int(GetRValue(other)) - int(GetRValue(colour)),
+                      green = int(GetGValue(other)) - int(GetGValue(colour)),
+                      blue = int(GetBValue(other)) - int(GetBValue(colour));
+            goesOn = red * red + green * green + blue * blue <= kSameColour2;
         });
         return goesOn;
     }
@@ -416,6 +428,9 @@ private:
                     nearestCareful = offLine2;
                 }
             });
+        // A line of one colour that runs inwards is drawn, not blended, in an icon that is clean.
+        if (explanations.careful.kind == TExplanation::TKind::ByArtwork && ColourGoesOn(at))
+            explanations.careful = {};
         ByDecomposition(at, explanations);
         if (!explanations.halo.Fringe())
             ByShade(at, explanations);

@@ -19,7 +19,9 @@
 //   of A (the triangle of A, black and white): a lighter, darker or greyer A is shading, and green
 //   shaded towards grey looks like green over magenta. Of several such A, the one whose line
 //   passes nearest p, the first in row order among equals, explains p.
-// - p is explained when it is a blend with an artwork colour; or when its least alpha is at most
+// - p is explained when it is a blend with an artwork colour, by the careful reading only when
+//   its colour does not go on into the artwork (below: a line of one colour that runs inwards
+//   from the outline is drawn, not blended); or when its least alpha is at most
 //   kFringeShadowAlpha and its decomposed colour lies within kFringeShadowDarkness of black in
 //   every channel (a shadow or dark outline over the key); or when its least alpha is at most the
 //   reading's grey alpha and its decomposed colour is a grey (its channels within kFringeGreyness

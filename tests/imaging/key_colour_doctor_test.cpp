@@ -369,6 +369,16 @@ TEST(IconFindings, TranslucentBlackWalledInByArtworkIsFringeOnlyInAFlattenedIcon
     EXPECT_TRUE(InspectIcon(Painted(Filled(clFuchsia, 32, 32), panel)).fringe.empty());
 }
 
+TEST(IconFindings, ALineRunningInFromTheOutlineOfACleanIconIsDrawnNotBlended)
+{
+    // Olive (169, 179, 67) is bright green (151, 255, 0) at 0.73 over the key, but as a line drawn
+    // from the green's edge inwards it is artwork; a stray olive pixel on the edge is fringe.
+    const TColor green = RGB(151, 255, 0), olive = RGB(169, 179, 67);
+    const TBitmap square = Painted(Filled(clFuchsia, 32, 32), { { green, { 6, 6, 26, 26 } } });
+    EXPECT_TRUE(InspectIcon(Painted(square, { { olive, { 6, 15, 20, 16 } } })).fringe.empty());
+    EXPECT_EQ(InspectIcon(Painted(square, { { olive, { 6, 15, 7, 16 } } })).fringe, (std::vector<TPixel>{ { 6, 15 } }));
+}
+
 TEST(IconFindings, ATranslucentRimInAShadeOfItsArtworkIsFringeInAFlattenedIcon)
 {
     // A red square framed by its own colour at 0.6, (132, 48, 36): at 0.7 over the key it is
