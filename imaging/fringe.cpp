@@ -137,6 +137,17 @@ double KeyShareOfShadeBlend(const TVector& p, const TVector& artwork, const TVec
     return Dot(off, off) <= kFringeShadeTolerance * kFringeShadeTolerance ? v : 0;
 }
 
+// The alpha of p's plainest colour when that colour is a grey, 2 when it is none.
+double GreyAlphaAtPlainest(TColor p, double least)
+{
+    // Red and blue move together towards the key's, so a colour with them far apart is no grey at
+    // any alpha: their difference only grows as the key is taken out.
+    if (std::abs(int(GetRValue(p)) - int(GetBValue(p))) > kFringeGreyness)
+        return 2;
+    const double plainest = PlainestAlpha(p, least);
+    return Grey(DecomposedColour(p, plainest)) ? plainest : 2;
+}
+
 TColor Rounded(const TVector& colour)
 {
     auto channel = [](double value) { return std::uint8_t(std::clamp(std::lround(value), 0L, 255L)); };
@@ -315,18 +326,25 @@ private:
     bool ColourGoesOn(std::size_t at)
     {
         const std::vector<int>& depth = Depth();
+        return AlikeNeighbour(at, [&](std::size_t next) { return depth[next] > depth[at]; });
+    }
+
+    // Whether an opaque neighbour of the pixel for which `where` holds lies within kFringeSameColour
+    // of it.
+    template <typename Where> bool AlikeNeighbour(std::size_t at, Where where) const
+    {
         const TColor colour = colour_[at];
-        bool goesOn = false;
+        bool alike = false;
         ForNeighbours<1>(at, [&](std::size_t next) {
-            if (goesOn || !Opaque(next) || depth[next] <= depth[at])
+            if (alike || !Opaque(next) || !where(next))
                 return;
             const TColor other = colour_[next];
             const int red = int(GetRValue(other)) - int(GetRValue(colour)),
                       green = int(GetGValue(other)) - int(GetGValue(colour)),
                       blue = int(GetBValue(other)) - int(GetBValue(colour));
-            goesOn = red * red + green * green + blue * blue <= kSameColour2;
+            alike = red * red + green * green + blue * blue <= kSameColour2;
         });
-        return goesOn;
+        return alike;
     }
 
     // By the pixel's own decomposition, for each reading that no blend with artwork explains it by.
@@ -341,15 +359,7 @@ private:
         const TVector decomposed = DecomposedColour(colour, alpha);
         const bool shadow = alpha <= kFringeShadowAlpha && Dark(decomposed);
         const bool greyAtLeast = Grey(decomposed);
-        double plain = 2; // the alpha of its plainest colour, when that is a grey
-        // Red and blue move together towards the key's, so a colour with them far apart is no grey
-        // at any alpha: their difference only grows as the key is taken out.
-        const bool mayBeGrey = std::abs(int(GetRValue(colour)) - int(GetBValue(colour))) <= kFringeGreyness;
-        if (!greyAtLeast && mayBeGrey && alpha <= kHaloReading.greyAlpha) {
-            const double plainest = PlainestAlpha(colour, alpha);
-            if (Grey(DecomposedColour(colour, plainest)))
-                plain = plainest;
-        }
+        const double plain = !greyAtLeast && alpha <= kHaloReading.greyAlpha ? GreyAlphaAtPlainest(colour, alpha) : 2;
         int goesOn = -1; // not yet asked
         auto explains = [&](const TFringeReading& reading) {
             if (shadow || (greyAtLeast && alpha <= reading.greyAlpha))
@@ -461,23 +471,30 @@ private:
             explanations.halo = { TExplanation::TKind::ByShade, -1, float(std::max(least, 1 - keyShare)) };
     }
 
-    // Whether the pixel is mostly key colour by the halo reading and black or white over it, as
-    // translucent black and white inside flattened artwork are.
-    static bool MostlyKeyBlackOrWhite(TColor colour)
+    // Whether the pixel is translucent black, white or grey over the key by the halo reading, as
+    // such panels and meshes inside flattened artwork are: mostly key colour and black or a grey at
+    // its least alpha, or a grey at its plainest at an alpha no more than kHaloGreySeedAlpha that no
+    // neighbour repeats. A region of one such colour is pink or purple artwork's own: its middle
+    // would look like a mesh, since its colour goes on nowhere from there.
+    bool TranslucentBlackOrGrey(std::size_t at) const
     {
+        const TColor colour = colour_[at];
         // The least alpha's numerator first, against the largest it may be: most pixels of the
         // artwork end here, undivided.
-        constexpr int kMostlyKeyLevel = int(kHaloReading.mostlyKeyAlpha * 255);
-        if (std::max({ int(GetGValue(colour)), 255 - GetRValue(colour), 255 - GetBValue(colour) }) > kMostlyKeyLevel)
+        constexpr int kSeedLevel = int(std::max(kHaloReading.mostlyKeyAlpha, kHaloGreySeedAlpha) * 255);
+        if (std::max({ int(GetGValue(colour)), 255 - GetRValue(colour), 255 - GetBValue(colour) }) > kSeedLevel)
             return false;
         const double alpha = LeastAlpha(colour);
         const TVector decomposed = DecomposedColour(colour, alpha);
-        return Dark(decomposed) || Grey(decomposed);
+        if (alpha <= kHaloReading.mostlyKeyAlpha && (Dark(decomposed) || Grey(decomposed)))
+            return true;
+        return GreyAlphaAtPlainest(colour, alpha) <= kHaloGreySeedAlpha
+            && !AlikeNeighbour(at, [](std::size_t) { return true; });
     }
 
     // Which pixels are fringe by `reading`, into the fringe table: grown from the outline through
-    // explained pixels, and by the halo reading from every pixel mostly key colour and black or
-    // white over it too, which no chain of blends need join to the outline.
+    // explained pixels, and by the halo reading from every translucent black, white or grey pixel
+    // too, which no chain of blends need join to the outline.
     void Grow(TReading reading)
     {
         std::vector<std::uint8_t>& fringe = Cleared(tables_.fringe);
@@ -489,7 +506,7 @@ private:
         if (reading == &TExplanations::halo)
             for (int y = 0; y < height_; ++y)
                 for (std::size_t at = Index(0, y), end = at + std::size_t(width_); at < end; ++at)
-                    if (colour_[at] != clFuchsia && MostlyKeyBlackOrWhite(colour_[at]) && !queued[at]) {
+                    if (colour_[at] != clFuchsia && TranslucentBlackOrGrey(at) && !queued[at]) {
                         queued[at] = 1;
                         pending.push_back(at);
                     }

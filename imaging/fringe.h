@@ -42,8 +42,10 @@
 //   however wide it is, and artwork that no chain of blends joins to the key is never taken.
 //   By the halo reading it also grows from every pixel whose least alpha is at most the
 //   mostly-key alpha and whose decomposed colour is within kFringeShadowDarkness of black or a
-//   grey, wherever it lies: translucent black or white inside flattened artwork, walled in by
-//   opaque pixels.
+//   grey, or whose plainest colour (below) is a grey at an alpha no more than
+//   kHaloGreySeedAlpha and lies further than kFringeSameColour from every opaque neighbour,
+//   wherever it lies: translucent black, white or grey inside flattened artwork, walled in by
+//   opaque pixels, as panels and meshes are.
 // - It is read twice over. The careful reading (kCarefulReading) holds for every icon. When at
 //   least kHaloOutlineShare of the outline (the opaque pixels touching a transparent one) is
 //   fringe by it, the icon was flattened onto the key colour, and the halo reading
@@ -81,6 +83,7 @@ struct TFringeReading {
 constexpr TFringeReading kCarefulReading{0.75, 0.25, 0.25};
 constexpr TFringeReading kHaloReading{0.98, 0.5, 0.9};
 constexpr double kHaloOutlineShare = 0.1;
+constexpr double kHaloGreySeedAlpha = 0.75;
 
 // What a fringe pixel is a blend of, as defined above: `artwork` over the key colour at `alpha`,
 // 0 to 1.

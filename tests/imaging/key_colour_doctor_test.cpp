@@ -397,6 +397,28 @@ TEST(IconFindings, ATranslucentRimInAShadeOfItsArtworkIsFringeInAFlattenedIcon)
         << "with a clean outline it is the artwork's own colour";
 }
 
+TEST(IconFindings, ATranslucentGreyMeshWalledInByArtworkIsFringeOnlyInAFlattenedIcon)
+{
+    // A wire mesh of greys 120 to 210 at 0.6 over the key inside an opaque black frame, no two
+    // neighbours alike: (174, 72, 174) to (228, 126, 228). At its least alpha each is a green, and
+    // only at its plainest a grey; no chain of blends joins them to the outline.
+    auto framed = [](TBitmap icon) {
+        icon = Painted(icon, { { clBlack, { 16, 16, 30, 30 } } });
+        for (int y = 18; y < 28; ++y)
+            for (int x = 18; x < 28; ++x) {
+                const int grey = 120 + 30 * ((x + 2 * y) % 4);
+                icon.SetPixel(x, y, BlendWithKey(RGB(grey, grey, grey), 0.6));
+            }
+        return icon;
+    };
+    EXPECT_EQ(InspectIcon(framed(HaloedCorner())).fringe.size(), std::size_t(14 * 14 - 12 * 12 + 10 * 10))
+        << "the ring and the mesh";
+    const TRgba recovered = UnflattenIcon(framed(HaloedCorner())).Pixel(22, 20); // grey 120 + 30 · 2
+    EXPECT_NEAR(recovered.alpha, 153, 2);
+    EXPECT_LE(std::max({ std::abs(recovered.red - 180), std::abs(recovered.green - 180), std::abs(recovered.blue - 180) }), 3);
+    EXPECT_TRUE(InspectIcon(framed(Filled(clFuchsia, 32, 32))).fringe.empty());
+}
+
 TEST(Defringe, AThinGreyLineOverTheKeyBecomesThatGreyOverTheMatte)
 {
     // A line of grey 157 at 0.74 over the key, (182, 116, 182), with no artwork of its colour
