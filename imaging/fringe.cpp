@@ -325,6 +325,10 @@ private:
     // Whether the colour of the pixel goes on into the artwork, further from the transparent pixels.
     bool ColourGoesOn(std::size_t at)
     {
+        // An outline pixel is a step from the transparent pixels, and a neighbour further is one off
+        // the outline: most pixels asked about need no measure of the whole icon.
+        if (kind_[at] & kOutline)
+            return AlikeNeighbour(at, [&](std::size_t next) { return !(kind_[next] & kOutline); });
         const std::vector<int>& depth = Depth();
         return AlikeNeighbour(at, [&](std::size_t next) { return depth[next] > depth[at]; });
     }
