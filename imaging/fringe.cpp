@@ -302,21 +302,21 @@ private:
         depth.resize(count_);
         for (std::size_t at = 0; at < count_; ++at)
             depth[at] = (kind_[at] & kTransparent) ? 0 : kFar;
-        const std::size_t width = std::size_t(width_), stride = std::size_t(stride_);
+        const std::ptrdiff_t width = width_, stride = stride_;
         auto fromRow = [width](int* here, const int* from) {
-            for (std::size_t x = 0; x < width; ++x)
+            for (std::ptrdiff_t x = 0; x < width; ++x)
                 here[x] = std::min(here[x], std::min({ from[x - 1], from[x], from[x + 1] }) + 1);
         };
         for (int y = 0; y < height_; ++y) {
             int* here = depth.data() + Index(0, y);
             fromRow(here, here - stride);
-            for (std::size_t x = 0; x < width; ++x)
+            for (std::ptrdiff_t x = 0; x < width; ++x)
                 here[x] = std::min(here[x], here[x - 1] + 1);
         }
         for (int y = height_ - 1; y >= 0; --y) {
             int* here = depth.data() + Index(0, y);
             fromRow(here, here + stride);
-            for (std::size_t x = width; x-- > 0;)
+            for (std::ptrdiff_t x = width - 1; x >= 0; --x)
                 here[x] = std::min(here[x], here[x + 1] + 1);
         }
         return depth;
