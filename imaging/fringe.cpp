@@ -178,7 +178,7 @@ struct TFinderTables {
     std::vector<std::uint8_t> kind; // TFringeFinder's kOpaque or kTransparent, and kOutline
     // The length of the pixel's line from the key, squared: |p − K|², 0 where it lends no line.
     std::vector<std::int32_t> length2;
-    std::vector<std::uint8_t> explained;
+    std::vector<std::uint8_t> explained; // TFringeFinder's kExplained and kShadeTried
     std::vector<TExplanations> explanations; // where explained
     std::vector<int> depth;
     std::vector<std::size_t> outline; // in row order
@@ -261,6 +261,7 @@ private:
     using TReading = TExplanation TExplanations::*;
     static constexpr int kMargin = kFringeSearchRadius;
     static constexpr std::uint8_t kOpaque = 1, kTransparent = 2, kOutline = 4;
+    static constexpr std::uint8_t kExplained = 1, kShadeTried = 2; // explained_
     static constexpr std::int32_t kMinContrast2 = std::int32_t(kFringeMinContrast * kFringeMinContrast);
     static constexpr int kSameColour2 = int(kFringeSameColour * kFringeSameColour);
 
@@ -381,12 +382,26 @@ private:
             explanations.halo = own;
     }
 
-    const TExplanations& Explain(std::size_t at)
+    // The pixel's explanations as far as `reading` needs them, found once. A shade of the artwork
+    // explains by the halo reading alone, and is the dearest to look for: it is looked for only
+    // when that reading asks, so that an icon read carefully pays nothing for it.
+    const TExplanations& Explain(std::size_t at, TReading reading)
     {
         TExplanations& explanations = tables_.explanations[at];
-        if (explained_[at])
-            return explanations;
-        explained_[at] = 1;
+        if (!(explained_[at] & kExplained)) {
+            explained_[at] |= kExplained;
+            ExplainByArtworkAndDecomposition(at, explanations);
+        }
+        if (reading == &TExplanations::halo && !(explained_[at] & kShadeTried)) {
+            explained_[at] |= kShadeTried;
+            if (!explanations.halo.Fringe())
+                ByShade(at, explanations);
+        }
+        return explanations;
+    }
+
+    void ExplainByArtworkAndDecomposition(std::size_t at, TExplanations& explanations)
+    {
         explanations = {};
         const TColor colour = colour_[at];
         const TVector p = Of(colour);
@@ -446,9 +461,6 @@ private:
         if (explanations.careful.kind == TExplanation::TKind::ByArtwork && ColourGoesOn(at))
             explanations.careful = {};
         ByDecomposition(at, explanations);
-        if (!explanations.halo.Fringe())
-            ByShade(at, explanations);
-        return explanations;
     }
 
     // By the halo reading, as a blend of the key with a darker or lighter shade of an artwork colour
@@ -516,7 +528,7 @@ private:
                     }
         for (std::size_t next = 0; next < pending.size(); ++next) {
             const std::size_t at = pending[next];
-            if (!(Explain(at).*reading).Fringe())
+            if (!(Explain(at, reading).*reading).Fringe())
                 continue;
             fringe[at] = 1;
             ForNeighbours<1>(at, [&](std::size_t neighbour) {
