@@ -119,23 +119,43 @@ double PlainestAlpha(TColor p, double least)
     return 1 / best;
 }
 
-// The key's share in p as a blend of the key with a shade of `artwork` towards `end`, black or
-// white: p = u·A + v·K + (1 − u − v)·end nearest p in the plane of the three, with u > 0, v at
-// least kFringeShadeKeyShare and u + v at most 1; 0 when p lies further than
-// kFringeShadeTolerance from that plane or no such blend fits.
-double KeyShareOfShadeBlend(const TVector& p, const TVector& artwork, const TVector& end)
-{
-    const TVector a = artwork - end, k = kKey - end, q = p - end;
-    const double aa = Dot(a, a), ak = Dot(a, k), kk = Dot(k, k), qa = Dot(q, a), qk = Dot(q, k);
-    const double determinant = aa * kk - ak * ak;
-    if (determinant <= 1) // the artwork lies on the line from `end` to the key: no plane
-        return 0;
-    const double u = (qa * kk - qk * ak) / determinant, v = (qk * aa - qa * ak) / determinant;
-    if (u <= 0 || v < kFringeShadeKeyShare || u + v > 1)
-        return 0;
-    const TVector off = q - a * u - k * v;
-    return Dot(off, off) <= kFringeShadeTolerance * kFringeShadeTolerance ? v : 0;
-}
+// p as a blend of the key with a shade of an artwork colour A towards `end`, black or white:
+// p = u·A + v·K + (1 − u − v)·end nearest p in the plane of the three, with u > 0, v at least
+// kFringeShadeKeyShare and u + v at most 1. What depends on p and `end` alone is worked out once,
+// for the artwork colours nearby to be tried one after another.
+class TShadeFit {
+public:
+    TShadeFit(const TVector& p, const TVector& end)
+        : end_(end)
+        , key_(kKey - end)
+        , p_(p - end)
+        , keyKey_(Dot(key_, key_))
+        , pKey_(Dot(p_, key_))
+    {
+    }
+
+    // The key's share v in p as such a blend with `artwork`; 0 when p lies further than
+    // kFringeShadeTolerance from the plane or no such blend fits.
+    double KeyShare(const TVector& artwork) const
+    {
+        const TVector a = artwork - end_;
+        const double aa = Dot(a, a), aKey = Dot(a, key_), pa = Dot(p_, a);
+        const double determinant = aa * keyKey_ - aKey * aKey;
+        if (determinant <= 1) // the artwork lies on the line from `end` to the key: no plane
+            return 0;
+        // u and v times the determinant, which is positive: most artwork fails without a division.
+        const double uTimes = pa * keyKey_ - pKey_ * aKey, vTimes = pKey_ * aa - pa * aKey;
+        if (uTimes <= 0 || vTimes < kFringeShadeKeyShare * determinant || uTimes + vTimes > determinant)
+            return 0;
+        const double u = uTimes / determinant, v = vTimes / determinant;
+        const TVector off = p_ - a * u - key_ * v;
+        return Dot(off, off) <= kFringeShadeTolerance * kFringeShadeTolerance ? v : 0;
+    }
+
+private:
+    TVector end_, key_, p_;
+    double keyKey_, pKey_;
+};
 
 // The alpha of p's plainest colour when that colour is a grey, 2 when it is none.
 double GreyAlphaAtPlainest(TColor p, double least)
@@ -472,7 +492,7 @@ private:
         const double least = LeastAlpha(colour);
         if (least > 1 - kFringeShadeKeyShare) // too little key in it for any blend to hold enough
             return;
-        const TVector p = Of(colour);
+        const TShadeFit darker(Of(colour), kBlack), lighter(Of(colour), kWhite);
         double keyShare = 0;
         TColor tried = clFuchsia;
         ForNeighbours<kFringeSearchRadius>(at, [&](std::size_t from) {
@@ -480,8 +500,7 @@ private:
                 return;
             tried = colour_[from];
             const TVector artwork = Of(tried);
-            keyShare = std::max(
-                { keyShare, KeyShareOfShadeBlend(p, artwork, kBlack), KeyShareOfShadeBlend(p, artwork, kWhite) });
+            keyShare = std::max({ keyShare, darker.KeyShare(artwork), lighter.KeyShare(artwork) });
         });
         if (keyShare > 0)
             explanations.halo = { TExplanation::TKind::ByShade, -1, float(std::max(least, 1 - keyShare)) };
