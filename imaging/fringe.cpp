@@ -1,9 +1,12 @@
 #include "fringe.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <optional>
+#include <span>
 
 namespace {
 
@@ -223,6 +226,8 @@ public:
         , length2_(Cleared(tables.length2))
         , explained_(Cleared(tables.explained))
     {
+        near_ = Steps<8>(1, stride_);
+        around_ = Steps<(2 * kMargin + 1) * (2 * kMargin + 1) - 1>(kMargin, stride_);
         tables.explanations.resize(count_);
         tables.depth.clear();
         tables.outline.clear();
@@ -303,12 +308,22 @@ private:
     // included.
     template <int radius, typename Visit> void ForNeighbours(std::size_t at, Visit visit) const
     {
-        for (int dy = -radius; dy <= radius; ++dy) {
-            const std::size_t row = at + std::size_t(std::ptrdiff_t(dy) * stride_);
+        static_assert(radius == 1 || radius == kFringeSearchRadius);
+        for (const std::ptrdiff_t step : radius == 1 ? std::span<const std::ptrdiff_t>(near_) : around_)
+            visit(at + std::size_t(step));
+    }
+
+    // The steps to the neighbours within `radius`, in row order: worked out once for the icon's
+    // stride, since every pixel looked at looks at its neighbours.
+    template <std::size_t count> static std::array<std::ptrdiff_t, count> Steps(int radius, int stride)
+    {
+        std::array<std::ptrdiff_t, count> steps {};
+        std::size_t next = 0;
+        for (int dy = -radius; dy <= radius; ++dy)
             for (int dx = -radius; dx <= radius; ++dx)
                 if (dx != 0 || dy != 0)
-                    visit(row + std::size_t(std::ptrdiff_t(dx)));
-        }
+                    steps[next++] = std::ptrdiff_t(dy) * stride + dx;
+        return steps;
     }
 
     // Steps through the 8 neighbours from the nearest transparent pixel, 0 for transparent pixels:
@@ -492,15 +507,19 @@ private:
         const double least = LeastAlpha(colour);
         if (least > 1 - kFringeShadeKeyShare) // too little key in it for any blend to hold enough
             return;
-        const TShadeFit darker(Of(colour), kBlack), lighter(Of(colour), kWhite);
+        std::optional<TShadeFit> darker, lighter; // made at the first colour to try: often there is none
         double keyShare = 0;
         TColor tried = clFuchsia;
         ForNeighbours<kFringeSearchRadius>(at, [&](std::size_t from) {
             if (length2_[from] == 0 || (kind_[from] & kOutline) || colour_[from] == tried || colour_[from] == colour)
                 return;
             tried = colour_[from];
+            if (!darker) {
+                darker.emplace(Of(colour), kBlack);
+                lighter.emplace(Of(colour), kWhite);
+            }
             const TVector artwork = Of(tried);
-            keyShare = std::max({ keyShare, darker.KeyShare(artwork), lighter.KeyShare(artwork) });
+            keyShare = std::max({ keyShare, darker->KeyShare(artwork), lighter->KeyShare(artwork) });
         });
         if (keyShare > 0)
             explanations.halo = { TExplanation::TKind::ByShade, -1, float(std::max(least, 1 - keyShare)) };
@@ -611,6 +630,9 @@ private:
     std::vector<std::int32_t>& length2_;
     std::vector<std::uint8_t>& explained_;
     std::int32_t longest2_ = 0; // the largest length of a line, squared, in the whole icon
+    std::array<std::ptrdiff_t, 8> near_ {}; // the steps to the 8 neighbours
+    std::array<std::ptrdiff_t, (2 * kMargin + 1) * (2 * kMargin + 1) - 1>
+        around_ {}; // and to those within kFringeSearchRadius
 };
 
 } // namespace
