@@ -383,17 +383,16 @@ TEST(IconFindings, ATranslucentRimInAShadeOfItsArtworkIsFringeInAFlattenedIcon)
 {
     // A red square framed by its own colour at 0.6, (132, 48, 36): at 0.7 over the key it is
     // (169, 34, 102), a blend with no colour the icon holds; opaque, it is a darker red stroke.
-    const TColor red = RGB(220, 80, 60), shade = RGB(132, 48, 36);
-    auto framed = [&](TColor rim) { return Painted(HaloedCorner(), { { rim, { 16, 16, 30, 30 } }, { red, { 17, 17, 29, 29 } } }); };
-    const TBitmap translucent = framed(BlendWithKey(shade, 0.7));
-    EXPECT_EQ(InspectIcon(translucent).fringe.size(), std::size_t(2 * (14 * 14 - 12 * 12))) << "both rings, not the red";
-    const TRgba recovered = UnflattenIcon(translucent).Pixel(16, 20);
+    const TColor red = RGB(220, 80, 60), shade = RGB(132, 48, 36), translucent = BlendWithKey(shade, 0.7);
+    auto framed = [&](TBitmap icon, TColor rim) { return Painted(icon, { { rim, { 16, 16, 30, 30 } }, { red, { 17, 17, 29, 29 } } }); };
+    EXPECT_EQ(InspectIcon(framed(HaloedCorner(), translucent)).fringe.size(), std::size_t(2 * (14 * 14 - 12 * 12)))
+        << "both rings, not the red";
+    const TRgba recovered = UnflattenIcon(framed(HaloedCorner(), translucent)).Pixel(16, 20);
     EXPECT_NEAR(recovered.alpha, 179, 3);
     EXPECT_LE(std::max({ std::abs(recovered.red - 132), std::abs(recovered.green - 48), std::abs(recovered.blue - 36) }), 3);
-    EXPECT_EQ(InspectIcon(framed(shade)).fringe.size(), std::size_t(14 * 14 - 12 * 12)) << "an opaque stroke is artwork";
-    EXPECT_TRUE(InspectIcon(Painted(Filled(clFuchsia, 32, 32), { { BlendWithKey(shade, 0.7), { 16, 16, 30, 30 } },
-                                                                 { red, { 17, 17, 29, 29 } } }))
-                    .fringe.empty())
+    EXPECT_EQ(InspectIcon(framed(HaloedCorner(), shade)).fringe.size(), std::size_t(14 * 14 - 12 * 12))
+        << "an opaque stroke is artwork";
+    EXPECT_TRUE(InspectIcon(framed(Filled(clFuchsia, 32, 32), translucent)).fringe.empty())
         << "with a clean outline it is the artwork's own colour";
 }
 
