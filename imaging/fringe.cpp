@@ -92,6 +92,12 @@ double LeastAlpha(TColor p)
     return std::max({ int(GetGValue(p)), 255 - GetRValue(p), 255 - GetBValue(p) }) / 255.0;
 }
 
+// As opaque as artwork: no reading explains a pixel by its decomposition at so high a least alpha.
+bool AsOpaqueAsArtwork(double leastAlpha)
+{
+    return leastAlpha > std::max({ kFringeShadowAlpha, kHaloReading.mostlyKeyAlpha, kHaloReading.greyAlpha });
+}
+
 // The colour c of p = a·c + (1 − a)·K; at the least alpha every channel lies in range.
 TVector DecomposedColour(TColor p, double alpha)
 {
@@ -394,8 +400,8 @@ private:
             && kCarefulReading.greyAlpha <= kHaloReading.greyAlpha);
         const TColor colour = colour_[at];
         const double alpha = LeastAlpha(colour);
-        if (alpha > std::max({ kFringeShadowAlpha, kHaloReading.mostlyKeyAlpha, kHaloReading.greyAlpha }))
-            return; // as opaque as artwork: most pixels inside it end here
+        if (AsOpaqueAsArtwork(alpha))
+            return; // most pixels inside the artwork end here
         const TVector decomposed = DecomposedColour(colour, alpha);
         const bool shadow = alpha <= kFringeShadowAlpha && Dark(decomposed);
         const bool greyAtLeast = Grey(decomposed);
@@ -500,7 +506,8 @@ private:
 
     // By the halo reading, as a blend of the key with a darker or lighter shade of an artwork colour
     // nearby: a translucent rim in a shade of the artwork it frames. The key's largest share of
-    // those that fit gives the alpha. The outline is no artwork a rim frames, but the rim itself.
+    // those that fit gives the alpha. The outline is most often no artwork a rim frames, but the
+    // rim itself: of its colours only those as opaque as artwork are tried.
     void ByShade(std::size_t at, TExplanations& explanations) const
     {
         const TColor colour = colour_[at];
@@ -511,7 +518,8 @@ private:
         double keyShare = 0;
         TColor tried = clFuchsia;
         ForNeighbours<kFringeSearchRadius>(at, [&](std::size_t from) {
-            if (length2_[from] == 0 || (kind_[from] & kOutline) || colour_[from] == tried || colour_[from] == colour)
+            if (length2_[from] == 0 || colour_[from] == tried || colour_[from] == colour
+                || ((kind_[from] & kOutline) && !AsOpaqueAsArtwork(LeastAlpha(colour_[from]))))
                 return;
             tried = colour_[from];
             if (!darker) {

@@ -33,10 +33,11 @@
 //   it: then it is the artwork's own, as pink artwork's is. Further from the transparent pixels:
 //   more steps through the 8 neighbours away from the nearest. By the halo reading p is also
 //   explained when it is a blend of K with a darker or lighter shade of an artwork colour A off
-//   the outline (below): p = u·A + v·K + (1 − u − v)·E with E black or white, u > 0, v at least
-//   kFringeShadeKeyShare and u + v at most 1, fitted no further than kFringeShadeTolerance from
-//   p. That is a translucent rim in a shade of the artwork it frames, a blend with no colour the
-//   icon holds.
+//   the outline (below), or on it with a least alpha above every alpha at which a decomposition
+//   explains a pixel (as opaque as artwork): p = u·A + v·K + (1 − u − v)·E with E black or
+//   white, u > 0, v at least kFringeShadeKeyShare and u + v at most 1, fitted no further than
+//   kFringeShadeTolerance from p. That is a translucent rim in a shade of the artwork it frames,
+//   a blend with no colour the icon holds.
 // - Fringe grows from the transparent pixels: an opaque pixel among the 8 neighbours of a
 //   transparent or a fringe pixel is fringe when it is explained, so that a soft edge is found
 //   however wide it is, and artwork that no chain of blends joins to the key is never taken.

@@ -394,6 +394,11 @@ TEST(IconFindings, ATranslucentRimInAShadeOfItsArtworkIsFringeInAFlattenedIcon)
         << "an opaque stroke is artwork";
     EXPECT_TRUE(InspectIcon(framed(Filled(clFuchsia, 32, 32), translucent)).fringe.empty())
         << "with a clean outline it is the artwork's own colour";
+    // A rim beside artwork that touches the key itself: a yellow bar a pixel high under its rim of
+    // (144, 120, 12) at 0.7, yellow being too opaque for any blend with the key.
+    const TBitmap bar = Painted(HaloedCorner(), { { BlendWithKey(RGB(144, 120, 12), 0.7), { 16, 19, 30, 20 } },
+                                                  { RGB(240, 200, 20), { 16, 20, 30, 21 } } });
+    EXPECT_EQ(InspectIcon(bar).fringe.size(), std::size_t(14 * 14 - 12 * 12 + 14)) << "the ring and the bar's rim";
 }
 
 TEST(IconFindings, ATranslucentGreyMeshWalledInByArtworkIsFringeOnlyInAFlattenedIcon)
