@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <span>
 
@@ -610,15 +609,14 @@ private:
         TColor artwork = colour_[from];
         for (int step = 0; step < kMostSteps && fringe[from]; ++step) {
             const TExplanation& explanation = tables_.explanations[from].*reading;
-            if (explanation.kind == TExplanation::TKind::ByShade) {
-                alpha *= explanation.share;
-                artwork = Rounded(DecomposedColour(colour_[from], explanation.share));
-                break;
-            }
-            if (explanation.kind == TExplanation::TKind::ByDecomposition) {
-                const double share = PlainestAlpha(colour_[from], explanation.share);
-                alpha *= share;
-                artwork = Rounded(DecomposedColour(colour_[from], share));
+            if (explanation.kind != TExplanation::TKind::ByArtwork) {
+                // A blend of its own colour with the key: at the alpha its shade fit found, or at
+                // its plainest colour's.
+                const double own = explanation.kind == TExplanation::TKind::ByShade
+                    ? explanation.share
+                    : PlainestAlpha(colour_[from], explanation.share);
+                alpha *= own;
+                artwork = Rounded(DecomposedColour(colour_[from], own));
                 break;
             }
             alpha *= explanation.share;
