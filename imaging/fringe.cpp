@@ -553,6 +553,21 @@ private:
             && !AlikeNeighbour(at, [](std::size_t) { return true; });
     }
 
+    // Whether the pixel is mostly key colour by the halo reading as a blend with artwork nearby: the
+    // thinnest part of a translucent glass or glow walled in by opaque artwork, from which the rest
+    // of it is followed.
+    bool MostlyKeyBlend(std::size_t at)
+    {
+        // A blend at a share of at most the mostly-key alpha has a least alpha no larger, up to
+        // the line's tolerance: most pixels of the artwork end here, before a search.
+        constexpr int kLevel = int(kHaloReading.mostlyKeyAlpha * 255);
+        const TColor colour = colour_[at];
+        if (std::max({ int(GetGValue(colour)), 255 - GetRValue(colour), 255 - GetBValue(colour) }) > kLevel)
+            return false;
+        const TExplanation& blend = Explain(at, &TExplanations::careful).halo;
+        return blend.kind == TExplanation::TKind::ByArtwork && blend.share <= kHaloReading.mostlyKeyAlpha;
+    }
+
     // Which pixels are fringe by `reading`, into the fringe table: grown from the outline through
     // explained pixels, and by the halo reading from every translucent black, white or grey pixel
     // too, which no chain of blends need join to the outline.
@@ -567,7 +582,7 @@ private:
         if (reading == &TExplanations::halo)
             for (int y = 0; y < height_; ++y)
                 for (std::size_t at = Index(0, y), end = at + std::size_t(width_); at < end; ++at)
-                    if (colour_[at] != clFuchsia && TranslucentBlackOrGrey(at) && !queued[at]) {
+                    if (colour_[at] != clFuchsia && !queued[at] && (TranslucentBlackOrGrey(at) || MostlyKeyBlend(at))) {
                         queued[at] = 1;
                         pending.push_back(at);
                     }

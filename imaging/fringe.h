@@ -45,8 +45,9 @@
 //   mostly-key alpha and whose decomposed colour is within kFringeShadowDarkness of black or a
 //   grey, or whose plainest colour (below) is a grey at an alpha no more than
 //   kHaloGreySeedAlpha and lies further than kFringeSameColour from every opaque neighbour,
+//   or that is a blend with an artwork colour at a share no more than the mostly-key alpha,
 //   wherever it lies: translucent black, white or grey inside flattened artwork, walled in by
-//   opaque pixels, as panels and meshes are.
+//   opaque pixels, as panels and meshes are, and the thin edge of a translucent glass or glow.
 // - It is read twice over. The careful reading (kCarefulReading) holds for every icon. When at
 //   least kHaloOutlineShare of the outline (the opaque pixels touching a transparent one) is
 //   fringe by it, the icon was flattened onto the key colour, and the halo reading

@@ -423,6 +423,20 @@ TEST(IconFindings, ATranslucentGreyMeshWalledInByArtworkIsFringeOnlyInAFlattened
     EXPECT_TRUE(InspectIcon(framed(Filled(clFuchsia, 32, 32))).fringe.empty());
 }
 
+TEST(IconFindings, ATranslucentGlassWalledInByArtworkIsFringeOnlyInAFlattenedIcon)
+{
+    // A blue lens frame holding a band of glass, its own blue at 0.4 over the key, (175, 41, 219),
+    // round a blue middle: no chain of blends joins the glass to the outline, and no grey seeds it.
+    const TColor blue = RGB(54, 103, 165);
+    const std::initializer_list<std::pair<TColor, TRect>> lens { { blue, { 16, 16, 30, 30 } },
+        { BlendWithKey(blue, 0.4), { 18, 18, 28, 28 } }, { blue, { 20, 20, 26, 26 } } };
+    EXPECT_EQ(
+        InspectIcon(Painted(HaloedCorner(), lens)).fringe.size(), std::size_t(14 * 14 - 12 * 12 + 10 * 10 - 6 * 6))
+        << "the ring and the glass";
+    EXPECT_EQ(UnflattenIcon(Painted(HaloedCorner(), lens)).Pixel(18, 22), (TRgba { 54, 103, 165, 102 }));
+    EXPECT_TRUE(InspectIcon(Painted(Filled(clFuchsia, 32, 32), lens)).fringe.empty());
+}
+
 TEST(Defringe, AThinGreyLineOverTheKeyBecomesThatGreyOverTheMatte)
 {
     // A line of grey 157 at 0.74 over the key, (182, 116, 182), with no artwork of its colour
