@@ -103,6 +103,9 @@ TVector DecomposedColour(TColor p, double alpha)
     return (Of(p) - kKey * (1 - alpha)) * (1 / alpha);
 }
 
+// The largest alpha a fringe pixel's blend is found at: it holds some key colour.
+constexpr double kMostAlpha = 254.0 / 255;
+
 // Of the colours p is a blend of with the key, c at every alpha from `least` to 1, the plainest:
 // the one whose channels lie closest together. A grey over the key comes back as that grey, at
 // its alpha, where the least alpha would make it a brighter green, fainter. The spread of the
@@ -110,7 +113,6 @@ TVector DecomposedColour(TColor p, double alpha)
 // equals the least alpha is kept, and the alpha stays below 1: a fringe pixel holds some key.
 double PlainestAlpha(TColor p, double least)
 {
-    constexpr double kMostAlpha = 254.0 / 255;
     const double red = 255 - GetRValue(p), green = GetGValue(p), blue = 255 - GetBValue(p);
     auto spread = [&](double inverse) {
         const double r = 255 - red * inverse, g = green * inverse, b = 255 - blue * inverse;
@@ -206,7 +208,7 @@ struct TFinderTables {
     std::vector<std::uint8_t> kind; // TFringeFinder's kOpaque or kTransparent, and kOutline
     // The length of the pixel's line from the key, squared: |p − K|², 0 where it lends no line.
     std::vector<std::int32_t> length2;
-    std::vector<std::uint8_t> explained; // TFringeFinder's kExplained and kShadeTried
+    std::vector<std::uint8_t> explained; // TFringeFinder's kExplained and kHaloTried
     std::vector<TExplanations> explanations; // where explained
     std::vector<int> depth;
     std::vector<std::size_t> outline; // in row order
@@ -291,7 +293,7 @@ private:
     using TReading = TExplanation TExplanations::*;
     static constexpr int kMargin = kFringeSearchRadius;
     static constexpr std::uint8_t kOpaque = 1, kTransparent = 2, kOutline = 4;
-    static constexpr std::uint8_t kExplained = 1, kShadeTried = 2; // explained_
+    static constexpr std::uint8_t kExplained = 1, kHaloTried = 2; // explained_
     static constexpr std::int32_t kMinContrast2 = std::int32_t(kFringeMinContrast * kFringeMinContrast);
     static constexpr int kSameColour2 = int(kFringeSameColour * kFringeSameColour);
 
@@ -423,8 +425,9 @@ private:
     }
 
     // The pixel's explanations as far as `reading` needs them, found once. A shade of the artwork
-    // explains by the halo reading alone, and is the dearest to look for: it is looked for only
-    // when that reading asks, so that an icon read carefully pays nothing for it.
+    // and a flattened outline explain by the halo reading alone, and a shade is the dearest to look
+    // for: they are looked for only when that reading asks, so that an icon read carefully pays
+    // nothing for them. The outline comes last: a blend that fits gives a truer alpha.
     const TExplanations& Explain(std::size_t at, TReading reading)
     {
         TExplanations& explanations = tables_.explanations[at];
@@ -432,10 +435,12 @@ private:
             explained_[at] |= kExplained;
             ExplainByArtworkAndDecomposition(at, explanations);
         }
-        if (reading == &TExplanations::halo && !(explained_[at] & kShadeTried)) {
-            explained_[at] |= kShadeTried;
+        if (reading == &TExplanations::halo && !(explained_[at] & kHaloTried)) {
+            explained_[at] |= kHaloTried;
             if (!explanations.halo.Fringe())
                 ByShade(at, explanations);
+            if (!explanations.halo.Fringe())
+                AsFlattenedOutline(at, explanations);
         }
         return explanations;
     }
@@ -530,6 +535,17 @@ private:
         });
         if (keyShare > 0)
             explanations.halo = { TExplanation::TKind::ByShade, -1, float(std::max(least, 1 - keyShare)) };
+    }
+
+    // By the halo reading, as an outline pixel that is not as opaque as artwork and whose plainest
+    // colour holds some key: in an icon flattened onto the key colour the outline is its
+    // anti-aliased edge, and the colour of an edge is most often found nowhere opaque, as that of
+    // a translucent stroke is not. An outline whose plainest colour is opaque is the artwork's.
+    void AsFlattenedOutline(std::size_t at, TExplanations& explanations) const
+    {
+        const double least = LeastAlpha(colour_[at]);
+        if ((kind_[at] & kOutline) && !AsOpaqueAsArtwork(least) && PlainestAlpha(colour_[at], least) < kMostAlpha)
+            explanations.halo = { TExplanation::TKind::ByDecomposition, -1, float(least) };
     }
 
     // Whether the pixel is translucent black, white or grey over the key by the halo reading, as

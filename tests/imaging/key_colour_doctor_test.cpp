@@ -437,6 +437,24 @@ TEST(IconFindings, ATranslucentGlassWalledInByArtworkIsFringeOnlyInAFlattenedIco
     EXPECT_TRUE(InspectIcon(Painted(Filled(clFuchsia, 32, 32), lens)).fringe.empty());
 }
 
+TEST(IconFindings, ATranslucentStrokeOnTheEdgeOfAFlattenedIconIsFringe)
+{
+    // A scarlet square stroked with dark red (166, 55, 55) at 0.8, (184, 44, 95): a blend with no
+    // colour the icon holds, nor a shade of the scarlet. Its plainest colour is the dark red at
+    // 0.8; drawn opaque, the dark red's plainest colour is itself, and it is artwork.
+    const TColor darkRed = RGB(166, 55, 55);
+    auto stroked = [](TBitmap icon, TColor stroke) {
+        return Painted(icon, { { stroke, { 16, 16, 30, 30 } }, { RGB(239, 41, 41), { 17, 17, 29, 29 } } });
+    };
+    const TBitmap flattened = stroked(HaloedCorner(), BlendWithKey(darkRed, 0.8));
+    EXPECT_EQ(InspectIcon(flattened).fringe.size(), std::size_t(2 * (14 * 14 - 12 * 12))) << "the ring and the stroke";
+    EXPECT_EQ(UnflattenIcon(flattened).Pixel(16, 22), (TRgba { 166, 55, 55, 204 }));
+    EXPECT_EQ(InspectIcon(stroked(HaloedCorner(), darkRed)).fringe.size(), std::size_t(14 * 14 - 12 * 12))
+        << "just the ring";
+    EXPECT_TRUE(InspectIcon(stroked(Filled(clFuchsia, 32, 32), BlendWithKey(darkRed, 0.8))).fringe.empty())
+        << "with a clean outline it is the artwork's own colour";
+}
+
 TEST(Defringe, AThinGreyLineOverTheKeyBecomesThatGreyOverTheMatte)
 {
     // A line of grey 157 at 0.74 over the key, (182, 116, 182), with no artwork of its colour
