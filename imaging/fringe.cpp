@@ -86,6 +86,35 @@ bool Grey(const TVector& colour)
         <= kFringeGreyness;
 }
 
+// How p fits the line from the key K to an artwork colour A: A's share of p, and p's distance
+// from that line, squared.
+struct TLineFit {
+    double share;
+    double offLine2;
+};
+
+// p as a blend with A by its line from the key: `offset` is p − K, `line` A − K, and the share
+// lies below the halo reading's largest; p lies within kFringeLineTolerance of the line, and within
+// kFringeLineSlope times its distance from A along it. Nothing where p is no such blend.
+std::optional<TLineFit> OnLineFromKey(const TVector& offset, double offset2, const TVector& line, double length2)
+{
+    const double share = Dot(offset, line) * (1 / length2);
+    if (share < 0 || share >= kHaloReading.maximumShare)
+        return std::nullopt;
+    const double offLine2 = std::max(0.0, offset2 - share * share * length2);
+    const double slope = kFringeLineSlope * (1 - share);
+    if (offLine2 > kFringeLineTolerance * kFringeLineTolerance || offLine2 > slope * slope * length2)
+        return std::nullopt;
+    return TLineFit { share, offLine2 };
+}
+
+// Whether p, `offLine2` from the line to A, lies nearer a lighter, darker or greyer A than that
+// line by kFringeShadeRatio: it is shading then, not a blend with the key.
+bool Shading(const TVector& p, const TVector& artwork, double offLine2)
+{
+    return offLine2 > kFringeShadeRatio * kFringeShadeRatio * DistanceToShades2(p, artwork);
+}
+
 double LeastAlpha(TColor p)
 {
     return std::max({ int(GetGValue(p)), 255 - GetRValue(p), 255 - GetBValue(p) }) / 255.0;
@@ -476,21 +505,14 @@ private:
                 if (length2 == 0 || colour_[from] == tried) // not opaque, too near the key, or tried
                     return;
                 tried = colour_[from];
-                const TVector line = Of(tried) - kKey;
-                const double share = Dot(offset, line) * (1 / length2);
-                if (share < 0 || share >= kHaloReading.maximumShare)
+                const std::optional<TLineFit> fit = OnLineFromKey(offset, offset2, Of(tried) - kKey, length2);
+                if (!fit)
                     return;
-                const double offLine2 = std::max(0.0, offset2 - share * share * length2);
-                if (offLine2 > kFringeLineTolerance * kFringeLineTolerance)
-                    return;
-                // Within kFringeLineSlope times its distance from A along the line, squared.
-                const double slope = kFringeLineSlope * (1 - share);
+                const auto [share, offLine2] = *fit;
                 const bool careful = share < kCarefulReading.maximumShare;
                 const bool nearerHalo = explanations.halo.source < 0 || offLine2 < nearestHalo;
                 const bool nearerCareful = careful && (explanations.careful.source < 0 || offLine2 < nearestCareful);
-                if (offLine2 > slope * slope * length2 || !(nearerHalo || nearerCareful))
-                    return;
-                if (offLine2 > kFringeShadeRatio * kFringeShadeRatio * DistanceToShades2(p, Of(tried)))
+                if (!(nearerHalo || nearerCareful) || Shading(p, Of(tried), offLine2))
                     return;
                 const TExplanation blend { TExplanation::TKind::ByArtwork, int(from), float(share) };
                 if (nearerHalo) {
