@@ -559,14 +559,16 @@ private:
             explanations.halo = { TExplanation::TKind::ByShade, -1, float(std::max(least, 1 - keyShare)) };
     }
 
-    // By the halo reading, as an outline pixel that is not as opaque as artwork and whose plainest
-    // colour holds some key: in an icon flattened onto the key colour the outline is its
-    // anti-aliased edge, and the colour of an edge is most often found nowhere opaque, as that of
-    // a translucent stroke is not. An outline whose plainest colour is opaque is the artwork's.
-    void AsFlattenedOutline(std::size_t at, TExplanations& explanations) const
+    // By the halo reading, as an outline pixel that is not as opaque as artwork, whose colour does
+    // not go on and whose plainest colour holds some key: in an icon flattened onto the key colour
+    // the outline is its anti-aliased edge, and the colour of an edge is most often found nowhere
+    // opaque, as that of a translucent stroke is not. An outline whose plainest colour is opaque,
+    // or whose colour goes on, as a pink square's does, is the artwork's.
+    void AsFlattenedOutline(std::size_t at, TExplanations& explanations)
     {
         const double least = LeastAlpha(colour_[at]);
-        if ((kind_[at] & kOutline) && !AsOpaqueAsArtwork(least) && PlainestAlpha(colour_[at], least) < kMostAlpha)
+        if ((kind_[at] & kOutline) && !AsOpaqueAsArtwork(least) && !ColourGoesOn(at)
+            && PlainestAlpha(colour_[at], least) < kMostAlpha)
             explanations.halo = { TExplanation::TKind::ByDecomposition, -1, float(least) };
     }
 

@@ -38,9 +38,10 @@
 //   white, u > 0, v at least kFringeShadeKeyShare and u + v at most 1, fitted no further than
 //   kFringeShadeTolerance from p. That is a translucent rim in a shade of the artwork it frames,
 //   a blend with no colour the icon holds. And by the halo reading an outline pixel (below) that
-//   is not as opaque as artwork is explained when the plainest colour it can be a blend of (below)
-//   holds some key, at an alpha below 254/255: the edge of a flattened icon, whose colour is most
-//   often found nowhere opaque, as that of a translucent stroke is not.
+//   is not as opaque as artwork and whose colour does not go on is explained when the plainest
+//   colour it can be a blend of (below) holds some key, at an alpha below 254/255: the edge of a
+//   flattened icon, whose colour is most often found nowhere opaque, as that of a translucent
+//   stroke is not.
 // - Fringe grows from the transparent pixels: an opaque pixel among the 8 neighbours of a
 //   transparent or a fringe pixel is fringe when it is explained, so that a soft edge is found
 //   however wide it is, and artwork that no chain of blends joins to the key is never taken.

@@ -453,6 +453,10 @@ TEST(IconFindings, ATranslucentStrokeOnTheEdgeOfAFlattenedIconIsFringe)
         << "just the ring";
     EXPECT_TRUE(InspectIcon(stroked(Filled(clFuchsia, 32, 32), BlendWithKey(darkRed, 0.8))).fringe.empty())
         << "with a clean outline it is the artwork's own colour";
+    // Pink's plainest colour holds some key too, but the edge of a pink square goes on inwards.
+    EXPECT_EQ(InspectIcon(Painted(HaloedCorner(), { { RGB(255, 150, 200), { 16, 16, 30, 30 } } })).fringe.size(),
+        std::size_t(14 * 14 - 12 * 12))
+        << "a pink square keeps its edge";
 }
 
 TEST(Defringe, AThinGreyLineOverTheKeyBecomesThatGreyOverTheMatte)
