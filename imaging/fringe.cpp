@@ -214,11 +214,12 @@ TColor Rounded(const TVector& colour)
 }
 
 // How a pixel is explained as a blend with the key: by an artwork colour nearby, by its own
-// decomposition, by a shade of an artwork colour nearby, or not at all.
+// decomposition, by a shade of an artwork colour nearby, by what a fringe pixel nearby is a blend
+// of, or not at all.
 struct TExplanation {
-    enum class TKind : std::uint8_t { None, ByArtwork, ByDecomposition, ByShade };
+    enum class TKind : std::uint8_t { None, ByArtwork, ByDecomposition, ByShade, ByFringe };
     TKind kind = TKind::None;
-    int source = -1; // ByArtwork: the pixel whose colour it is a blend with
+    int source = -1; // ByArtwork: the pixel whose colour it is a blend with; ByFringe: the fringe pixel
     float share = 1; // ByShade: its alpha
 
     bool Fringe() const { return kind != TKind::None; }
@@ -239,6 +240,9 @@ struct TFinderTables {
     std::vector<std::int32_t> length2;
     std::vector<std::uint8_t> explained; // TFringeFinder's kExplained and kHaloTried
     std::vector<TExplanations> explanations; // where explained
+    // What a fringe pixel is a blend of by the halo reading, kept from when it was first asked.
+    std::vector<TColor> blendColour;
+    std::vector<std::uint8_t> blendKnown;
     std::vector<int> depth;
     std::vector<std::size_t> outline; // in row order
     std::vector<std::size_t> pending;
@@ -265,6 +269,7 @@ public:
         near_ = Steps<8>(1, stride_);
         around_ = Steps<(2 * kMargin + 1) * (2 * kMargin + 1) - 1>(kMargin, stride_);
         tables.explanations.resize(count_);
+        tables.blendColour.resize(count_);
         tables.depth.clear();
         tables.outline.clear();
         // Each loop does one thing over a row, through pointers and sizes of its own: a store of a
@@ -608,6 +613,57 @@ private:
         return blend.kind == TExplanation::TKind::ByArtwork && blend.share <= kHaloReading.mostlyKeyAlpha;
     }
 
+    // By the halo reading, as a blend of the key with what a fringe pixel nearby is a blend of, as
+    // far as that is known when the pixel is reached: a translucent gradient of a colour found
+    // opaque nowhere, each pixel a little more opaque than the one outside it. Of several, the one
+    // whose line passes nearest explains it.
+    bool ByFringe(std::size_t at)
+    {
+        const TVector p = Of(colour_[at]);
+        const TVector offset = p - kKey;
+        const double offset2 = Dot(offset, offset);
+        if (offset2 < kMinContrast2) // near the key it is a blend of nearly anything, as pink artwork is
+            return false;
+        TExplanation nearest;
+        double nearestOffLine2 = 0;
+        // A colour just tried explains no better a second time, and its own colour at a share of 1
+        // not at all: a fringe pixel is most often a blend with the artwork the pixel belongs to.
+        TColor tried = colour_[at];
+        ForNeighbours<kFringeSearchRadius>(at, [&](std::size_t from) {
+            if (!tables_.fringe[from])
+                return;
+            const TColor blendOf = BlendColour(from);
+            if (blendOf == tried)
+                return;
+            tried = blendOf;
+            const TVector line = Of(blendOf) - kKey;
+            const double length2 = Dot(line, line);
+            if (length2 < kMinContrast2)
+                return;
+            const std::optional<TLineFit> fit = OnLineFromKey(offset, offset2, line, length2);
+            if (!fit || (nearest.Fringe() && fit->offLine2 >= nearestOffLine2)
+                || Shading(p, Of(blendOf), fit->offLine2))
+                return;
+            nearest = { TExplanation::TKind::ByFringe, int(from), float(fit->share) };
+            nearestOffLine2 = fit->offLine2;
+        });
+        if (!nearest.Fringe())
+            return false;
+        tables_.explanations[at].halo = nearest;
+        return true;
+    }
+
+    // What the fringe pixel is a blend of by the halo reading, as it was when first asked: a
+    // gradient asks each pixel's blend of the many beyond it.
+    TColor BlendColour(std::size_t at)
+    {
+        if (!tables_.blendKnown[at]) {
+            tables_.blendKnown[at] = 1;
+            tables_.blendColour[at] = Blend(&TExplanations::halo, at).artwork;
+        }
+        return tables_.blendColour[at];
+    }
+
     // Which pixels are fringe by `reading`, into the fringe table: grown from the outline through
     // explained pixels, and by the halo reading from every translucent black, white or grey pixel
     // too, which no chain of blends need join to the outline.
@@ -620,6 +676,8 @@ private:
         std::vector<std::size_t>& pending = tables_.pending;
         pending = tables_.outline;
         if (reading == &TExplanations::halo)
+            Cleared(tables_.blendKnown);
+        if (reading == &TExplanations::halo)
             for (int y = 0; y < height_; ++y)
                 for (std::size_t at = Index(0, y), end = at + std::size_t(width_); at < end; ++at)
                     if (colour_[at] != clFuchsia && !queued[at] && (TranslucentBlackOrGrey(at) || MostlyKeyBlend(at))) {
@@ -628,7 +686,7 @@ private:
                     }
         for (std::size_t next = 0; next < pending.size(); ++next) {
             const std::size_t at = pending[next];
-            if (!(Explain(at, reading).*reading).Fringe())
+            if (!(Explain(at, reading).*reading).Fringe() && !(reading == &TExplanations::halo && ByFringe(at)))
                 continue;
             fringe[at] = 1;
             ForNeighbours<1>(at, [&](std::size_t neighbour) {
@@ -664,6 +722,11 @@ private:
         TColor artwork = colour_[from];
         for (int step = 0; step < kMostSteps && fringe[from]; ++step) {
             const TExplanation& explanation = tables_.explanations[from].*reading;
+            if (explanation.kind == TExplanation::TKind::ByFringe) {
+                alpha *= explanation.share;
+                artwork = tables_.blendColour[std::size_t(explanation.source)];
+                break;
+            }
             if (explanation.kind != TExplanation::TKind::ByArtwork) {
                 // A blend of its own colour with the key: at the alpha its shade fit found, or at
                 // its plainest colour's.

@@ -41,7 +41,10 @@
 //   is not as opaque as artwork and whose colour does not go on is explained when the plainest
 //   colour it can be a blend of (below) holds some key, at an alpha below 254/255: the edge of a
 //   flattened icon, whose colour is most often found nowhere opaque, as that of a translucent
-//   stroke is not.
+//   stroke is not. And by the halo reading, when p lies at least kFringeMinContrast from K, it is
+//   explained as a blend (as above, with the line's tests) with the colour a fringe pixel no more
+//   than kFringeSearchRadius away is a blend of, as far as that is known when p is reached: a
+//   translucent gradient of a colour found opaque nowhere.
 // - Fringe grows from the transparent pixels: an opaque pixel among the 8 neighbours of a
 //   transparent or a fringe pixel is fringe when it is explained, so that a soft edge is found
 //   however wide it is, and artwork that no chain of blends joins to the key is never taken.
@@ -57,7 +60,8 @@
 //   fringe by it, the icon was flattened onto the key colour, and the halo reading
 //   (kHaloReading) holds instead.
 // - The blend a fringe pixel is: its artwork colour at its share, followed through fringe pixels
-//   to the artwork inside; where a shade of the artwork explains it, the colour that makes it at
+//   to the artwork inside; where a fringe pixel's blend explains it, that blend's colour at its
+//   share; where a shade of the artwork explains it, the colour that makes it at
 //   alpha 1 − v, v the largest key share of those that fit; or, where its decomposition explains
 //   it, the plainest colour it can be a blend of with the key (of the colours at every alpha from
 //   its least alpha to 1, the one whose channels lie closest together), at the alpha that goes

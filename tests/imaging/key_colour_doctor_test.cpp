@@ -401,6 +401,23 @@ TEST(IconFindings, ATranslucentRimInAShadeOfItsArtworkIsFringeInAFlattenedIcon)
     EXPECT_EQ(InspectIcon(bar).fringe.size(), std::size_t(14 * 14 - 12 * 12 + 14)) << "the ring and the bar's rim";
 }
 
+TEST(IconFindings, AGradientOfAShadeFoundOpaqueNowhereIsFringeInAFlattenedIcon)
+{
+    // A red square framed by its shade (132, 48, 36) at 0.895 over the key, and inside that at
+    // 0.91: (145, 43, 59) and (143, 44, 56). The outer band is a shade fit; the inner one holds too
+    // little key for a shade fit and too much of the outer band's colour for a blend with it, but
+    // it is a blend of what the outer band is a blend of.
+    auto framed = [](TBitmap icon) {
+        const TColor shade = RGB(132, 48, 36);
+        return Painted(icon, { { BlendWithKey(shade, 0.895), { 16, 16, 30, 30 } },
+                                 { BlendWithKey(shade, 0.91), { 17, 17, 29, 29 } }, { RGB(220, 80, 60), { 18, 18, 28, 28 } } });
+    };
+    EXPECT_EQ(InspectIcon(framed(HaloedCorner())).fringe.size(), std::size_t(2 * (14 * 14 - 12 * 12) + 12 * 12 - 10 * 10))
+        << "the ring and both bands, not the red";
+    EXPECT_EQ(UnflattenIcon(framed(HaloedCorner())).Pixel(17, 22), (TRgba { 132, 48, 36, 232 }));
+    EXPECT_TRUE(InspectIcon(framed(Filled(clFuchsia, 32, 32))).fringe.empty());
+}
+
 TEST(IconFindings, ATranslucentGreyMeshWalledInByArtworkIsFringeOnlyInAFlattenedIcon)
 {
     // A wire mesh of greys 120 to 210 at 0.6 over the key inside an opaque black frame, no two
