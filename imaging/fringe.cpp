@@ -614,9 +614,9 @@ private:
     }
 
     // By the halo reading, as a blend of the key with what a fringe pixel nearby is a blend of, as
-    // far as that is known when the pixel is reached: a translucent gradient of a colour found
-    // opaque nowhere, each pixel a little more opaque than the one outside it. Of several, the one
-    // whose line passes nearest explains it.
+    // that was when first asked: a translucent gradient of a colour found opaque nowhere, each
+    // pixel a little more opaque than the one outside it. Of several, the one whose line passes
+    // nearest explains it.
     bool ByFringe(std::size_t at)
     {
         const TVector p = Of(colour_[at]);
@@ -666,7 +666,8 @@ private:
 
     // Which pixels are fringe by `reading`, into the fringe table: grown from the outline through
     // explained pixels, and by the halo reading from every translucent black, white or grey pixel
-    // too, which no chain of blends need join to the outline.
+    // and every pixel mostly key as a blend with artwork too, which no chain of blends need join to
+    // the outline. By the halo reading a pixel reached is also explained by a fringe pixel nearby.
     void Grow(TReading reading)
     {
         std::vector<std::uint8_t>& fringe = Cleared(tables_.fringe);
@@ -675,15 +676,15 @@ private:
             queued[at] = 1;
         std::vector<std::size_t>& pending = tables_.pending;
         pending = tables_.outline;
-        if (reading == &TExplanations::halo)
+        if (reading == &TExplanations::halo) {
             Cleared(tables_.blendKnown);
-        if (reading == &TExplanations::halo)
             for (int y = 0; y < height_; ++y)
                 for (std::size_t at = Index(0, y), end = at + std::size_t(width_); at < end; ++at)
                     if (colour_[at] != clFuchsia && !queued[at] && (TranslucentBlackOrGrey(at) || MostlyKeyBlend(at))) {
                         queued[at] = 1;
                         pending.push_back(at);
                     }
+        }
         for (std::size_t next = 0; next < pending.size(); ++next) {
             const std::size_t at = pending[next];
             if (!(Explain(at, reading).*reading).Fringe() && !(reading == &TExplanations::halo && ByFringe(at)))

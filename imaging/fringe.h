@@ -43,8 +43,8 @@
 //   flattened icon, whose colour is most often found nowhere opaque, as that of a translucent
 //   stroke is not. And by the halo reading, when p lies at least kFringeMinContrast from K, it is
 //   explained as a blend (as above, with the line's tests) with the colour a fringe pixel no more
-//   than kFringeSearchRadius away is a blend of, as far as that is known when p is reached: a
-//   translucent gradient of a colour found opaque nowhere.
+//   than kFringeSearchRadius away is a blend of, as that was when first asked while the fringe
+//   grows: a translucent gradient of a colour found opaque nowhere.
 // - Fringe grows from the transparent pixels: an opaque pixel among the 8 neighbours of a
 //   transparent or a fringe pixel is fringe when it is explained, so that a soft edge is found
 //   however wide it is, and artwork that no chain of blends joins to the key is never taken.
