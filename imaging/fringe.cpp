@@ -115,9 +115,15 @@ bool Shading(const TVector& p, const TVector& artwork, double offLine2)
     return offLine2 > kFringeShadeRatio * kFringeShadeRatio * DistanceToShades2(p, artwork);
 }
 
+// The least alpha's numerator, 0 to 255: compared with a level, it rules a pixel out undivided.
+int LeastAlphaLevel(TColor p)
+{
+    return std::max({ int(GetGValue(p)), 255 - GetRValue(p), 255 - GetBValue(p) });
+}
+
 double LeastAlpha(TColor p)
 {
-    return std::max({ int(GetGValue(p)), 255 - GetRValue(p), 255 - GetBValue(p) }) / 255.0;
+    return LeastAlphaLevel(p) / 255.0;
 }
 
 // As opaque as artwork: no reading explains a pixel by its decomposition at so high a least alpha.
@@ -571,9 +577,10 @@ private:
     // or whose colour goes on, as a pink square's does, is the artwork's.
     void AsFlattenedOutline(std::size_t at, TExplanations& explanations)
     {
+        if (!(kind_[at] & kOutline))
+            return;
         const double least = LeastAlpha(colour_[at]);
-        if ((kind_[at] & kOutline) && !AsOpaqueAsArtwork(least) && !ColourGoesOn(at)
-            && PlainestAlpha(colour_[at], least) < kMostAlpha)
+        if (!AsOpaqueAsArtwork(least) && !ColourGoesOn(at) && PlainestAlpha(colour_[at], least) < kMostAlpha)
             explanations.halo = { TExplanation::TKind::ByDecomposition, -1, float(least) };
     }
 
@@ -588,7 +595,7 @@ private:
         // The least alpha's numerator first, against the largest it may be: most pixels of the
         // artwork end here, undivided.
         constexpr int kSeedLevel = int(std::max(kHaloReading.mostlyKeyAlpha, kHaloGreySeedAlpha) * 255);
-        if (std::max({ int(GetGValue(colour)), 255 - GetRValue(colour), 255 - GetBValue(colour) }) > kSeedLevel)
+        if (LeastAlphaLevel(colour) > kSeedLevel)
             return false;
         const double alpha = LeastAlpha(colour);
         const TVector decomposed = DecomposedColour(colour, alpha);
@@ -606,8 +613,7 @@ private:
         // A blend at a share of at most the mostly-key alpha has a least alpha no larger, up to
         // the line's tolerance: most pixels of the artwork end here, before a search.
         constexpr int kLevel = int(kHaloReading.mostlyKeyAlpha * 255);
-        const TColor colour = colour_[at];
-        if (std::max({ int(GetGValue(colour)), 255 - GetRValue(colour), 255 - GetBValue(colour) }) > kLevel)
+        if (LeastAlphaLevel(colour_[at]) > kLevel)
             return false;
         const TExplanation& blend = Explain(at, &TExplanations::careful).halo;
         return blend.kind == TExplanation::TKind::ByArtwork && blend.share <= kHaloReading.mostlyKeyAlpha;
@@ -636,13 +642,12 @@ private:
             if (blendOf == tried)
                 return;
             tried = blendOf;
-            const TVector line = Of(blendOf) - kKey;
+            const TVector colour = Of(blendOf), line = colour - kKey;
             const double length2 = Dot(line, line);
             if (length2 < kMinContrast2)
                 return;
             const std::optional<TLineFit> fit = OnLineFromKey(offset, offset2, line, length2);
-            if (!fit || (nearest.Fringe() && fit->offLine2 >= nearestOffLine2)
-                || Shading(p, Of(blendOf), fit->offLine2))
+            if (!fit || (nearest.Fringe() && fit->offLine2 >= nearestOffLine2) || Shading(p, colour, fit->offLine2))
                 return;
             nearest = { TExplanation::TKind::ByFringe, int(from), float(fit->share) };
             nearestOffLine2 = fit->offLine2;
