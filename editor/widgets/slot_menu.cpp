@@ -6,17 +6,31 @@
 
 #include <QMenu>
 
+#include <functional>
+
+namespace {
+
+// The command runs once the menu's trigger handler has returned. The menu deletes itself when it
+// closes, and a modal dialog's event loop (the desktop's native file dialogs among them) may close
+// and delete it while the handler that started the dialog is still running in it.
+QAction* AddQueuedAction(QMenu& menu, const char* text, const char* name, QObject& context, std::function<void()> command)
+{
+    QAction* action = menu.addAction(text);
+    action->setObjectName(name);
+    QObject::connect(action, &QAction::triggered, &context, std::move(command), Qt::QueuedConnection);
+    return action;
+}
+
+}  // namespace
+
 QMenu* CreateSlotMenu(QWidget& window, TSkinCommands& commands, int slot)
 {
     auto* menu = new QMenu(&window);
     menu->setObjectName("slotMenu");
-    QAction* import = menu->addAction("Import &Artwork...", &window, [&commands, slot] { commands.ImportArtwork(slot); });
-    import->setObjectName("importArtwork");
-    QAction* settings = menu->addAction("Artwork &Settings...", &window, [&commands] { commands.EditArtworkSettings(); });
-    settings->setObjectName("artworkSettings");
+    AddQueuedAction(*menu, "Import &Artwork...", "importArtwork", window, [&commands, slot] { commands.ImportArtwork(slot); });
+    AddQueuedAction(*menu, "Artwork &Settings...", "artworkSettings", window, [&commands] { commands.EditArtworkSettings(); });
     menu->addSeparator();
-    QAction* inspect = menu->addAction("I&nspect...", &window, [&window, &commands, slot] { OpenInspector(window, commands, slot); });
-    inspect->setObjectName("inspect");
+    AddQueuedAction(*menu, "I&nspect...", "inspect", window, [&window, &commands, slot] { OpenInspector(window, commands, slot); });
     return menu;
 }
 

@@ -42,6 +42,8 @@ public:
 
     bool execute(TFileDialog& dialog) override
     {
+        if (whileShown)
+            whileShown();
         asked.push_back({dialog.Kind, dialog.Filter, dialog.Title, dialog.FileName});
         if (dialog.MultiSelect && !fileLists.empty()) {
             dialog.Files = fileLists.front();
@@ -141,4 +143,6 @@ public:
     std::vector<Asked> asked;
     std::vector<Message> messages;
     std::vector<std::string> urls;
+    // Runs inside each file dialog, as the event loop of a modal dialog would.
+    std::function<void()> whileShown;
 };

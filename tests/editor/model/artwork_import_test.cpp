@@ -15,6 +15,8 @@
 
 #include <QFileInfo>
 #include <QMenu>
+#include <QPointer>
+#include <QTest>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -385,19 +387,54 @@ TEST_F(ArtworkImport, TheSlotMenuImportsIntoItsSlot)
     ASSERT_NE(import, nullptr);
     dialogs.chooseFiles({writeSolid("a.png", {7, 8, 9, 255})});
     import->trigger();
+    // The command waits until the menu's handler has returned.
+    EXPECT_TRUE(dialogs.asked.empty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.asked.empty(); }));
     EXPECT_EQ(slotColour(1), RGB(7, 8, 9));
 
     // A slot past the first empty one imports into the first empty one.
     std::unique_ptr<QMenu> later(CreateSlotMenu(form, form.Commands, 12));
     dialogs.chooseFiles({writeSolid("b.png", {1, 8, 9, 255})});
     later->findChild<QAction*>("importArtwork")->trigger();
-    ASSERT_EQ(form.ImageList.Count(), 4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.ImageList.Count() == 4; }));
     EXPECT_EQ(slotColour(3), RGB(1, 8, 9));
 
     std::unique_ptr<QMenu> settingsMenu(CreateSlotMenu(form, form.Commands, 0));
     dialogs.settle(std::nullopt);
     settingsMenu->findChild<QAction*>("artworkSettings")->trigger();
-    EXPECT_EQ(dialogs.settingsShown, 1);
+    EXPECT_EQ(dialogs.settingsShown, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.settingsShown == 1; }));
+}
+
+// A native file dialog runs an event loop of its own, in which the closed menu deletes itself;
+// the menu's handler must be done by then. Twice, as the fault showed by the second import.
+TEST_F(ArtworkImport, AMenuDeletedWhileItsDialogIsShownImportsSafely)
+{
+    fill(2);
+    for (const TRgba colour : {TRgba{7, 8, 9, 255}, TRgba{9, 8, 7, 255}}) {
+        form.tbOpen->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form.tbOpen, Qt::Key_Menu);
+        QPointer<QMenu> menu;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            for (QMenu* shown : form.findChildren<QMenu*>("slotMenu"))
+                if (shown->isVisible())
+                    menu = shown;
+            return !menu.isNull();
+        }));
+        menu->setActiveAction(menu->findChild<QAction*>("importArtwork"));
+        dialogs.chooseFiles({writeSolid("a.png", colour)});
+        const std::size_t askedBefore = dialogs.asked.size();
+        dialogs.whileShown = [&] {
+            if (menu)
+                menu->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        QTest::keyClick(menu, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.asked.size() == askedBefore + 1; }));
+        EXPECT_TRUE(menu.isNull());
+        EXPECT_EQ(slotColour(1), RGB(colour.red, colour.green, colour.blue));
+        dialogs.whileShown = nullptr;
+    }
 }
 
 TEST(ArtworkSettingsDialog, EditsACopyOfTheSettings)

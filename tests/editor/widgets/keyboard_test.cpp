@@ -92,7 +92,7 @@ TEST_F(Keys, ShiftF10AndTheMenuKeyOpenTheFocusedSlotsMenu)
         dialogs.chooseFiles({(dir / "art.png").string()});
         menu->findChild<QAction*>("importArtwork")->trigger();
         menu->close();
-        EXPECT_EQ(form.ImageList.Pixel(1, 5, 5), RGB(0, 255, 0));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.ImageList.Pixel(1, 5, 5) == RGB(0, 255, 0); }));
         form.ImageList.SetContents(loaded);
     }
 }
