@@ -40,8 +40,14 @@ struct Size {
 const Size kSizes[] = {{32, 32, "32x32"}, {576, 32, "576x32"}, {4096, 4096, "4096x4096"}};
 
 // Colour and index patterns with short runs, as toolbar art has.
-std::uint32_t Index(int x, int y) { return std::uint32_t((x / 8 + y / 4) % 251); }
-TColor Colour(int x, int y) { return RGB(std::uint8_t(x / 8 * 7), std::uint8_t(y * 3), std::uint8_t((x / 8 + y) * 5)); }
+std::uint32_t Index(int x, int y)
+{
+    return std::uint32_t((x / 8 + y / 4) % 251);
+}
+TColor Colour(int x, int y)
+{
+    return RGB(std::uint8_t(x / 8 * 7), std::uint8_t(y * 3), std::uint8_t((x / 8 + y) * 5));
+}
 
 std::vector<std::uint32_t> Values(const Size& size, std::uint32_t (*value)(int, int))
 {
@@ -66,15 +72,47 @@ struct Format {
 };
 
 const Format kFormats[] = {
-    {"24bit", [](const Size& s) { return BmpBuilder{}.size(s.width, s.height).pixels(Values(s, [](int x, int y) { return Colour(x, y); })).build(); }},
-    {"32bit", [](const Size& s) { return BmpBuilder{}.size(s.width, s.height).bitsPerPixel(32).pixels(Values(s, [](int x, int y) { return Colour(x, y); })).build(); }},
-    {"8bit", [](const Size& s) { return BmpBuilder{}.size(s.width, s.height).bitsPerPixel(8).palette(Palette()).pixels(Values(s, Index)).build(); }},
-    {"rle8", [](const Size& s) {
-         return BmpBuilder{}.size(s.width, s.height).bitsPerPixel(8).palette(Palette()).rle8(EncodeRle8(Values(s, Index), s.width, s.height)).build();
+    {"24bit",
+     [](const Size& s) {
+         return BmpBuilder {}
+             .size(s.width, s.height)
+             .pixels(Values(s, [](int x, int y) { return Colour(x, y); }))
+             .build();
      }},
-    {"565", [](const Size& s) {
-         return BmpBuilder{}.size(s.width, s.height).bitsPerPixel(16).bitFields(0xF800, 0x07E0, 0x001F)
-             .pixels(Values(s, [](int x, int y) { return std::uint32_t(Colour(x, y) & 0xFFFF); })).build();
+    {"32bit",
+     [](const Size& s) {
+         return BmpBuilder {}
+             .size(s.width, s.height)
+             .bitsPerPixel(32)
+             .pixels(Values(s, [](int x, int y) { return Colour(x, y); }))
+             .build();
+     }},
+    {"8bit",
+     [](const Size& s) {
+         return BmpBuilder {}
+             .size(s.width, s.height)
+             .bitsPerPixel(8)
+             .palette(Palette())
+             .pixels(Values(s, Index))
+             .build();
+     }},
+    {"rle8",
+     [](const Size& s) {
+         return BmpBuilder {}
+             .size(s.width, s.height)
+             .bitsPerPixel(8)
+             .palette(Palette())
+             .rle8(EncodeRle8(Values(s, Index), s.width, s.height))
+             .build();
+     }},
+    {"565",
+     [](const Size& s) {
+         return BmpBuilder {}
+             .size(s.width, s.height)
+             .bitsPerPixel(16)
+             .bitFields(0xF800, 0x07E0, 0x001F)
+             .pixels(Values(s, [](int x, int y) { return std::uint32_t(Colour(x, y) & 0xFFFF); }))
+             .build();
      }},
 };
 
@@ -239,7 +277,8 @@ void EncodeStb(benchmark::State& state, const Size& size)
         stbi_write_bmp_to_func(
             [](void* context, void* data, int length) {
                 auto* bytes = static_cast<std::vector<std::uint8_t>*>(context);
-                bytes->insert(bytes->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + length);
+                bytes->insert(bytes->end(), static_cast<std::uint8_t*>(data),
+                              static_cast<std::uint8_t*>(data) + length);
             },
             &out, size.width, size.height, 3, rgb.data());
         benchmark::DoNotOptimize(out.data());
@@ -274,7 +313,9 @@ TBitmap HaloStrip()
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x) {
                 const double cover = std::clamp(12.5 - std::hypot(x + 0.5 - 16, y + 0.5 - 16), 0.0, 1.0);
-                const auto blend = [&](int artwork, int key) { return std::uint8_t(std::lround(cover * artwork + (1 - cover) * key)); };
+                const auto blend = [&](int artwork, int key) {
+                    return std::uint8_t(std::lround(cover * artwork + (1 - cover) * key));
+                };
                 strip.SetPixel(32 * icon + x, y, RGB(blend(icon * 12, 255), blend(120, 0), blend(40, 255)));
             }
     return strip;
@@ -315,7 +356,8 @@ void SkinPathQt(benchmark::State& state)
         std::vector<QImage> cells;
         for (int cell = 0; cell < strip.width() / kIconSize; ++cell) {
             QImage icon = strip.copy(cell * kIconSize, 0, kIconSize, kIconSize).convertToFormat(QImage::Format_ARGB32);
-            icon.setAlphaChannel(icon.createMaskFromColor(key.rgb(), Qt::MaskOutColor).convertToFormat(QImage::Format_Grayscale8));
+            icon.setAlphaChannel(
+                icon.createMaskFromColor(key.rgb(), Qt::MaskOutColor).convertToFormat(QImage::Format_Grayscale8));
             cells.push_back(std::move(icon));
         }
         QImage composed(strip.width(), kIconSize, QImage::Format_RGB32);
@@ -372,7 +414,8 @@ std::string Ratio(const TRatioReporter& reporter, const std::string& ours, const
     char text[48];
     const auto spreadA = reporter.spread.find(ours), spreadB = reporter.spread.find(other);
     if (spreadA != reporter.spread.end() && spreadB != reporter.spread.end())
-        std::snprintf(text, sizeof text, "%.2f ±%.0f%%", a->second / b->second, 100 * std::max(spreadA->second, spreadB->second));
+        std::snprintf(text, sizeof text, "%.2f ±%.0f%%", a->second / b->second,
+                      100 * std::max(spreadA->second, spreadB->second));
     else
         std::snprintf(text, sizeof text, "%.2f", a->second / b->second);
     return text;
@@ -408,13 +451,15 @@ void PrintBars(const TRatioReporter& reporter)
         return found == reporter.spread.end() ? 0.0 : found->second;
     };
     const auto ratio = [&](const std::string& name, const std::string& ours, const std::string& other, double limit) {
-        return TBar{name, time(ours) / std::max(time(other), 1e-9), std::max(spread(ours), spread(other)), limit, " x"};
+        return TBar {name, time(ours) / std::max(time(other), 1e-9), std::max(spread(ours), spread(other)), limit,
+                     " x"};
     };
     std::vector<TBar> bars;
-    for (const auto& [format, limit] : {std::pair{"24bit", 1.2}, std::pair{"32bit", 1.2}, std::pair{"8bit", 1.2},
-                                        std::pair{"565", 1.5}, std::pair{"rle8", 1.5}}) {
+    for (const auto& [format, limit] : {std::pair {"24bit", 1.2}, std::pair {"32bit", 1.2}, std::pair {"8bit", 1.2},
+                                        std::pair {"565", 1.5}, std::pair {"rle8", 1.5}}) {
         const std::string stem = std::string("decoder-only/") + format + "/4096x4096/";
-        bars.push_back(ratio(std::string("decoder only, ") + format + " 4096x4096 / memcpy", stem + "ours", stem + "memcpy", limit));
+        bars.push_back(ratio(std::string("decoder only, ") + format + " 4096x4096 / memcpy", stem + "ours",
+                             stem + "memcpy", limit));
     }
     const std::string skin = "skin/load-compose-save/576x32/";
     bars.push_back({"skin path, 576x32", time(skin + "ours") / 1000, spread(skin + "ours"), 25, " us"});
@@ -463,7 +508,8 @@ int main(int argc, char** argv)
                 benchmark::RegisterBenchmark(("decoder-only/" + key + "/memcpy").c_str(), MemcpyReused, bytes);
             }
             const auto ours = OurPixels(*file);
-            checks.push_back(key + ": stb " + Compare(ours, StbPixels(*file)) + ", Qt " + Compare(ours, QtPixels(*file)));
+            checks.push_back(key + ": stb " + Compare(ours, StbPixels(*file)) + ", Qt " +
+                             Compare(ours, QtPixels(*file)));
         }
     for (const Size& size : kSizes) {
         benchmark::RegisterBenchmark(("encode/24bit/" + size.name + "/ours").c_str(), EncodeOurs, size);

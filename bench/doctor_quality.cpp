@@ -112,9 +112,10 @@ int main(int argc, char** argv)
         if (tally.icons == 0)
             continue;
         std::printf("%-34s %6ld %7.2f%% %7ld in %4ld %12.2f%% %9.2f%% %7.2f %5d\n", argv[at], tally.icons,
-                    100.0 * double(tally.found) / double(std::max(1L, tally.blended)), tally.falsePixels, tally.falseIcons,
-                    100.0 * double(tally.opaqueTaken) / double(std::max(1L, tally.opaque)),
-                    100.0 * double(tally.within) / double(tally.pixels), tally.differences / double(tally.pixels), tally.worst);
+                    100.0 * double(tally.found) / double(std::max(1L, tally.blended)), tally.falsePixels,
+                    tally.falseIcons, 100.0 * double(tally.opaqueTaken) / double(std::max(1L, tally.opaque)),
+                    100.0 * double(tally.within) / double(tally.pixels), tally.differences / double(tally.pixels),
+                    tally.worst);
     }
     return 0;
 }

@@ -26,11 +26,14 @@ TBitmap LoadPicture(const std::filesystem::path& file)
 void SavePicture(const TBitmap& picture, const std::filesystem::path& file)
 {
     if (IsStandardStream(file)) {
-        SaveBytes(NamingFile(file, [&] { return picture.SaveToMemory(); }, true), file);
+        SaveBytes(NamingFile(
+                      file, [&] { return picture.SaveToMemory(); }, true),
+                  file);
         return;
     }
     // Written as it is made, without a whole copy of the file in memory.
-    NamingFile(file, [&] { picture.SaveToFile(file); }, true);
+    NamingFile(
+        file, [&] { picture.SaveToFile(file); }, true);
 }
 
 void SaveBytes(std::span<const std::uint8_t> bytes, const std::filesystem::path& file)
@@ -45,4 +48,3 @@ void SaveBytes(std::span<const std::uint8_t> bytes, const std::filesystem::path&
         },
         true);
 }
-

@@ -16,12 +16,11 @@ std::string ShownName(const std::filesystem::path& file, bool output = false);
 // An error that names the file it is about, for messages that do not name it themselves.
 class EFileError : public EImageError {
 public:
-    EFileError(const std::string& shownName, const std::string& message) : EImageError(shownName + ": " + message) {}
+    EFileError(const std::string& shownName, const std::string& message) : EImageError(shownName + ": " + message) { }
 };
 
 // Runs `step` on `file`, putting the file's name in front of messages that do not name it.
-template <typename TStep>
-auto NamingFile(const std::filesystem::path& file, TStep step, bool output = false)
+template <typename TStep> auto NamingFile(const std::filesystem::path& file, TStep step, bool output = false)
 {
     try {
         return step();

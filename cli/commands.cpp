@@ -41,7 +41,8 @@ std::filesystem::path ArtworkReader()
 {
     if (const char* named = std::getenv("TOVRIN_ARTWORK_READER"); named && *named) {
         std::error_code ignored;
-        return std::filesystem::is_regular_file(PathFromUtf8(named), ignored) ? PathFromUtf8(named) : std::filesystem::path();
+        return std::filesystem::is_regular_file(PathFromUtf8(named), ignored) ? PathFromUtf8(named)
+                                                                              : std::filesystem::path();
     }
     const std::filesystem::path here = ThisProgramFolder();
     return FindArtworkReader({here, here / ".." / "libexec" / "tovrin-skin-builder"});
@@ -60,7 +61,8 @@ std::string ReaderKind(const std::filesystem::path& file)
 }
 
 // Artwork with the settings a PNG keeps (a skin source's), which the options given override.
-TRgbaPicture ReadArtworkFile(const std::filesystem::path& file, const TArtworkOptions& options, TArtworkSettings& settings)
+TRgbaPicture ReadArtworkFile(const std::filesystem::path& file, const TArtworkOptions& options,
+                             TArtworkSettings& settings)
 {
     std::vector<TPngText> texts;
     TRgbaPicture artwork = NamingFile(file, [&] {
@@ -105,14 +107,16 @@ TRgbaPicture SourceOfIcon(const std::filesystem::path& file, const TArtworkOptio
 
 TSkinSourceFile ReadSourceFile(const std::filesystem::path& file)
 {
-    return NamingFile(file, [&] { return IsStandardStream(file) ? DecodeSkinSource(StandardInput()) : ReadSkinSource(file); });
+    return NamingFile(
+        file, [&] { return IsStandardStream(file) ? DecodeSkinSource(StandardInput()) : ReadSkinSource(file); });
 }
 
 void NoteIconCount(const std::filesystem::path& output, int count, const TReport& report)
 {
     if (count != kSlotCount)
-        report.Note(output, "the skin has " + std::to_string(count) + (count == 1 ? " icon" : " icons") +
-                                "; the archiver's toolbar has " + std::to_string(kSlotCount));
+        report.Note(output,
+                    "the skin has " + std::to_string(count) + (count == 1 ? " icon" : " icons") +
+                        "; the archiver's toolbar has " + std::to_string(kSlotCount));
 }
 
 std::filesystem::path MadeFolder(const std::filesystem::path& folder)
@@ -172,7 +176,6 @@ void TReport::Note(const std::filesystem::path& file, const std::string& text) c
     notes << "tovrin-skin: " << ShownName(file) << ": note: " << text << "\n";
 }
 
-
 std::string DescribeSource(const std::filesystem::path& file)
 {
     const TSkinSourceFile source = ReadSourceFile(file);
@@ -181,8 +184,8 @@ std::string DescribeSource(const std::filesystem::path& file)
     for (const TRgbaPicture& cell : source.sources)
         soft += PartlyTransparentPixels(cell);
     std::string text = ShownName(file) + ": skin source, " + std::to_string(cells * kIconSize) + " x " +
-                       std::to_string(kIconSize) + ", " + std::to_string(cells) + (cells == 1 ? " cell" : " cells") + ", " +
-                       std::to_string(soft) + (soft == 1 ? " partly transparent pixel" : " partly transparent pixels");
+        std::to_string(kIconSize) + ", " + std::to_string(cells) + (cells == 1 ? " cell" : " cells") + ", " +
+        std::to_string(soft) + (soft == 1 ? " partly transparent pixel" : " partly transparent pixels");
     if (source.kept.matte)
         text += ", matte " + MatteText(*source.kept.matte);
     if (source.kept.threshold)
@@ -208,9 +211,9 @@ std::string DescribeBmp(const std::filesystem::path& file)
     // A load cuts whole cells only, and none from a picture smaller than one cell.
     const int cells = (info.width < kIconSize || info.height < kIconSize) ? 0 : info.width / kIconSize;
     return ShownName(file) + ": " + std::to_string(info.width) + " x " + std::to_string(info.height) + ", " +
-           std::to_string(info.bitsPerPixel) + " bits per pixel, " + CompressionName(info.compression) + ", " +
-           HeaderName(info.headerSize) + ", " + (info.topDown ? "top-down" : "bottom-up") + ", " +
-           std::to_string(cells) + (cells == 1 ? " cell" : " cells");
+        std::to_string(info.bitsPerPixel) + " bits per pixel, " + CompressionName(info.compression) + ", " +
+        HeaderName(info.headerSize) + ", " + (info.topDown ? "top-down" : "bottom-up") + ", " + std::to_string(cells) +
+        (cells == 1 ? " cell" : " cells");
 }
 
 void Convert(const std::filesystem::path& input, const std::filesystem::path& output)
@@ -240,11 +243,13 @@ std::vector<std::filesystem::path> Split(const std::filesystem::path& strip, con
     TImageList slots(kIconSize, kIconSize);
     NamingFile(strip, [&] { LoadStrip(slots, picture); });
     if (picture.Height() != kIconSize)
-        report.Note(strip, "the picture is " + std::to_string(picture.Height()) + " pixels high; only its top " +
-                               std::to_string(kIconSize) + " rows are slots");
+        report.Note(strip,
+                    "the picture is " + std::to_string(picture.Height()) + " pixels high; only its top " +
+                        std::to_string(kIconSize) + " rows are slots");
     if (const int rest = picture.Width() % kIconSize)
-        report.Note(strip, "the last " + std::to_string(rest) + (rest == 1 ? " column is" : " columns are") +
-                               " no whole cell and " + (rest == 1 ? "is" : "are") + " left out");
+        report.Note(strip,
+                    "the last " + std::to_string(rest) + (rest == 1 ? " column is" : " columns are") +
+                        " no whole cell and " + (rest == 1 ? "is" : "are") + " left out");
     MadeFolder(folder);
     std::vector<std::filesystem::path> written;
     for (int slot = 0; slot < slots.Count(); ++slot) {
@@ -291,7 +296,9 @@ void ComposeSource(const std::filesystem::path& output, const std::vector<std::f
     for (const std::filesystem::path& file : icons)
         sources.push_back(SourceOfIcon(file, options));
     NoteIconCount(output, int(sources.size()), report);
-    SaveBytes(NamingFile(output, [&] { return EncodeSkinSource(sources, options.Settings()); }, true), output);
+    SaveBytes(NamingFile(
+                  output, [&] { return EncodeSkinSource(sources, options.Settings()); }, true),
+              output);
 }
 
 void Flatten(const std::filesystem::path& input, const std::filesystem::path& output, const TArtworkOptions& options)

@@ -53,10 +53,12 @@ std::vector<std::pair<TFinding, std::string>> FindingLines(const TIconFindings& 
         lines.emplace_back(TFinding::Empty, "empty");
     if (!findings.fringe.empty())
         lines.emplace_back(TFinding::Fringe,
-                           Plural(findings.fringe.size(), "fringe pixel", "fringe pixels") + " at " + Pixels(findings.fringe));
+                           Plural(findings.fringe.size(), "fringe pixel", "fringe pixels") + " at " +
+                               Pixels(findings.fringe));
     if (!findings.nearKey.empty())
-        lines.emplace_back(TFinding::NearKey, Plural(findings.nearKey.size(), "near-key pixel", "near-key pixels") + " at " +
-                                                  Pixels(findings.nearKey));
+        lines.emplace_back(TFinding::NearKey,
+                           Plural(findings.nearKey.size(), "near-key pixel", "near-key pixels") + " at " +
+                               Pixels(findings.nearKey));
     if (!findings.holes.empty()) {
         std::vector<TPixel> firsts;
         std::size_t pixels = 0;
@@ -64,8 +66,9 @@ std::vector<std::pair<TFinding, std::string>> FindingLines(const TIconFindings& 
             firsts.push_back(hole.front());
             pixels += hole.size();
         }
-        lines.emplace_back(TFinding::Holes, Plural(findings.holes.size(), "hole", "holes") + " of " +
-                                                Plural(pixels, "pixel", "pixels") + " at " + Pixels(firsts));
+        lines.emplace_back(TFinding::Holes,
+                           Plural(findings.holes.size(), "hole", "holes") + " of " + Plural(pixels, "pixel", "pixels") +
+                               " at " + Pixels(firsts));
     }
     return lines;
 }
@@ -90,14 +93,15 @@ TFindings ParseFindings(const std::string& list)
         else if (kind == "empty")
             kinds.insert(TFinding::Empty);
         else
-            throw EUsageError("--fail-on wants kinds from fringe, near-key, holes and empty, or none, not '" + list + "'");
+            throw EUsageError("--fail-on wants kinds from fringe, near-key, holes and empty, or none, not '" + list +
+                              "'");
         at = comma + 1;
     }
     return kinds;
 }
 
-TCheckResult Check(const std::vector<std::filesystem::path>& skins, bool quiet, const TFindings& failOn, std::ostream& out,
-                   std::ostream& errors)
+TCheckResult Check(const std::vector<std::filesystem::path>& skins, bool quiet, const TFindings& failOn,
+                   std::ostream& out, std::ostream& errors)
 {
     TCheckResult all;
     for (const std::filesystem::path& file : skins) {
@@ -110,7 +114,8 @@ TCheckResult Check(const std::vector<std::filesystem::path>& skins, bool quiet, 
                     const bool fails = failOn.contains(kind);
                     ++(fails ? skin.failing : skin.notes);
                     if (!quiet)
-                        out << ShownName(file) << ": " << SlotName(slot) << ": " << (fails ? "" : "note: ") << line << "\n";
+                        out << ShownName(file) << ": " << SlotName(slot) << ": " << (fails ? "" : "note: ") << line
+                            << "\n";
                 }
         } catch (const std::exception& error) {
             errors << "tovrin-skin: " << error.what() << "\n";
@@ -146,12 +151,15 @@ void UnflattenSkin(const std::filesystem::path& skin, const std::filesystem::pat
 {
     const TImageList slots = LoadSkin(skin);
     if (slots.Count() > kSlotCount)
-        throw EFileError(ShownName(skin), "the skin has " + std::to_string(slots.Count()) + " icons; a skin source holds " +
-                                              std::to_string(kSlotCount) + " at the most");
+        throw EFileError(ShownName(skin),
+                         "the skin has " + std::to_string(slots.Count()) + " icons; a skin source holds " +
+                             std::to_string(kSlotCount) + " at the most");
     std::vector<TRgbaPicture> sources;
     for (int slot = 0; slot < slots.Count(); ++slot)
         sources.push_back(UnflattenIcon(RenderSlotIcon(slots, slot)));
-    SaveBytes(NamingFile(source, [&] { return EncodeSkinSource(sources, TArtworkSettings{}); }, true), source);
+    SaveBytes(NamingFile(
+                  source, [&] { return EncodeSkinSource(sources, TArtworkSettings {}); }, true),
+              source);
 }
 
 void Preview(const std::filesystem::path& skin, const std::filesystem::path& output,

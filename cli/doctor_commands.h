@@ -20,16 +20,16 @@ const TFindings kFailingByDefault = {TFinding::Fringe, TFinding::NearKey, TFindi
 TFindings ParseFindings(const std::string& list);
 
 struct TCheckResult {
-    int failing = 0;          // findings of the kinds that fail
-    int notes = 0;            // findings of the other kinds
+    int failing = 0;  // findings of the kinds that fail
+    int notes = 0;  // findings of the other kinds
     bool unreadable = false;  // a skin could not be read
 };
 
 // Lists what InspectIcon finds in every slot of each skin, a line a kind of finding with its first
 // pixels, those of a kind not in `failOn` as notes ("note: 2 holes ..."); with `quiet` only the
 // counts of each skin. Skins that cannot be read are reported on `errors`.
-TCheckResult Check(const std::vector<std::filesystem::path>& skins, bool quiet, const TFindings& failOn, std::ostream& out,
-                   std::ostream& errors);
+TCheckResult Check(const std::vector<std::filesystem::path>& skins, bool quiet, const TFindings& failOn,
+                   std::ostream& out, std::ostream& errors);
 
 // Every slot of the skin defringed over `matte`, and near-key pixels snapped when asked.
 void DefringeSkin(const std::filesystem::path& input, const std::filesystem::path& output, TColor matte,

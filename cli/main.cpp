@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
-#include <iterator>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -103,7 +103,8 @@ TPreviewBackground ParseBackground(const std::string& text)
 
 int ParseScale(const std::string& text)
 {
-    const std::vector<std::string> allowed = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16"};
+    const std::vector<std::string> allowed = {"1", "2",  "3",  "4",  "5",  "6",  "7",  "8",
+                                              "9", "10", "11", "12", "13", "14", "15", "16"};
     if (std::find(allowed.begin(), allowed.end(), text) == allowed.end())
         throw EUsageError("--scale wants a number from 1 to 16, not '" + text + "'");
     return std::stoi(text);
@@ -163,7 +164,8 @@ int Run(const std::vector<std::string>& arguments)
         const std::optional<std::string> failOn = TakeValue(rest, "--fail-on");
         if (!rest.empty()) {
             const TCheckResult result =
-                Check(Files(rest.begin(), rest.end()), quiet, failOn ? ParseFindings(*failOn) : kFailingByDefault, std::cout, std::cerr);
+                Check(Files(rest.begin(), rest.end()), quiet, failOn ? ParseFindings(*failOn) : kFailingByDefault,
+                      std::cout, std::cerr);
             return result.unreadable ? 2 : result.failing > 0 ? 1 : 0;
         }
     }
@@ -183,11 +185,12 @@ int Run(const std::vector<std::string>& arguments)
         const std::optional<std::string> background = TakeValue(rest, "--background");
         const std::optional<std::string> scale = TakeValue(rest, "--scale");
         if (rest.size() == 2) {
-            Preview(File(rest[0]), File(rest[1]), ParseBackground(background.value_or("light")), ParseScale(scale.value_or("1")));
+            Preview(File(rest[0]), File(rest[1]), ParseBackground(background.value_or("light")),
+                    ParseScale(scale.value_or("1")));
             return 0;
         }
     }
-    const TReport report{std::cerr, command != "flatten" && TakeFlag(rest, "--strict")};
+    const TReport report {std::cerr, command != "flatten" && TakeFlag(rest, "--strict")};
     if (command == "split") {
         const bool plainNames = TakeFlag(rest, "--plain-names");
         if (rest.size() == 2) {

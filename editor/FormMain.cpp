@@ -3,9 +3,9 @@
 #include "app_info.h"
 #include "application.h"
 #include "errors.h"
+#include "model/artwork_files.h"
 #include "model/close_guard.h"
 #include "model/file_names.h"
-#include "model/artwork_files.h"
 #include "model/overwrite_question.h"
 #include "model/slot_click_offers.h"
 #include "seam/error_box.h"
@@ -108,16 +108,17 @@ void TMainForm::CreateToolBar()
     ToolBar->setObjectName("ToolBar");
     ToolBar->setFont(FormFont(10));
     ToolBar->setGeometry(0, 0, kClientWidth, 2 + 3 * kButtonHeight + 2);
-    TToolButton** named[] = {&tbNew, &tbOpen, &tbFavorites, &tbProperties, &tbPrint, &tbMail,
-                             &tbAdd, &tbExtract, &tbDelete, &tbView, &tbScan, &tbTest,
-                             &tbMakeExe, &tbCheckOut, &tbInstall, &tbSplit, &tbHelp, &tbExit};
+    TToolButton** named[] = {&tbNew,     &tbOpen,     &tbFavorites, &tbProperties, &tbPrint, &tbMail,
+                             &tbAdd,     &tbExtract,  &tbDelete,    &tbView,       &tbScan,  &tbTest,
+                             &tbMakeExe, &tbCheckOut, &tbInstall,   &tbSplit,      &tbHelp,  &tbExit};
     for (const TSlot& slot : kSlots) {
-        auto* button = new TToolButton(ToolBar, slot.number, QString::fromUtf8(slot.caption.data(), qsizetype(slot.caption.size())));
+        auto* button = new TToolButton(ToolBar, slot.number,
+                                       QString::fromUtf8(slot.caption.data(), qsizetype(slot.caption.size())));
         button->setObjectName(QString::fromUtf8(slot.button.data(), qsizetype(slot.button.size())));
         button->setAccessibleName(QString("Slot %1: %2").arg(slot.number).arg(button->text()));
         // Rows wrap after "E-Mail" and "Test".
-        button->setGeometry(2 + slot.number % kSlotsPerRow * kButtonWidth, 2 + slot.number / kSlotsPerRow * kButtonHeight,
-                            kButtonWidth, kButtonHeight);
+        button->setGeometry(2 + slot.number % kSlotsPerRow * kButtonWidth,
+                            2 + slot.number / kSlotsPerRow * kButtonHeight, kButtonWidth, kButtonHeight);
         Wire(button, &TMainForm::tbNewClick);
         *named[slot.number] = button;
         slotButtons_[std::size_t(slot.number)] = button;
@@ -167,28 +168,30 @@ void TMainForm::CreateGroupBox(QWidget* client)
 
 void TMainForm::Wire(QAbstractButton* button, THandler handler)
 {
-    connect(button, &QAbstractButton::clicked, this, [this, button, handler] { Commands.Run([=, this] { (this->*handler)(button); }); });
+    connect(button, &QAbstractButton::clicked, this,
+            [this, button, handler] { Commands.Run([=, this] { (this->*handler)(button); }); });
 }
 
 void TMainForm::WireFeatures()
 {
-    const TFormControls controls{slotButtons_, sbAdd, sbSave, bnClear, bnLoad, bnSave, bnExit, lbHomePage};
+    const TFormControls controls {slotButtons_, sbAdd, sbSave, bnClear, bnLoad, bnSave, bnExit, lbHomePage};
     new TSlotView(this, slotButtons_, ImageList);
     Keyboard = new TKeyboard(this, controls);
     MenuBar = new TMenuBar(this, controls, Commands, *Keyboard);
     layout()->setMenuBar(MenuBar);
     InstallSlotMenu(*ToolBar, controls, *Keyboard, *this, Commands);
-    new TDropTarget(*this, controls,
-                    {[this](int slot, const std::string& file) {
-                         // As if chosen in the open dialog, which shows it the next time.
-                         OpenDialog.Filter = IconFilter();
-                         OpenDialog.Title = "Select an Image";
-                         OpenDialog.FileName = file;
-                         Commands.Run([this, slot] { ImportIcon(slot); });
-                     },
-                     [this](int slot, const std::vector<std::string>& files) { Commands.ImportArtworkFiles(slot, files); },
-                     [this](const std::string& file) { OpenAtStart(file); },
-                     [this](const std::string& file) { Commands.OpenSourceFile(file); }});
+    new TDropTarget(
+        *this, controls,
+        {[this](int slot, const std::string& file) {
+             // As if chosen in the open dialog, which shows it the next time.
+             OpenDialog.Filter = IconFilter();
+             OpenDialog.Title = "Select an Image";
+             OpenDialog.FileName = file;
+             Commands.Run([this, slot] { ImportIcon(slot); });
+         },
+         [this](int slot, const std::vector<std::string>& files) { Commands.ImportArtworkFiles(slot, files); },
+         [this](const std::string& file) { OpenAtStart(file); },
+         [this](const std::string& file) { Commands.OpenSourceFile(file); }});
 
     connect(&Commands, &TSkinCommands::slotListChanged, this, &TMainForm::UpdateControls);
     connect(&Commands, &TSkinCommands::documentChanged, this, [this] {

@@ -29,8 +29,8 @@ public:
     // The components, named as the form has them.
     QWidget* Panel;
     TToolBar* ToolBar;
-    TToolButton *tbNew, *tbOpen, *tbFavorites, *tbProperties, *tbPrint, *tbMail, *tbAdd, *tbExtract, *tbDelete,
-        *tbView, *tbScan, *tbTest, *tbMakeExe, *tbCheckOut, *tbInstall, *tbSplit, *tbHelp, *tbExit;
+    TToolButton *tbNew, *tbOpen, *tbFavorites, *tbProperties, *tbPrint, *tbMail, *tbAdd, *tbExtract, *tbDelete, *tbView,
+        *tbScan, *tbTest, *tbMakeExe, *tbCheckOut, *tbInstall, *tbSplit, *tbHelp, *tbExit;
     QGroupBox* GroupBox;
     TSpeedButton* sbAdd;
     TSpeedButton* sbSave;
@@ -39,9 +39,9 @@ public:
     QPushButton* bnSave;
     QPushButton* bnExit;
     TLinkLabel* lbHomePage;
-    TImageList ImageList{kIconSize, kIconSize};
-    TFileDialog OpenDialog{TFileDialog::TKind::Open};
-    TFileDialog SaveDialog{TFileDialog::TKind::Save};
+    TImageList ImageList {kIconSize, kIconSize};
+    TFileDialog OpenDialog {TFileDialog::TKind::Open};
+    TFileDialog SaveDialog {TFileDialog::TKind::Save};
 
     // What the program adds to the form: the commands behind its menus, undo and the artwork
     // settings, and the menus and keys that reach them.
@@ -82,6 +82,6 @@ private:
     void LoadSkin();
 
     TDialogs& dialogs_;
-    std::array<TToolButton*, kSlotCount> slotButtons_{};
+    std::array<TToolButton*, kSlotCount> slotButtons_ {};
     QButtonGroup* modeGroup_;
 };

@@ -19,18 +19,19 @@ struct TCommandLine {
     QCommandLineParser parser;
     QCommandLineOption help = parser.addHelpOption();
     QCommandLineOption version = parser.addVersionOption();
-    QCommandLineOption helpAll{"help-all"};
-    QCommandLineOption fromTheme{"from-theme", "Start with a skin made from the installed icon theme NAME.", "NAME"};
-    QCommandLineOption save{"save", "With --from-theme: write that skin to FILE and exit, without a window.", "FILE"};
-    QCommandLineOption saveSource{"save-source",
-                                  "With --from-theme: write the theme's artwork as a skin source (RGBA PNG) to FILE "
-                                  "and exit, without a window.",
-                                  "FILE"};
-    QCommandLineOption matte{"matte", "With --save: blend soft edges with RRGGBB (default F0F0F0, the light toolbar; "
-                                      "202020 is the dark one).",
-                             "RRGGBB"};
-    QCommandLineOption threshold{"threshold", "With --save: pixels with alpha below N become transparent (default 128).",
-                                 "N"};
+    QCommandLineOption helpAll {"help-all"};
+    QCommandLineOption fromTheme {"from-theme", "Start with a skin made from the installed icon theme NAME.", "NAME"};
+    QCommandLineOption save {"save", "With --from-theme: write that skin to FILE and exit, without a window.", "FILE"};
+    QCommandLineOption saveSource {"save-source",
+                                   "With --from-theme: write the theme's artwork as a skin source (RGBA PNG) to FILE "
+                                   "and exit, without a window.",
+                                   "FILE"};
+    QCommandLineOption matte {"matte",
+                              "With --save: blend soft edges with RRGGBB (default F0F0F0, the light toolbar; "
+                              "202020 is the dark one).",
+                              "RRGGBB"};
+    QCommandLineOption threshold {"threshold",
+                                  "With --save: pixels with alpha below N become transparent (default 128).", "N"};
 
     TCommandLine()
     {
@@ -40,7 +41,8 @@ struct TCommandLine {
         parser.addOption(saveSource);
         parser.addOption(matte);
         parser.addOption(threshold);
-        parser.addPositionalArgument("skin", "A skin file to load at start, as Load would; a PNG opens as a skin source.",
+        parser.addPositionalArgument("skin",
+                                     "A skin file to load at start, as Load would; a PNG opens as a skin source.",
                                      "[SKIN.bmp | SOURCE.png]");
     }
 
@@ -88,9 +90,9 @@ int PrintAnswer(const QString& text)
 {
     const QByteArray bytes = text.toUtf8();
     return std::fwrite(bytes.data(), 1, std::size_t(bytes.size()), stdout) == std::size_t(bytes.size()) &&
-                   std::fflush(stdout) == 0
-               ? 0
-               : 1;
+            std::fflush(stdout) == 0
+        ? 0
+        : 1;
 }
 
 // Help, the version, and skins written without a window: none needs a display, a style or fonts,
@@ -145,8 +147,11 @@ int main(int argc, char** argv)
             MainForm.Commands.LoadThemeSkin(theme);
         });
     else if (!skins.isEmpty() && skins.first().endsWith(".png", Qt::CaseInsensitive))
-        QTimer::singleShot(0, &MainForm, [&MainForm, file = FileNameFromQt(skins.first())] { MainForm.Commands.OpenSourceFile(file); });
+        QTimer::singleShot(0, &MainForm, [&MainForm, file = FileNameFromQt(skins.first())] {
+            MainForm.Commands.OpenSourceFile(file);
+        });
     else if (!skins.isEmpty())
-        QTimer::singleShot(0, &MainForm, [&MainForm, file = FileNameFromQt(skins.first())] { MainForm.OpenAtStart(file); });
+        QTimer::singleShot(0, &MainForm,
+                           [&MainForm, file = FileNameFromQt(skins.first())] { MainForm.OpenAtStart(file); });
     return application.exec();
 }

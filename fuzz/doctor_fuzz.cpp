@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fringe[std::size_t(pixel.y * kIconSize + pixel.x)] = true;
     }
     for (const TPixel& pixel : findings.nearKey) {
-        if (!Inside(pixel) || icon.Pixel(pixel.x, pixel.y) == clFuchsia || fringe[std::size_t(pixel.y * kIconSize + pixel.x)])
+        if (!Inside(pixel) || icon.Pixel(pixel.x, pixel.y) == clFuchsia ||
+            fringe[std::size_t(pixel.y * kIconSize + pixel.x)])
             std::abort();
         nearKey[std::size_t(pixel.y * kIconSize + pixel.x)] = true;
     }
@@ -77,9 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (nearKey[at] ? snapped.Pixel(x, y) != clFuchsia : snapped.Pixel(x, y) != icon.Pixel(x, y))
                 std::abort();
             const TRgba recovered = source.Pixel(x, y);
-            if (icon.Pixel(x, y) == clFuchsia ? recovered.alpha != 0
-                : fringe[at] || nearKey[at]   ? recovered.alpha == 255
-                                              : recovered != OpaqueRgba(icon.Pixel(x, y)))
+            if (icon.Pixel(x, y) == clFuchsia   ? recovered.alpha != 0
+                    : fringe[at] || nearKey[at] ? recovered.alpha == 255
+                                                : recovered != OpaqueRgba(icon.Pixel(x, y)))
                 std::abort();
         }
     return 0;

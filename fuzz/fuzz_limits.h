@@ -15,8 +15,8 @@ inline bool WorthDecoding(const std::uint8_t* data, std::size_t size)
     // A PNG says its size in its header chunk, right after the signature: big-endian width, height.
     if (size >= 24 && data[0] == 0x89 && data[1] == 'P') {
         auto word = [&](std::size_t at) {
-            return std::uint64_t(data[at]) << 24 | std::uint64_t(data[at + 1]) << 16 | std::uint64_t(data[at + 2]) << 8 |
-                   std::uint64_t(data[at + 3]);
+            return std::uint64_t(data[at]) << 24 | std::uint64_t(data[at + 1]) << 16 |
+                std::uint64_t(data[at + 2]) << 8 | std::uint64_t(data[at + 3]);
         };
         return word(16) * word(20) <= kFuzzPixelLimit;
     }

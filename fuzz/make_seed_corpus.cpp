@@ -26,33 +26,37 @@ int main(int argc, char** argv)
     };
     const std::string kind = argc == 3 ? argv[2] : "";
     if (kind == "qt") {
-        write(std::string(1, '\0') + "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>"
-                                     "<rect x='2' y='2' width='12' height='12' fill='#2040c0'/></svg>");
-        write(std::string(1, '\0') + "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'>"
-                                     "<defs><linearGradient id='g'><stop offset='0' stop-color='red'/></linearGradient></defs>"
-                                     "<circle cx='5' cy='5' r='4' fill='url(#g)'/><text x='1' y='9'>A</text></svg>");
-        write(std::string(1, '\6') + "/* XPM */\nstatic char* x[] = {\"2 2 2 1\", \"a c #FF0000\", \"b c None\", \"ab\", \"ba\"};\n");
+        write(std::string(1, '\0') +
+              "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>"
+              "<rect x='2' y='2' width='12' height='12' fill='#2040c0'/></svg>");
+        write(std::string(1, '\0') +
+              "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'>"
+              "<defs><linearGradient id='g'><stop offset='0' stop-color='red'/></linearGradient></defs>"
+              "<circle cx='5' cy='5' r='4' fill='url(#g)'/><text x='1' y='9'>A</text></svg>");
+        write(std::string(1, '\6') +
+              "/* XPM */\nstatic char* x[] = {\"2 2 2 1\", \"a c #FF0000\", \"b c None\", \"ab\", \"ba\"};\n");
         return 0;
     }
     if (kind == "theme") {
         const std::vector<std::uint8_t> icon = RgbaPng(32, 32, std::vector<std::uint8_t>(32 * 32 * 4, 200));
         const std::string png(icon.begin(), icon.end());
         write("Directories=32x32/actions,scalable\n[32x32/actions]\nSize=32\nType=Fixed\n[scalable]\nSize=48\n"
-              "Type=Scalable\nMinSize=8\nMaxSize=256\n" + std::string(1, '\0') + "[Icon Theme]\nDirectories=x\n" +
-              std::string(1, '\0') + png + std::string(1, '\0') + png);
+              "Type=Scalable\nMinSize=8\nMaxSize=256\n" +
+              std::string(1, '\0') + "[Icon Theme]\nDirectories=x\n" + std::string(1, '\0') + png +
+              std::string(1, '\0') + png);
         write("Directories=48\n[48]\nSize=48\nType=Threshold\n" + std::string(2, '\0') + png);
         return 0;
     }
     if (kind == "cache") {
         // Version 1.0; one bucket holding "document-new", a PNG and an SVG in folder 0; two folders.
         const unsigned char cache[] = {
-            0, 1, 0, 0, 0, 0, 0, 12, 0, 0, 0, 56,                    // header
-            0, 0, 0, 1, 0, 0, 0, 20,                                  // hash table
-            0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 32, 0, 0, 0, 44,        // icon
-            'd', 'o', 'c', 'u', 'm', 'e', 'n', 't', '-', 'n', 'e', 'w',  // its name, ended below
-            0, 0, 0, 1, 0, 0, 0, 6, 0, 0, 0, 0,                      // image list (at 44); 0 ends the name
-            0, 0, 0, 2, 0, 0, 0, 68, 0, 0, 0, 76,                    // folder list (at 56)
-            '3', '2', 'x', '3', '2', '/', 'a', 0, 's', 'v', 'g', 0,  // folder names
+            0,    1,    0,    0,    0,   0,   0,   12,  0,   0,   0,   56,  // header
+            0,    0,    0,    1,    0,   0,   0,   20,  // hash table
+            0xFF, 0xFF, 0xFF, 0xFF, 0,   0,   0,   32,  0,   0,   0,   44,  // icon
+            'd',  'o',  'c',  'u',  'm', 'e', 'n', 't', '-', 'n', 'e', 'w',  // its name, ended below
+            0,    0,    0,    1,    0,   0,   0,   6,   0,   0,   0,   0,  // image list (at 44); 0 ends the name
+            0,    0,    0,    2,    0,   0,   0,   68,  0,   0,   0,   76,  // folder list (at 56)
+            '3',  '2',  'x',  '3',  '2', '/', 'a', 0,   's', 'v', 'g', 0,  // folder names
         };
         write(std::string(reinterpret_cast<const char*>(cache), sizeof cache));
         return 0;
@@ -67,9 +71,18 @@ int main(int argc, char** argv)
             soft.insert(soft.end(), {std::uint8_t(x * 8), 90, std::uint8_t(y * 8), std::uint8_t((x + y) * 4)});
     const std::vector<std::vector<std::uint8_t>> pngs = {
         RgbaPng(32, 32, soft),
-        PngBuilder{}.size(32, 32).interlaced().samples(soft).build(),
-        PngBuilder{}.size(4, 1).type(SPNG_COLOR_TYPE_INDEXED, 8).palette({{1, 2, 3, 0}, {4, 5, 6, 128}}).samples({0, 1, 1, 0}).build(),
-        PngBuilder{}.size(2, 1).type(SPNG_COLOR_TYPE_GRAYSCALE_ALPHA, 16).samples16({0, 0xFFFF, 0x8000, 0x1234}).build(),
+        PngBuilder {}.size(32, 32).interlaced().samples(soft).build(),
+        PngBuilder {}
+            .size(4, 1)
+            .type(SPNG_COLOR_TYPE_INDEXED, 8)
+            .palette({{1, 2, 3, 0}, {4, 5, 6, 128}})
+            .samples({0, 1, 1, 0})
+            .build(),
+        PngBuilder {}
+            .size(2, 1)
+            .type(SPNG_COLOR_TYPE_GRAYSCALE_ALPHA, 16)
+            .samples16({0, 0xFFFF, 0x8000, 0x1234})
+            .build(),
         EncodeSkinSource(std::vector<TRgbaPicture>(2, DecodePng(RgbaPng(32, 32, soft))), {RGB(32, 32, 32), 90}),
     };
     for (const auto& png : pngs) {

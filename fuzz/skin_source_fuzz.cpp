@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     const TArtworkSettings settings = file.kept.Or({});
     const TSkinSourceFile again = DecodeSkinSource(EncodeSkinSource(file.sources, settings));
-    if (again.sources != file.sources || again.kept.matte != settings.matte || again.kept.threshold != settings.threshold)
+    if (again.sources != file.sources || again.kept.matte != settings.matte ||
+        again.kept.threshold != settings.threshold)
         std::abort();
     TImageList icons(kIconSize, kIconSize);
     TSlotSources sources(icons);

@@ -21,8 +21,8 @@ namespace {
 
 std::filesystem::path Root()
 {
-    static const std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("tovrin-theme-fuzz-" + std::to_string(QCoreApplication::applicationPid()));
+    static const std::filesystem::path root = std::filesystem::temp_directory_path() /
+        ("tovrin-theme-fuzz-" + std::to_string(QCoreApplication::applicationPid()));
     return root;
 }
 
@@ -58,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Write(icons / "fuzz" / "index.theme", "[Icon Theme]\nName=Fuzz\nInherits=parent\n" + pieces[0]);
     Write(icons / "parent" / "index.theme", pieces.size() > 1 ? pieces[1] : std::string());
     // The folders the theme names, as the lookup will read them.
-    const std::optional<TThemeIndex> index = TThemeIndex::Read(QString::fromStdString((icons / "fuzz" / "index.theme").string()));
+    const std::optional<TThemeIndex> index =
+        TThemeIndex::Read(QString::fromStdString((icons / "fuzz" / "index.theme").string()));
     QStringList folders = index ? index->List("Icon Theme", "Directories") : QStringList();
     if (folders.isEmpty())
         folders << "32x32";
@@ -74,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Write(icons / "fuzz" / folder / (std::string(name) + ".png"), pieces[piece++]);
         }
     try {
-        const TThemeSkin skin = BuildThemeSkin("fuzz", {QString::fromStdString(icons.string())}, TArtworkSettings{});
+        const TThemeSkin skin = BuildThemeSkin("fuzz", {QString::fromStdString(icons.string())}, TArtworkSettings {});
         if (skin.icons.size() != 18)
             std::abort();
         for (const TBitmap& icon : skin.icons)

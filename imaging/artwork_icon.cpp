@@ -2,8 +2,8 @@
 
 #include "scale.h"
 
-#include <algorithm>
 #include "skin_strip.h"
+#include <algorithm>
 
 namespace {
 

@@ -19,20 +19,13 @@ struct TRect {
 
 // Leaves new elements uninitialised, so that a decoder that writes every pixel
 // does not pay for clearing the picture first.
-template <typename T>
-struct TDefaultInitAllocator : std::allocator<T> {
-    template <typename U>
-    struct rebind {
+template <typename T> struct TDefaultInitAllocator : std::allocator<T> {
+    template <typename U> struct rebind {
         using other = TDefaultInitAllocator<U>;
     };
     using std::allocator<T>::allocator;
-    template <typename U>
-    void construct(U* place) noexcept
-    {
-        ::new (static_cast<void*>(place)) U;
-    }
-    template <typename U, typename... Args>
-    void construct(U* place, Args&&... args)
+    template <typename U> void construct(U* place) noexcept { ::new (static_cast<void*>(place)) U; }
+    template <typename U, typename... Args> void construct(U* place, Args&&... args)
     {
         ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
     }

@@ -10,9 +10,18 @@ constexpr TColor RGB(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
     return TColor(red) | (TColor(green) << 8) | (TColor(blue) << 16);
 }
 
-constexpr std::uint8_t GetRValue(TColor color) { return std::uint8_t(color); }
-constexpr std::uint8_t GetGValue(TColor color) { return std::uint8_t(color >> 8); }
-constexpr std::uint8_t GetBValue(TColor color) { return std::uint8_t(color >> 16); }
+constexpr std::uint8_t GetRValue(TColor color)
+{
+    return std::uint8_t(color);
+}
+constexpr std::uint8_t GetGValue(TColor color)
+{
+    return std::uint8_t(color >> 8);
+}
+constexpr std::uint8_t GetBValue(TColor color)
+{
+    return std::uint8_t(color >> 16);
+}
 
 constexpr TColor clBlack = RGB(0, 0, 0);
 constexpr TColor clWhite = RGB(255, 255, 255);

@@ -31,7 +31,7 @@ public:
 
 class EReadError : public EImageError {
 public:
-    EReadError() : EImageError("Stream read error") {}
+    EReadError() : EImageError("Stream read error") { }
 };
 
 // With the system's reason where it gave one: "Stream write error. No space left on device".
@@ -58,12 +58,12 @@ std::string TooManyPixels();
 
 class EInvalidImageSize : public EImageError {
 public:
-    EInvalidImageSize() : EImageError("Invalid image size") {}
+    EInvalidImageSize() : EImageError("Invalid image size") { }
 };
 
 class EInvalidImageListIndex : public EImageError {
 public:
-    EInvalidImageListIndex() : EImageError("Invalid ImageList Index") {}
+    EInvalidImageListIndex() : EImageError("Invalid ImageList Index") { }
 };
 
 // A write the C library failed, with its reason: `code` is errno, 0 where it gave none.

@@ -15,19 +15,19 @@ struct TVector {
 
 TVector Of(TColor color)
 {
-    return { double(GetRValue(color)), double(GetGValue(color)), double(GetBValue(color)) };
+    return {double(GetRValue(color)), double(GetGValue(color)), double(GetBValue(color))};
 }
 TVector operator-(const TVector& a, const TVector& b)
 {
-    return { a.red - b.red, a.green - b.green, a.blue - b.blue };
+    return {a.red - b.red, a.green - b.green, a.blue - b.blue};
 }
 TVector operator+(const TVector& a, const TVector& b)
 {
-    return { a.red + b.red, a.green + b.green, a.blue + b.blue };
+    return {a.red + b.red, a.green + b.green, a.blue + b.blue};
 }
 TVector operator*(const TVector& a, double scale)
 {
-    return { a.red * scale, a.green * scale, a.blue * scale };
+    return {a.red * scale, a.green * scale, a.blue * scale};
 }
 double Dot(const TVector& a, const TVector& b)
 {
@@ -35,8 +35,8 @@ double Dot(const TVector& a, const TVector& b)
 }
 
 const TVector kKey = Of(clFuchsia);
-const TVector kBlack { 0, 0, 0 };
-const TVector kWhite { 255, 255, 255 };
+const TVector kBlack {0, 0, 0};
+const TVector kWhite {255, 255, 255};
 
 // The point of triangle abc nearest p, by regions of the triangle's edges and corners.
 TVector NearestOnTriangle(const TVector& p, const TVector& a, const TVector& b, const TVector& c)
@@ -76,14 +76,14 @@ double DistanceToShades2(const TVector& p, const TVector& artwork)
 // Within kFringeShadowDarkness of black in every channel: a shadow's colour.
 bool Dark(const TVector& colour)
 {
-    return std::max({ colour.red, colour.green, colour.blue }) <= kFringeShadowDarkness;
+    return std::max({colour.red, colour.green, colour.blue}) <= kFringeShadowDarkness;
 }
 
 // Its channels within kFringeGreyness of each other.
 bool Grey(const TVector& colour)
 {
-    return std::max({ colour.red, colour.green, colour.blue }) - std::min({ colour.red, colour.green, colour.blue })
-        <= kFringeGreyness;
+    return std::max({colour.red, colour.green, colour.blue}) - std::min({colour.red, colour.green, colour.blue}) <=
+        kFringeGreyness;
 }
 
 // How p fits the line from the key K to an artwork colour A: A's share of p, and p's distance
@@ -105,7 +105,7 @@ std::optional<TLineFit> OnLineFromKey(const TVector& offset, double offset2, con
     const double slope = kFringeLineSlope * (1 - share);
     if (offLine2 > kFringeLineTolerance * kFringeLineTolerance || offLine2 > slope * slope * length2)
         return std::nullopt;
-    return TLineFit { share, offLine2 };
+    return TLineFit {share, offLine2};
 }
 
 // Whether p, `offLine2` from the line to A, lies nearer a lighter, darker or greyer A than that
@@ -118,7 +118,7 @@ bool Shading(const TVector& p, const TVector& artwork, double offLine2)
 // The least alpha's numerator, 0 to 255: compared with a level, it rules a pixel out undivided.
 int LeastAlphaLevel(TColor p)
 {
-    return std::max({ int(GetGValue(p)), 255 - GetRValue(p), 255 - GetBValue(p) });
+    return std::max({int(GetGValue(p)), 255 - GetRValue(p), 255 - GetBValue(p)});
 }
 
 double LeastAlpha(TColor p)
@@ -129,7 +129,7 @@ double LeastAlpha(TColor p)
 // As opaque as artwork: no reading explains a pixel by its decomposition at so high a least alpha.
 bool AsOpaqueAsArtwork(double leastAlpha)
 {
-    return leastAlpha > std::max({ kFringeShadowAlpha, kHaloReading.mostlyKeyAlpha, kHaloReading.greyAlpha });
+    return leastAlpha > std::max({kFringeShadowAlpha, kHaloReading.mostlyKeyAlpha, kHaloReading.greyAlpha});
 }
 
 // The colour c of p = a·c + (1 − a)·K; at the least alpha every channel lies in range.
@@ -151,12 +151,12 @@ double PlainestAlpha(TColor p, double least)
     const double red = 255 - GetRValue(p), green = GetGValue(p), blue = 255 - GetBValue(p);
     auto spread = [&](double inverse) {
         const double r = 255 - red * inverse, g = green * inverse, b = 255 - blue * inverse;
-        return std::max({ r, g, b }) - std::min({ r, g, b });
+        return std::max({r, g, b}) - std::min({r, g, b});
     };
     const double fewest = 1 / kMostAlpha, most = std::max(fewest, 1 / least);
     double best = most;
     for (const double meet :
-        { fewest, red + green > 0 ? 255 / (red + green) : most, green + blue > 0 ? 255 / (green + blue) : most }) {
+         {fewest, red + green > 0 ? 255 / (red + green) : most, green + blue > 0 ? 255 / (green + blue) : most}) {
         const double inverse = std::clamp(meet, fewest, most);
         if (spread(inverse) < spread(best))
             best = inverse;
@@ -171,11 +171,7 @@ double PlainestAlpha(TColor p, double least)
 class TShadeFit {
 public:
     TShadeFit(const TVector& p, const TVector& end)
-        : end_(end)
-        , key_(kKey - end)
-        , p_(p - end)
-        , keyKey_(Dot(key_, key_))
-        , pKey_(Dot(p_, key_))
+        : end_(end), key_(kKey - end), p_(p - end), keyKey_(Dot(key_, key_)), pKey_(Dot(p_, key_))
     {
     }
 
@@ -186,7 +182,7 @@ public:
         const TVector a = artwork - end_;
         const double aa = Dot(a, a), aKey = Dot(a, key_), pa = Dot(p_, a);
         const double determinant = aa * keyKey_ - aKey * aKey;
-        if (determinant <= 1) // the artwork lies on the line from `end` to the key: no plane
+        if (determinant <= 1)  // the artwork lies on the line from `end` to the key: no plane
             return 0;
         // u and v times the determinant, which is positive: most artwork fails without a division.
         const double uTimes = pa * keyKey_ - pKey_ * aKey, vTimes = pKey_ * aa - pa * aKey;
@@ -225,8 +221,8 @@ TColor Rounded(const TVector& colour)
 struct TExplanation {
     enum class TKind : std::uint8_t { None, ByArtwork, ByDecomposition, ByShade, ByFringe };
     TKind kind = TKind::None;
-    int source = -1; // ByArtwork: the pixel whose colour it is a blend with; ByFringe: the fringe pixel
-    float share = 1; // ByShade: its alpha
+    int source = -1;  // ByArtwork: the pixel whose colour it is a blend with; ByFringe: the fringe pixel
+    float share = 1;  // ByShade: its alpha
 
     bool Fringe() const { return kind != TKind::None; }
 };
@@ -241,19 +237,19 @@ struct TExplanations {
 // after another, and making them anew for each was most of an inspection. A thread's own.
 struct TFinderTables {
     std::vector<TColor> colour;
-    std::vector<std::uint8_t> kind; // TFringeFinder's kOpaque or kTransparent, and kOutline
+    std::vector<std::uint8_t> kind;  // TFringeFinder's kOpaque or kTransparent, and kOutline
     // The length of the pixel's line from the key, squared: |p − K|², 0 where it lends no line.
     std::vector<std::int32_t> length2;
-    std::vector<std::uint8_t> explained; // TFringeFinder's kExplained and kHaloTried
-    std::vector<TExplanations> explanations; // where explained
+    std::vector<std::uint8_t> explained;  // TFringeFinder's kExplained and kHaloTried
+    std::vector<TExplanations> explanations;  // where explained
     // What a fringe pixel is a blend of by the halo reading, kept from when it was first asked.
     std::vector<TColor> blendColour;
     std::vector<std::uint8_t> blendKnown;
     std::vector<int> depth;
-    std::vector<std::size_t> outline; // in row order
+    std::vector<std::size_t> outline;  // in row order
     std::vector<std::size_t> pending;
     std::vector<std::uint8_t> fringe, queued;
-    std::vector<std::uint8_t> column; // a row's transparency, each pixel's with the one above and below
+    std::vector<std::uint8_t> column;  // a row's transparency, each pixel's with the one above and below
 };
 
 // The icon's pixels with a margin of kFringeSearchRadius on every side, so that no look at a
@@ -262,15 +258,10 @@ struct TFinderTables {
 class TFringeFinder {
 public:
     TFringeFinder(const TBitmap& icon, TFinderTables& tables)
-        : width_(icon.Width())
-        , height_(icon.Height())
-        , stride_(width_ + 2 * kMargin)
-        , count_(std::size_t(stride_) * std::size_t(height_ + 2 * kMargin))
-        , tables_(tables)
-        , colour_(Cleared(tables.colour))
-        , kind_(Cleared(tables.kind))
-        , length2_(Cleared(tables.length2))
-        , explained_(Cleared(tables.explained))
+        : width_(icon.Width()), height_(icon.Height()), stride_(width_ + 2 * kMargin),
+          count_(std::size_t(stride_) * std::size_t(height_ + 2 * kMargin)), tables_(tables),
+          colour_(Cleared(tables.colour)), kind_(Cleared(tables.kind)), length2_(Cleared(tables.length2)),
+          explained_(Cleared(tables.explained))
     {
         near_ = Steps<8>(1, stride_);
         around_ = Steps<(2 * kMargin + 1) * (2 * kMargin + 1) - 1>(kMargin, stride_);
@@ -333,7 +324,7 @@ private:
     using TReading = TExplanation TExplanations::*;
     static constexpr int kMargin = kFringeSearchRadius;
     static constexpr std::uint8_t kOpaque = 1, kTransparent = 2, kOutline = 4;
-    static constexpr std::uint8_t kExplained = 1, kHaloTried = 2; // explained_
+    static constexpr std::uint8_t kExplained = 1, kHaloTried = 2;  // explained_
     static constexpr std::int32_t kMinContrast2 = std::int32_t(kFringeMinContrast * kFringeMinContrast);
     static constexpr int kSameColour2 = int(kFringeSameColour * kFringeSameColour);
 
@@ -388,7 +379,7 @@ private:
         const std::ptrdiff_t width = width_, stride = stride_;
         auto fromRow = [width](int* here, const int* from) {
             for (std::ptrdiff_t x = 0; x < width; ++x)
-                here[x] = std::min(here[x], std::min({ from[x - 1], from[x], from[x + 1] }) + 1);
+                here[x] = std::min(here[x], std::min({from[x - 1], from[x], from[x + 1]}) + 1);
         };
         for (int y = 0; y < height_; ++y) {
             int* here = depth.data() + Index(0, y);
@@ -437,17 +428,17 @@ private:
     // By the pixel's own decomposition, for each reading that no blend with artwork explains it by.
     void ByDecomposition(std::size_t at, TExplanations& explanations)
     {
-        static_assert(kCarefulReading.mostlyKeyAlpha <= kHaloReading.mostlyKeyAlpha
-            && kCarefulReading.greyAlpha <= kHaloReading.greyAlpha);
+        static_assert(kCarefulReading.mostlyKeyAlpha <= kHaloReading.mostlyKeyAlpha &&
+                      kCarefulReading.greyAlpha <= kHaloReading.greyAlpha);
         const TColor colour = colour_[at];
         const double alpha = LeastAlpha(colour);
         if (AsOpaqueAsArtwork(alpha))
-            return; // most pixels inside the artwork end here
+            return;  // most pixels inside the artwork end here
         const TVector decomposed = DecomposedColour(colour, alpha);
         const bool shadow = alpha <= kFringeShadowAlpha && Dark(decomposed);
         const bool greyAtLeast = Grey(decomposed);
         const double plain = !greyAtLeast && alpha <= kHaloReading.greyAlpha ? GreyAlphaAtPlainest(colour, alpha) : 2;
-        int goesOn = -1; // not yet asked
+        int goesOn = -1;  // not yet asked
         auto explains = [&](const TFringeReading& reading) {
             if (shadow || (greyAtLeast && alpha <= reading.greyAlpha))
                 return true;
@@ -457,7 +448,7 @@ private:
                 goesOn = ColourGoesOn(at);
             return !goesOn;
         };
-        const TExplanation own { TExplanation::TKind::ByDecomposition, -1, float(alpha) };
+        const TExplanation own {TExplanation::TKind::ByDecomposition, -1, float(alpha)};
         if (!explanations.careful.Fringe() && explains(kCarefulReading))
             explanations.careful = own;
         if (!explanations.halo.Fringe() && explains(kHaloReading))
@@ -498,8 +489,8 @@ private:
         // its share would be too large. Most pixels inside the artwork are ruled out so: by the
         // farthest colour of the whole icon in flat artwork, else at a look at each neighbour's line.
         auto mayBlendWith = [&](std::int32_t longest2) {
-            return offset2 < kHaloReading.maximumShare * kHaloReading.maximumShare * double(longest2)
-                + kFringeLineTolerance * kFringeLineTolerance;
+            return offset2 < kHaloReading.maximumShare * kHaloReading.maximumShare * double(longest2) +
+                kFringeLineTolerance * kFringeLineTolerance;
         };
         bool mayBlend = mayBlendWith(longest2_);
         if (mayBlend) {
@@ -513,7 +504,7 @@ private:
         if (mayBlend)
             ForNeighbours<kFringeSearchRadius>(at, [&](std::size_t from) {
                 const double length2 = double(length2_[from]);
-                if (length2 == 0 || colour_[from] == tried) // not opaque, too near the key, or tried
+                if (length2 == 0 || colour_[from] == tried)  // not opaque, too near the key, or tried
                     return;
                 tried = colour_[from];
                 const std::optional<TLineFit> fit = OnLineFromKey(offset, offset2, Of(tried) - kKey, length2);
@@ -525,7 +516,7 @@ private:
                 const bool nearerCareful = careful && (explanations.careful.source < 0 || offLine2 < nearestCareful);
                 if (!(nearerHalo || nearerCareful) || Shading(p, Of(tried), offLine2))
                     return;
-                const TExplanation blend { TExplanation::TKind::ByArtwork, int(from), float(share) };
+                const TExplanation blend {TExplanation::TKind::ByArtwork, int(from), float(share)};
                 if (nearerHalo) {
                     explanations.halo = blend;
                     nearestHalo = offLine2;
@@ -549,14 +540,14 @@ private:
     {
         const TColor colour = colour_[at];
         const double least = LeastAlpha(colour);
-        if (least > 1 - kFringeShadeKeyShare) // too little key in it for any blend to hold enough
+        if (least > 1 - kFringeShadeKeyShare)  // too little key in it for any blend to hold enough
             return;
-        std::optional<TShadeFit> darker, lighter; // made at the first colour to try: often there is none
+        std::optional<TShadeFit> darker, lighter;  // made at the first colour to try: often there is none
         double keyShare = 0;
         TColor tried = clFuchsia;
         ForNeighbours<kFringeSearchRadius>(at, [&](std::size_t from) {
-            if (length2_[from] == 0 || colour_[from] == tried || colour_[from] == colour
-                || ((kind_[from] & kOutline) && !AsOpaqueAsArtwork(LeastAlpha(colour_[from]))))
+            if (length2_[from] == 0 || colour_[from] == tried || colour_[from] == colour ||
+                ((kind_[from] & kOutline) && !AsOpaqueAsArtwork(LeastAlpha(colour_[from]))))
                 return;
             tried = colour_[from];
             if (!darker) {
@@ -564,10 +555,10 @@ private:
                 lighter.emplace(Of(colour), kWhite);
             }
             const TVector artwork = Of(tried);
-            keyShare = std::max({ keyShare, darker->KeyShare(artwork), lighter->KeyShare(artwork) });
+            keyShare = std::max({keyShare, darker->KeyShare(artwork), lighter->KeyShare(artwork)});
         });
         if (keyShare > 0)
-            explanations.halo = { TExplanation::TKind::ByShade, -1, float(std::max(least, 1 - keyShare)) };
+            explanations.halo = {TExplanation::TKind::ByShade, -1, float(std::max(least, 1 - keyShare))};
     }
 
     // By the halo reading, as an outline pixel that is not as opaque as artwork, whose colour does
@@ -581,7 +572,7 @@ private:
             return;
         const double least = LeastAlpha(colour_[at]);
         if (!AsOpaqueAsArtwork(least) && !ColourGoesOn(at) && PlainestAlpha(colour_[at], least) < kMostAlpha)
-            explanations.halo = { TExplanation::TKind::ByDecomposition, -1, float(least) };
+            explanations.halo = {TExplanation::TKind::ByDecomposition, -1, float(least)};
     }
 
     // Whether the pixel is translucent black, white or grey over the key by the halo reading, as
@@ -601,8 +592,8 @@ private:
         const TVector decomposed = DecomposedColour(colour, alpha);
         if (alpha <= kHaloReading.mostlyKeyAlpha && (Dark(decomposed) || Grey(decomposed)))
             return true;
-        return GreyAlphaAtPlainest(colour, alpha) <= kHaloGreySeedAlpha
-            && !AlikeNeighbour(at, [](std::size_t) { return true; });
+        return GreyAlphaAtPlainest(colour, alpha) <= kHaloGreySeedAlpha &&
+            !AlikeNeighbour(at, [](std::size_t) { return true; });
     }
 
     // Whether the pixel is mostly key colour by the halo reading as a blend with artwork nearby: the
@@ -628,7 +619,7 @@ private:
         const TVector p = Of(colour_[at]);
         const TVector offset = p - kKey;
         const double offset2 = Dot(offset, offset);
-        if (offset2 < kMinContrast2) // near the key it is a blend of nearly anything, as pink artwork is
+        if (offset2 < kMinContrast2)  // near the key it is a blend of nearly anything, as pink artwork is
             return false;
         TExplanation nearest;
         double nearestOffLine2 = 0;
@@ -649,7 +640,7 @@ private:
             const std::optional<TLineFit> fit = OnLineFromKey(offset, offset2, line, length2);
             if (!fit || (nearest.Fringe() && fit->offLine2 >= nearestOffLine2) || Shading(p, colour, fit->offLine2))
                 return;
-            nearest = { TExplanation::TKind::ByFringe, int(from), float(fit->share) };
+            nearest = {TExplanation::TKind::ByFringe, int(from), float(fit->share)};
             nearestOffLine2 = fit->offLine2;
         });
         if (!nearest.Fringe())
@@ -747,7 +738,7 @@ private:
             from = std::size_t(explanation.source);
             artwork = colour_[from];
         }
-        return { true, artwork, std::clamp(alpha, 1.0 / 255, 1.0) };
+        return {true, artwork, std::clamp(alpha, 1.0 / 255, 1.0)};
     }
 
     int width_;
@@ -759,13 +750,13 @@ private:
     std::vector<std::uint8_t>& kind_;
     std::vector<std::int32_t>& length2_;
     std::vector<std::uint8_t>& explained_;
-    std::int32_t longest2_ = 0; // the largest length of a line, squared, in the whole icon
-    std::array<std::ptrdiff_t, 8> near_ {}; // the steps to the 8 neighbours
+    std::int32_t longest2_ = 0;  // the largest length of a line, squared, in the whole icon
+    std::array<std::ptrdiff_t, 8> near_ {};  // the steps to the 8 neighbours
     std::array<std::ptrdiff_t, (2 * kMargin + 1) * (2 * kMargin + 1) - 1>
-        around_ {}; // and to those within kFringeSearchRadius
+        around_ {};  // and to those within kFringeSearchRadius
 };
 
-} // namespace
+}  // namespace
 
 std::vector<TKeyBlend> FindFringe(const TBitmap& icon)
 {

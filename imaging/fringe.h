@@ -90,8 +90,8 @@ struct TFringeReading {
     double mostlyKeyAlpha;
     double greyAlpha;
 };
-constexpr TFringeReading kCarefulReading{0.75, 0.25, 0.25};
-constexpr TFringeReading kHaloReading{0.98, 0.5, 0.9};
+constexpr TFringeReading kCarefulReading {0.75, 0.25, 0.25};
+constexpr TFringeReading kHaloReading {0.98, 0.5, 0.9};
 constexpr double kHaloOutlineShare = 0.1;
 constexpr double kHaloGreySeedAlpha = 0.75;
 

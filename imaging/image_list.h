@@ -17,7 +17,7 @@ public:
 
     // The class's own cell size is 16 × 16; the skin's 32 × 32 is set by its owner.
     TImageList() = default;
-    TImageList(int width, int height) : width_(width), height_(height) {}
+    TImageList(int width, int height) : width_(width), height_(height) { }
 
     int Width() const { return width_; }
     int Height() const { return height_; }

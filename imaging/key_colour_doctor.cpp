@@ -43,7 +43,7 @@ private:
 bool NearKeyColour(TColor color)
 {
     return 255 - int(GetRValue(color)) <= kNearKeyDistance && int(GetGValue(color)) <= kNearKeyDistance &&
-           255 - int(GetBValue(color)) <= kNearKeyDistance;
+        255 - int(GetBValue(color)) <= kNearKeyDistance;
 }
 
 // A near-key pixel: opaque, near the key in colour, and no fringe.
@@ -125,7 +125,7 @@ std::vector<std::vector<TPixel>> Holes(const TIconMap& map, const TRowBits* back
             pending.pop_back();
             if (region)
                 region->push_back(at);
-            for (const auto& [dx, dy] : std::array<std::pair<int, int>, 4>{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}}) {
+            for (const auto& [dx, dy] : std::array<std::pair<int, int>, 4> {{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}}) {
                 const int nx = at.x + dx, ny = at.y + dy;
                 if (map.Inside(nx, ny) && !map.Opaque(nx, ny) && !seen[index(nx, ny)]) {
                     seen[index(nx, ny)] = 1;
@@ -163,9 +163,8 @@ std::vector<std::vector<TPixel>> Holes(const TIconMap& map, const TRowBits* back
             std::vector<TPixel> region;
             start(x, y);
             flood(&region);
-            std::sort(region.begin(), region.end(), [](const TPixel& a, const TPixel& b) {
-                return a.y != b.y ? a.y < b.y : a.x < b.x;
-            });
+            std::sort(region.begin(), region.end(),
+                      [](const TPixel& a, const TPixel& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
             holes.push_back(std::move(region));
         }
     return holes;
@@ -253,7 +252,8 @@ std::vector<TIconFindings> InspectIcons(const TImageList& imageList)
     constexpr int kLeastIconsAThread = 64;
     const int count = imageList.Count();
     std::vector<TIconFindings> findings(std::size_t(std::max(count, 0)));
-    const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, std::max(1, count / kLeastIconsAThread));
+    const int threads =
+        std::clamp(int(std::thread::hardware_concurrency()), 1, std::max(1, count / kLeastIconsAThread));
     // Share `share` of the icons, its failure kept for after every share is done.
     std::vector<std::exception_ptr> failures(static_cast<std::size_t>(threads));
     auto inspect = [&](int share) {
@@ -271,7 +271,7 @@ std::vector<TIconFindings> InspectIcons(const TImageList& imageList)
             try {
                 helpers.emplace_back(inspect, share);
             } catch (const std::system_error&) {
-                inspect(share); // no thread to be had: this one takes the share
+                inspect(share);  // no thread to be had: this one takes the share
             }
         }
         inspect(0);
@@ -295,8 +295,8 @@ TBitmap Defringe(const TBitmap& icon, TColor matte)
                 mended.SetPixel(x, y, clFuchsia);
                 continue;
             }
-            const TRgba pixel{GetRValue(blend.artwork), GetGValue(blend.artwork), GetBValue(blend.artwork),
-                              std::uint8_t(std::lround(blend.alpha * 255))};
+            const TRgba pixel {GetRValue(blend.artwork), GetGValue(blend.artwork), GetBValue(blend.artwork),
+                               std::uint8_t(std::lround(blend.alpha * 255))};
             mended.SetPixel(x, y, OffKey(CompositeOverMatte(pixel, matte)));
         }
     return mended;

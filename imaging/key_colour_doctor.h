@@ -32,8 +32,8 @@ struct TPixel {
 };
 
 struct TIconFindings {
-    std::vector<TPixel> fringe;              // in row order
-    std::vector<TPixel> nearKey;             // in row order
+    std::vector<TPixel> fringe;  // in row order
+    std::vector<TPixel> nearKey;  // in row order
     std::vector<std::vector<TPixel>> holes;  // each in row order, holes by their first pixel
     bool empty = false;
 

@@ -26,5 +26,4 @@ TColor CompositeOverMatte(TRgba pixel, TColor matte);
 
 // A picture of the same size: the key colour where alpha is below `threshold` (0 keeps every
 // pixel, 256 none), elsewhere the pixel composited over `matte`, nudged off the key colour.
-TBitmap FlattenToKey(const TRgbaPicture& picture, TColor matte = clBtnFace,
-                     int threshold = kDefaultAlphaThreshold);
+TBitmap FlattenToKey(const TRgbaPicture& picture, TColor matte = clBtnFace, int threshold = kDefaultAlphaThreshold);

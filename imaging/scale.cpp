@@ -10,7 +10,7 @@ namespace {
 
 // How much of each source pixel falls into one target pixel, along one axis.
 struct TCoverage {
-    int first = 0;               // the first source pixel covered
+    int first = 0;  // the first source pixel covered
     std::vector<double> weights;  // one a source pixel from `first` on, in source pixels
 };
 

@@ -13,7 +13,7 @@ TRgbaPicture SourceFromKeyPicture(const TBitmap& picture)
         const TColor* in = picture.ScanLine(y);
         TRgba* out = source.ScanLine(y);
         for (int x = 0; x < picture.Width(); ++x)
-            out[x] = in[x] == clFuchsia ? TRgba{} : OpaqueRgba(in[x]);
+            out[x] = in[x] == clFuchsia ? TRgba {} : OpaqueRgba(in[x]);
     }
     return source;
 }
@@ -25,7 +25,7 @@ TRgbaPicture SourceFromIcon(const TImageList::TIcon& icon, int width, int height
         const TColor* in = icon.pixels.data() + std::size_t(y) * std::size_t(width);
         TRgba* out = source.ScanLine(y);
         for (int x = 0; x < width; ++x)
-            out[x] = (in[x] & TImageList::kTransparentBit) ? TRgba{} : OpaqueRgba(in[x]);
+            out[x] = (in[x] & TImageList::kTransparentBit) ? TRgba {} : OpaqueRgba(in[x]);
     }
     return source;
 }
@@ -35,7 +35,8 @@ int PartlyTransparentPixels(const TRgbaPicture& picture)
     int count = 0;
     for (int y = 0; y < picture.Height(); ++y) {
         const TRgba* row = picture.ScanLine(y);
-        count += int(std::count_if(row, row + picture.Width(), [](TRgba pixel) { return pixel.alpha != 0 && pixel.alpha != 255; }));
+        count += int(std::count_if(row, row + picture.Width(),
+                                   [](TRgba pixel) { return pixel.alpha != 0 && pixel.alpha != 255; }));
     }
     return count;
 }
@@ -59,10 +60,10 @@ std::vector<TRgbaPicture> CutSourceStrip(const TRgbaPicture& strip)
 {
     const int cells = strip.Width() / kIconSize;
     if (strip.Height() != kIconSize || strip.Width() % kIconSize != 0 || cells < 1 || cells > kSlotCount)
-        throw EImageError("The skin source is " + std::to_string(strip.Width()) + " \xC3\x97 " + std::to_string(strip.Height()) +
-                          "; a skin source is " + std::to_string(kIconSize) + " pixels high and " +
-                          std::to_string(kIconSize) + " pixels wide for each of 1 to " + std::to_string(kSlotCount) +
-                          " slots");
+        throw EImageError("The skin source is " + std::to_string(strip.Width()) + " \xC3\x97 " +
+                          std::to_string(strip.Height()) + "; a skin source is " + std::to_string(kIconSize) +
+                          " pixels high and " + std::to_string(kIconSize) + " pixels wide for each of 1 to " +
+                          std::to_string(kSlotCount) + " slots");
     std::vector<TRgbaPicture> sources(std::size_t(cells), TRgbaPicture(kIconSize, kIconSize));
     for (int cell = 0; cell < cells; ++cell)
         for (int y = 0; y < kIconSize; ++y)

@@ -18,7 +18,7 @@ constexpr int kIconSize = 32;
 constexpr int kSlotCount = 18;
 
 // The archiver's toolbar order, which is the order of the icons in a skin strip.
-constexpr std::array<TSlot, kSlotCount> kSlots{{
+constexpr std::array<TSlot, kSlotCount> kSlots {{
     {0, "tbNew", "New"},
     {1, "tbOpen", "Open"},
     {2, "tbFavorites", "Favorites"},

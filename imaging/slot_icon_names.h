@@ -13,7 +13,7 @@ struct TSlotIconNames {
     std::array<std::string_view, 4> names;  // unused places are empty
 };
 
-constexpr std::array<TSlotIconNames, kSlotCount> kSlotIconNames{{
+constexpr std::array<TSlotIconNames, kSlotCount> kSlotIconNames {{
     {0, {"document-new"}},
     {1, {"document-open", "folder-open"}},
     {2, {"bookmark-new", "emblem-favorite", "starred", "user-bookmarks"}},

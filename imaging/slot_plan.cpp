@@ -86,7 +86,8 @@ std::vector<int> PlanSlots(const std::vector<std::string>& fileNames, int start,
 {
     std::vector<std::size_t> byName(fileNames.size());
     std::iota(byName.begin(), byName.end(), std::size_t(0));
-    std::stable_sort(byName.begin(), byName.end(), [&](std::size_t a, std::size_t b) { return fileNames[a] < fileNames[b]; });
+    std::stable_sort(byName.begin(), byName.end(),
+                     [&](std::size_t a, std::size_t b) { return fileNames[a] < fileNames[b]; });
 
     std::vector<int> slots(fileNames.size(), kNoSlot);
     std::set<int> taken;

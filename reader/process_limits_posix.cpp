@@ -6,7 +6,7 @@ namespace {
 
 bool Limit(int resource, rlim_t value)
 {
-    const rlimit limit{value, value};
+    const rlimit limit {value, value};
     return setrlimit(resource, &limit) == 0;
 }
 
@@ -27,6 +27,6 @@ bool LimitThisProcess()
 #else
     constexpr bool kLimitMemory = true;
 #endif
-    return (!kLimitMemory || Limit(RLIMIT_AS, rlim_t(kReaderMemoryBytes))) && Limit(RLIMIT_CPU, rlim_t(kReaderCpuSeconds)) &&
-           Limit(RLIMIT_CORE, 0);
+    return (!kLimitMemory || Limit(RLIMIT_AS, rlim_t(kReaderMemoryBytes))) &&
+        Limit(RLIMIT_CPU, rlim_t(kReaderCpuSeconds)) && Limit(RLIMIT_CORE, 0);
 }

@@ -11,7 +11,7 @@ bool LimitThisProcess()
     const HANDLE job = CreateJobObjectW(nullptr, nullptr);
     if (!job)
         return false;
-    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits {};
     limits.BasicLimitInformation.LimitFlags =
         JOB_OBJECT_LIMIT_PROCESS_MEMORY | JOB_OBJECT_LIMIT_PROCESS_TIME | JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
     limits.ProcessMemoryLimit = SIZE_T(kReaderMemoryBytes);

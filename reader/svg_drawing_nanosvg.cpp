@@ -24,7 +24,7 @@ bool IsGzip(const QByteArray& bytes)
 // An .svgz's document, no larger than the readers' cap on any stream.
 std::vector<char> Gunzip(const QByteArray& bytes)
 {
-    z_stream stream{};
+    z_stream stream {};
     // 16 + the largest window: a gzip header, not a zlib one.
     if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
         throw EInvalidArtwork("SVG");
@@ -88,7 +88,7 @@ TRgbaPicture DrawSvg(const QByteArray& document, int size)
     // The rasteriser writes straight RGBA bytes, the picture's own layout.
     static_assert(sizeof(TRgba) == 4);
     TRgbaPicture picture(size, size);
-    nsvgRasterize(rasterizer.get(), image.get(), left, top, scale, reinterpret_cast<unsigned char*>(picture.ScanLine(0)),
-                  size, size, size * 4);
+    nsvgRasterize(rasterizer.get(), image.get(), left, top, scale,
+                  reinterpret_cast<unsigned char*>(picture.ScanLine(0)), size, size, size * 4);
     return picture;
 }

@@ -24,12 +24,9 @@ struct TKind {
 const std::vector<TKind>& Kinds()
 {
     static const std::vector<TKind> kinds = {
-        {"PNG Images", {"png"}, nullptr},
-        {"SVG Drawings", {"svg", "svgz"}, "svg"},
-        {"Windows Icons", {"ico"}, "ico"},
-        {"Bitmap Images", {"bmp"}, nullptr},
-        {"GIF Images", {"gif"}, "gif"},
-        {"JPEG Images", {"jpg", "jpeg"}, "jpeg"},
+        {"PNG Images", {"png"}, nullptr},  {"SVG Drawings", {"svg", "svgz"}, "svg"},
+        {"Windows Icons", {"ico"}, "ico"}, {"Bitmap Images", {"bmp"}, nullptr},
+        {"GIF Images", {"gif"}, "gif"},    {"JPEG Images", {"jpg", "jpeg"}, "jpeg"},
         {"WebP Images", {"webp"}, "webp"},
     };
     return kinds;
@@ -38,7 +35,7 @@ const std::vector<TKind>& Kinds()
 bool Readable(const TKind& kind)
 {
     return !kind.qtFormat || QImageReader::supportedImageFormats().contains(kind.qtFormat) ||
-           std::string(kind.qtFormat) == "svg";
+        std::string(kind.qtFormat) == "svg";
 }
 
 QString Suffix(const std::string& fileName)

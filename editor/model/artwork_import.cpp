@@ -25,7 +25,7 @@ std::string ScaleQuestion(int width, int height)
 std::string CentreQuestion(int width, int height)
 {
     return "The picture is " + SizeText(width, height) + ". Centre it at its own size, or scale it to " +
-           SizeText(kIconSize, kIconSize) + "?";
+        SizeText(kIconSize, kIconSize) + "?";
 }
 
 TArtworkImport::TArtworkImport(TImageList& imageList, TSlotSources& sources, TDialogs& dialogs)
@@ -40,7 +40,7 @@ bool TArtworkImport::Run(int slot)
     Dialog.Filter = ArtworkFilter();
     if (!dialogs_.execute(Dialog))
         return false;
-    return ImportFiles(slot, Dialog.Files.empty() ? std::vector<std::string>{Dialog.FileName} : Dialog.Files);
+    return ImportFiles(slot, Dialog.Files.empty() ? std::vector<std::string> {Dialog.FileName} : Dialog.Files);
 }
 
 bool TArtworkImport::ImportFiles(int slot, const std::vector<std::string>& files)
@@ -60,7 +60,7 @@ bool TArtworkImport::ImportFiles(int slot, const std::vector<std::string>& files
 
 bool TArtworkImport::ImportInto(int slot, const std::string& file, bool scaleAgreed)
 {
-    TPlannedFile planned{file, ReadArtworkFile(file, kIconSize), std::min(slot, imageList_.Count()), TFit::Scale};
+    TPlannedFile planned {file, ReadArtworkFile(file, kIconSize), std::min(slot, imageList_.Count()), TFit::Scale};
     if (!scaleAgreed && !AskFit(planned))
         return false;
     TImportPlan plan;
@@ -81,8 +81,8 @@ bool TArtworkImport::AskFit(TPlannedFile& file)
     }
     // What suits the picture comes first.
     const std::vector<std::string> buttons = DefaultFit(width, height) == TFit::Centre
-                                                 ? std::vector<std::string>{"Centre", "Scale", "Cancel"}
-                                                 : std::vector<std::string>{"Scale", "Centre", "Cancel"};
+        ? std::vector<std::string> {"Centre", "Scale", "Cancel"}
+        : std::vector<std::string> {"Scale", "Centre", "Cancel"};
     const int answer = dialogs_.ask(CentreQuestion(width, height), kArtworkImportTitle, buttons);
     if (answer == 2)
         return false;
@@ -99,7 +99,8 @@ bool TArtworkImport::Place(const TImportPlan& plan)
     if (placed.empty())
         return false;
     // In slot order, so that every slot is reached: the empty ones on the way become empty cells.
-    std::sort(placed.begin(), placed.end(), [](const TPlannedFile* a, const TPlannedFile* b) { return a->slot < b->slot; });
+    std::sort(placed.begin(), placed.end(),
+              [](const TPlannedFile* a, const TPlannedFile* b) { return a->slot < b->slot; });
     TImageList icons(imageList_.Width(), imageList_.Height());
     icons.SetContents(imageList_.Contents());
     TBitmap emptyCell;

@@ -27,7 +27,7 @@ public:
     TArtworkImport(TImageList& imageList, TSlotSources& sources, TDialogs& dialogs);
 
     // A dialog of its own, so that the skin commands' open dialog keeps its settings.
-    TFileDialog Dialog{TFileDialog::TKind::Open};
+    TFileDialog Dialog {TFileDialog::TKind::Open};
     TArtworkSettings Settings;
 
     // Asks for files and imports them from `slot` on. Returns whether the slot list changed.

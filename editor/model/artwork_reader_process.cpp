@@ -34,6 +34,6 @@ QString ArtworkReaderProgram()
 TRgbaPicture ReadInReaderProcess(const std::string& fileName, const std::string& kind, int iconSize, int seconds)
 {
     const QString program = ArtworkReaderProgram();
-    return ReadInReaderProcess(program.isEmpty() ? std::filesystem::path() : PathFromUtf8(FileNameFromQt(program)), fileName,
-                               kind, iconSize, seconds);
+    return ReadInReaderProcess(program.isEmpty() ? std::filesystem::path() : PathFromUtf8(FileNameFromQt(program)),
+                               fileName, kind, iconSize, seconds);
 }

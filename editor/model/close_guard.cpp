@@ -7,8 +7,10 @@ bool ConfirmClose(const TSkinDocument& document, TDialogs& dialogs, bool canSave
 {
     if (document.Modified()) {
         if (!canSave)
-            return dialogs.ask("The skin is empty; close without saving it?", kApplicationTitle, {"Discard", "Cancel"}) == 0;
-        switch (dialogs.ask("Save the changes to the skin before closing?", kApplicationTitle, {"Save", "Discard", "Cancel"})) {
+            return dialogs.ask("The skin is empty; close without saving it?", kApplicationTitle,
+                               {"Discard", "Cancel"}) == 0;
+        switch (dialogs.ask("Save the changes to the skin before closing?", kApplicationTitle,
+                            {"Save", "Discard", "Cancel"})) {
         case 0:
             if (!save())
                 return false;

@@ -25,7 +25,7 @@ TRgbaPicture Placeholder()
     for (int y = 4; y < 28; ++y)
         for (int x = 4; x < 28; ++x) {
             const bool rim = x == 4 || y == 4 || x == 27 || y == 27;
-            picture.SetPixel(x, y, rim ? TRgba{128, 128, 128, 255} : TRgba{220, 220, 220, 255});
+            picture.SetPixel(x, y, rim ? TRgba {128, 128, 128, 255} : TRgba {220, 220, 220, 255});
         }
     return picture;
 }
@@ -54,7 +54,8 @@ std::vector<TIconThemeInfo> InstalledIconThemes(const QStringList& searchPaths)
             if (std::any_of(themes.begin(), themes.end(), [&](const TIconThemeInfo& known) { return known.id == id; }))
                 continue;
             const std::optional<TThemeIndex> index = TThemeIndex::Read(path + "/" + id + "/index.theme");
-            if (!index || index->List("Icon Theme", "Directories").isEmpty() || index->Text("Icon Theme", "Hidden") == "true")
+            if (!index || index->List("Icon Theme", "Directories").isEmpty() ||
+                index->Text("Icon Theme", "Hidden") == "true")
                 continue;
             const QString name = index->Text("Icon Theme", "Name");
             themes.push_back({id, name.isEmpty() ? id : name});
@@ -90,14 +91,17 @@ TThemeSkin BuildThemeSkin(const QString& theme, const QStringList& searchPaths, 
             const int left = kThemeReadingSeconds - int(clock.elapsed() / 1000);
             if (left <= 0 || (cancelled && *cancelled)) {
                 if (!std::exchange(outOfTime, true) && !(cancelled && *cancelled))
-                    skin.unreadable.push_back("the theme's icons took longer than " + std::to_string(kThemeReadingSeconds) +
-                                              " s to read; the slots from " + slot.toStdString() + " on are tiles");
+                    skin.unreadable.push_back("the theme's icons took longer than " +
+                                              std::to_string(kThemeReadingSeconds) + " s to read; the slots from " +
+                                              slot.toStdString() + " on are tiles");
                 return std::nullopt;
             }
             try {
-                return ReadArtworkFile(FileNameFromQt(found->file), kIconSize, std::min(left, kReaderWallSeconds)).picture;
+                return ReadArtworkFile(FileNameFromQt(found->file), kIconSize, std::min(left, kReaderWallSeconds))
+                    .picture;
             } catch (const EImageError& error) {
-                skin.unreadable.push_back(slot.toStdString() + ": " + FileNameFromQt(found->file) + ": " + error.what());
+                skin.unreadable.push_back(slot.toStdString() + ": " + FileNameFromQt(found->file) + ": " +
+                                          error.what());
             }
             std::erase(names, found->name);
         }

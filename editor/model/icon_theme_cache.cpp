@@ -10,15 +10,14 @@ constexpr std::uint32_t kNone = 0xFFFFFFFF;
 constexpr std::size_t kIconBytes = 12;
 constexpr std::size_t kImageBytes = 8;
 
-} // namespace
+}  // namespace
 
-TIconThemeCache::TIconThemeCache(std::vector<std::uint8_t> bytes)
-    : bytes_(std::move(bytes))
+TIconThemeCache::TIconThemeCache(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes))
 {
     std::uint16_t major = 0;
     std::uint32_t hashAt = 0, foldersAt = 0, folderCount = 0;
-    if (bytes_.size() > kMaxBytes || !Read16(0, major) || major != kMajorVersion || !Read32(4, hashAt)
-        || !Read32(8, foldersAt) || !Read32(foldersAt, folderCount) || !Read32(hashAt, buckets_) || buckets_ == 0)
+    if (bytes_.size() > kMaxBytes || !Read16(0, major) || major != kMajorVersion || !Read32(4, hashAt) ||
+        !Read32(8, foldersAt) || !Read32(foldersAt, folderCount) || !Read32(hashAt, buckets_) || buckets_ == 0)
         return;
     // Both tables must fit: a count larger than the file is a damaged one.
     if (folderCount > (bytes_.size() - foldersAt - 4) / 4 || buckets_ > (bytes_.size() - hashAt - 4) / 4)
@@ -57,8 +56,8 @@ std::uint16_t TIconThemeCache::Kinds(std::string_view name, std::string_view fol
     for (std::size_t step = 0; icon != kNone && step <= bytes_.size() / kIconBytes; ++step) {
         std::uint32_t next = 0, nameAt = 0, imagesAt = 0, images = 0;
         std::string_view iconName;
-        if (!Read32(icon, next) || !Read32(std::size_t(icon) + 4, nameAt) || !Read32(std::size_t(icon) + 8, imagesAt)
-            || !Text(nameAt, iconName))
+        if (!Read32(icon, next) || !Read32(std::size_t(icon) + 4, nameAt) || !Read32(std::size_t(icon) + 8, imagesAt) ||
+            !Text(nameAt, iconName))
             return 0;
         if (iconName == name) {
             if (!Read32(imagesAt, images) || images > (bytes_.size() - imagesAt - 4) / kImageBytes)
@@ -90,8 +89,8 @@ bool TIconThemeCache::Read32(std::size_t at, std::uint32_t& value) const
 {
     if (at > bytes_.size() || bytes_.size() - at < 4)
         return false;
-    value = std::uint32_t(bytes_[at]) << 24 | std::uint32_t(bytes_[at + 1]) << 16 | std::uint32_t(bytes_[at + 2]) << 8
-        | std::uint32_t(bytes_[at + 3]);
+    value = std::uint32_t(bytes_[at]) << 24 | std::uint32_t(bytes_[at + 1]) << 16 | std::uint32_t(bytes_[at + 2]) << 8 |
+        std::uint32_t(bytes_[at + 3]);
     return true;
 }
 
@@ -103,6 +102,6 @@ bool TIconThemeCache::Text(std::size_t at, std::string_view& text) const
     if (!end)
         return false;
     text = std::string_view(reinterpret_cast<const char*>(bytes_.data() + at),
-        std::size_t(static_cast<const std::uint8_t*>(end) - (bytes_.data() + at)));
+                            std::size_t(static_cast<const std::uint8_t*>(end) - (bytes_.data() + at)));
     return true;
 }

@@ -65,8 +65,8 @@ std::string TImportPlan::Note() const
     std::string note;
     if (const std::vector<int> empty = EmptySlots(); !empty.empty()) {
         // The file that needs them: the one in the last slot.
-        const auto last = std::max_element(files.begin(), files.end(),
-                                           [](const TPlannedFile& a, const TPlannedFile& b) { return a.slot < b.slot; });
+        const auto last = std::max_element(
+            files.begin(), files.end(), [](const TPlannedFile& a, const TPlannedFile& b) { return a.slot < b.slot; });
         note = Range(empty) + " empty, so that " + BaseName(last->fileName) + " reaches " + Caption(last->slot) + ".";
     }
     for (const TPlannedFile& file : files)
@@ -93,7 +93,7 @@ TImportPlan PlanImport(std::vector<std::string> fileNames, std::vector<TArtwork>
     TImportPlan plan;
     plan.count = count;
     for (std::size_t at = 0; at < fileNames.size(); ++at) {
-        TPlannedFile planned{std::move(fileNames[at]), std::move(artwork[at]), slotList[at], TFit::Scale};
+        TPlannedFile planned {std::move(fileNames[at]), std::move(artwork[at]), slotList[at], TFit::Scale};
         planned.fit = DefaultFit(planned.artwork.picture.Width(), planned.artwork.picture.Height());
         plan.files.push_back(std::move(planned));
     }

@@ -64,7 +64,8 @@ void TSkinDocument::Track(const std::function<void()>& command, const QString& t
     sourceSavedAs_.reset();
     auto record = [&] {
         if (TState after = State(); after != before)
-            stack_.push(new TSkinStep([this](const TState& state) { Show(state); }, std::move(before), std::move(after), text));
+            stack_.push(
+                new TSkinStep([this](const TState& state) { Show(state); }, std::move(before), std::move(after), text));
         if (savedAs_) {
             stack_.setClean();
             fileName_ = *std::exchange(savedAs_, std::nullopt);

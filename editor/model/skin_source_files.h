@@ -17,8 +17,8 @@ class TSkinSourceFiles {
 public:
     TSkinSourceFiles(TSlotSources& sources, TArtworkSettings& settings, TSkinDocument& document, TDialogs& dialogs);
 
-    TFileDialog OpenDialog{TFileDialog::TKind::Open};
-    TFileDialog SaveDialog{TFileDialog::TKind::Save};
+    TFileDialog OpenDialog {TFileDialog::TKind::Open};
+    TFileDialog SaveDialog {TFileDialog::TKind::Save};
 
     // Asks for a skin source and opens it. Returns whether the skin changed.
     bool Open();

@@ -20,12 +20,14 @@ bool OfferArtworkImport(TArtworkImport& artwork, TDialogs& dialogs, int slot, co
     const std::string kind = ArtworkKind(file);
     if (kind.empty() || kind == "BMP")
         return false;
-    return Ask(dialogs, "This is " + std::string(kind == "SVG" ? "an SVG drawing" : "a " + kind + " picture") +
-                            ". Import it as artwork?") &&
-           artwork.ImportInto(slot, file, false);
+    return Ask(dialogs,
+               "This is " + std::string(kind == "SVG" ? "an SVG drawing" : "a " + kind + " picture") +
+                   ". Import it as artwork?") &&
+        artwork.ImportInto(slot, file, false);
 }
 
-bool OfferScaledImport(TArtworkImport& artwork, TDialogs& dialogs, int slot, const std::string& file, int width, int height)
+bool OfferScaledImport(TArtworkImport& artwork, TDialogs& dialogs, int slot, const std::string& file, int width,
+                       int height)
 {
     return Ask(dialogs, ScaleQuestion(width, height)) && artwork.ImportInto(slot, file, true);
 }
@@ -38,6 +40,7 @@ bool OfferTransparentImport(TArtworkImport& artwork, TDialogs& dialogs, int slot
         transparent = std::any_of(picture.ScanLine(y), picture.ScanLine(y) + picture.Width(),
                                   [](const TRgba& pixel) { return pixel.alpha != 255; });
     return transparent &&
-           Ask(dialogs, "The picture has transparency, which the icon lost. Import it as artwork to keep its soft edges?") &&
-           artwork.ImportInto(slot, file, false);
+        Ask(dialogs,
+            "The picture has transparency, which the icon lost. Import it as artwork to keep its soft edges?") &&
+        artwork.ImportInto(slot, file, false);
 }

@@ -15,7 +15,8 @@
 bool OfferArtworkImport(TArtworkImport& artwork, TDialogs& dialogs, int slot, const std::string& file);
 // A BMP of another size than the icon's, `width` × `height`: "The picture is 48 × 48. Scale it to
 // 32 × 32?"
-bool OfferScaledImport(TArtworkImport& artwork, TDialogs& dialogs, int slot, const std::string& file, int width, int height);
+bool OfferScaledImport(TArtworkImport& artwork, TDialogs& dialogs, int slot, const std::string& file, int width,
+                       int height);
 // A BMP whose alpha channel is used, which the click took as opaque: "The picture has transparency,
 // which the icon lost. Import it as artwork to keep its soft edges?"
 bool OfferTransparentImport(TArtworkImport& artwork, TDialogs& dialogs, int slot, const std::string& file);

@@ -17,7 +17,7 @@ std::string_view Trimmed(std::string_view text)
     return text.substr(first, text.find_last_not_of(kBlank) - first + 1);
 }
 
-} // namespace
+}  // namespace
 
 bool TThemeIndex::Readable(const QString& file)
 {

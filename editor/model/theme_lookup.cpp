@@ -45,11 +45,11 @@ std::optional<TIconThemeCache> FreshCache(const QString& root, const QStringList
     return read;
 }
 
-} // namespace
+}  // namespace
 
 TThemeLookup::TThemeLookup(const QString& theme, const QStringList& searchPaths)
 {
-    std::deque<QString> waiting { theme };
+    std::deque<QString> waiting {theme};
     QStringList seen;
     bool hicolorQueued = false;
     while (!waiting.empty() && int(themes_.size()) < kMaxThemes) {
@@ -131,7 +131,7 @@ std::optional<TThemeLookup::TFound> TThemeLookup::Find(const std::vector<QString
     for (const TTheme& theme : themes_)
         for (const QString& name : names)
             if (std::optional<QString> file = FindIn(theme, name, iconSize))
-                return TFound { name, std::move(*file) };
+                return TFound {name, std::move(*file)};
     return std::nullopt;
 }
 
@@ -150,7 +150,7 @@ std::optional<QString> TThemeLookup::FindIn(const TTheme& theme, const QString& 
         const std::uint16_t kinds = cache ? cache->Kinds(plain, directory.relative.toStdString()) : 0;
         const std::unordered_set<std::string>* files = cache ? nullptr : &Listing(folder);
         for (const auto& [file, kind] :
-            { std::pair { &png, TIconThemeCache::kPng }, std::pair { &svg, TIconThemeCache::kSvg } })
+             {std::pair {&png, TIconThemeCache::kPng}, std::pair {&svg, TIconThemeCache::kSvg}})
             if (files ? files->contains(*file) : (kinds & kind) != 0)
                 return folder + "/" + QString::fromStdString(*file);
         return std::nullopt;
@@ -164,7 +164,7 @@ std::optional<QString> TThemeLookup::FindIn(const TTheme& theme, const QString& 
                     if (file->endsWith(".svg") || directory.size == iconSize)
                         return file;
     // Else the smallest size above, else the largest: the first folder in that order that has it.
-    for (const std::vector<int>* order : { &theme.bySizeUp, &theme.bySizeDown })
+    for (const std::vector<int>* order : {&theme.bySizeUp, &theme.bySizeDown})
         for (int at : *order) {
             const TDirectory& directory = theme.directories[std::size_t(at)];
             if (order == &theme.bySizeUp && directory.size <= iconSize)

@@ -37,14 +37,14 @@ public:
 
 private:
     struct TDirectory {
-        QString relative; // under the theme's folder
+        QString relative;  // under the theme's folder
         int size = 0;
         int minSize = 0;
         int maxSize = 0;
     };
     struct TTheme {
-        QStringList roots; // the theme's folder in each search path
-        QStringList folders; // as the index lists them, high-density ones too
+        QStringList roots;  // the theme's folder in each search path
+        QStringList folders;  // as the index lists them, high-density ones too
         // Each root's icon-theme.cache, where it is up to date, read when the theme is first
         // asked; the folders of a root without one are listed.
         mutable std::vector<std::optional<TIconThemeCache>> caches;

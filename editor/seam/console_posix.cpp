@@ -1,3 +1,5 @@
 #include "seam/console.h"
 
-void UseStartingConsole() {}
+void UseStartingConsole()
+{
+}

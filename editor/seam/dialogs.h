@@ -12,7 +12,7 @@ struct TImportPlan;
 struct TFileDialog {
     enum class TKind { Open, Save };
 
-    explicit TFileDialog(TKind kind) : Kind(kind) {}
+    explicit TFileDialog(TKind kind) : Kind(kind) { }
 
     TKind Kind;
     std::string Filter;

@@ -5,7 +5,7 @@
 
 QStringList SystemIconThemeFolders()
 {
-    QStringList folders{QCoreApplication::applicationDirPath() + "/icons"};
+    QStringList folders {QCoreApplication::applicationDirPath() + "/icons"};
     for (const QString& dir : qEnvironmentVariable("XDG_DATA_DIRS").split(';', Qt::SkipEmptyParts))
         folders << QDir::fromNativeSeparators(dir) + "/icons";
     return folders;

@@ -78,9 +78,9 @@ int TQtDialogs::ask(const std::string& text, const std::string& title, const std
                     QMessageBox::NoButton, owner_);
     std::vector<QAbstractButton*> added;
     for (std::size_t index = 0; index < buttons.size(); ++index) {
-        const QMessageBox::ButtonRole role = index == 0                  ? QMessageBox::AcceptRole
-                                             : index + 1 == buttons.size() ? QMessageBox::RejectRole
-                                                                           : QMessageBox::DestructiveRole;
+        const QMessageBox::ButtonRole role = index == 0 ? QMessageBox::AcceptRole
+            : index + 1 == buttons.size()               ? QMessageBox::RejectRole
+                                                        : QMessageBox::DestructiveRole;
         added.push_back(box.addButton(QString::fromStdString(buttons[index]), role));
     }
     if (!added.empty()) {

@@ -19,7 +19,8 @@ TSpeedButton::TSpeedButton(QWidget* parent, int tag, const QString& caption) : Q
 TLinkLabel::TLinkLabel(QWidget* parent, const QString& caption) : QLabel(parent)
 {
     setTextFormat(Qt::RichText);
-    setText(QString("<a href=\"#\" style=\"color: #0000ff; text-decoration: underline;\">%1</a>").arg(caption.toHtmlEscaped()));
+    setText(QString("<a href=\"#\" style=\"color: #0000ff; text-decoration: underline;\">%1</a>")
+                .arg(caption.toHtmlEscaped()));
     setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);

@@ -57,7 +57,7 @@ public:
 // The form's controls that its menus, keyboard and drop target work with. The form hands them
 // over, so that none of those needs the form itself.
 struct TFormControls {
-    std::array<TToolButton*, kSlotCount> slotButtons{};
+    std::array<TToolButton*, kSlotCount> slotButtons {};
     TSpeedButton* addMode = nullptr;
     TSpeedButton* saveMode = nullptr;
     QPushButton* clear = nullptr;

@@ -48,7 +48,6 @@ bool HasSuffix(const QString& fileName, const char* suffix)
     return QFileInfo(fileName).suffix().compare(suffix, Qt::CaseInsensitive) == 0;
 }
 
-
 }  // namespace
 
 TDropTarget::TDropTarget(QWidget& window, const TFormControls& controls, TDropRoads roads)

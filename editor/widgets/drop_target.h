@@ -12,11 +12,11 @@ class QMimeData;
 
 // Where a dropped file goes: the roads a click would take, which the form and the commands own.
 struct TDropRoads {
-    std::function<void(int slot, const std::string& file)> importIcon;     // the Add-mode slot click
+    std::function<void(int slot, const std::string& file)> importIcon;  // the Add-mode slot click
     // the artwork rule, several files through the import plan
     std::function<void(int slot, const std::vector<std::string>& files)> importArtwork;
-    std::function<void(const std::string& file)> loadSkin;                 // Load
-    std::function<void(const std::string& file)> openSource;               // Open Source
+    std::function<void(const std::string& file)> loadSkin;  // Load
+    std::function<void(const std::string& file)> openSource;  // Open Source
 };
 
 // Drops on the window. One .bmp file dropped on a slot button enabled in Add mode imports it

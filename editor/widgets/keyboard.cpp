@@ -15,8 +15,8 @@ TKeyboard::TKeyboard(QObject* parent, const TFormControls& controls) : QObject(p
 {
     for (TToolButton* button : controls.slotButtons)
         button->installEventFilter(this);
-    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{controls.addMode, controls.saveMode, controls.clear,
-                                                                           controls.load, controls.save, controls.exit})
+    for (QAbstractButton* button : std::initializer_list<QAbstractButton*> {
+             controls.addMode, controls.saveMode, controls.clear, controls.load, controls.save, controls.exit})
         button->installEventFilter(this);
     controls.homePage->installEventFilter(this);
     Update();

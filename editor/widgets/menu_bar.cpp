@@ -39,21 +39,27 @@ TMenuBar::TMenuBar(QWidget* window, const TFormControls& controls, TSkinCommands
     ExportIcon = slot->addAction("&Export Icon...", this, [this] { ClickCurrentSlot(false); });
     slot->addSeparator();
     // Into the toolbar's current slot, the one the menu names.
-    ImportArtwork = slot->addAction("Import &Artwork...", this, [this] { commands_.ImportArtwork(keyboard_.CurrentSlot()); });
+    ImportArtwork =
+        slot->addAction("Import &Artwork...", this, [this] { commands_.ImportArtwork(keyboard_.CurrentSlot()); });
     ImportArtwork->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     ArtworkSettings = slot->addAction("Artwork &Settings...", this, [&commands] { commands.EditArtworkSettings(); });
     slot->addSeparator();
-    Inspect = slot->addAction("I&nspect...", this, [this, window] { OpenInspector(*window, commands_, keyboard_.CurrentSlot()); });
+    Inspect = slot->addAction("I&nspect...", this,
+                              [this, window] { OpenInspector(*window, commands_, keyboard_.CurrentSlot()); });
     Inspect->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
 
     // Alt+A is the Add mode button's. Each flattens every slot anew from its artwork, as one step.
     QMenu* artwork = addMenu("A&rtwork");
-    FlattenLight = artwork->addAction("Flatten for a &Light Toolbar", this, [&commands] { commands.FlattenForLightToolbar(); });
-    FlattenDark = artwork->addAction("Flatten for a &Dark Toolbar", this, [&commands] { commands.FlattenForDarkToolbar(); });
-    FlattenOther = artwork->addAction("Flatten over &Another Colour...", this, [&commands] { commands.FlattenOverColour(); });
+    FlattenLight =
+        artwork->addAction("Flatten for a &Light Toolbar", this, [&commands] { commands.FlattenForLightToolbar(); });
+    FlattenDark =
+        artwork->addAction("Flatten for a &Dark Toolbar", this, [&commands] { commands.FlattenForDarkToolbar(); });
+    FlattenOther =
+        artwork->addAction("Flatten over &Another Colour...", this, [&commands] { commands.FlattenOverColour(); });
     artwork->addSeparator();
     // For a skin exported onto the key colour: its soft edges back, as the artwork they were.
-    RecoverTransparency = artwork->addAction("&Recover Transparency", this, [&commands] { commands.RecoverTransparency(); });
+    RecoverTransparency =
+        artwork->addAction("&Recover Transparency", this, [&commands] { commands.RecoverTransparency(); });
 
     // Alt+V is the Save mode button's.
     QMenu* view = addMenu("Vie&w");
@@ -76,8 +82,10 @@ TMenuBar::TMenuBar(QWidget* window, const TFormControls& controls, TSkinCommands
     HomePage = help->addAction("&Home Page", this, [homePage = controls.homePage] { homePage->Click(); });
     About = help->addAction("&About", this, [&commands] { commands.ShowAbout(); });
 
-    for (QAction* action : {NewFromTheme, Load, Save, OpenSource, SaveSource, FlattenLight, FlattenDark, FlattenOther, RecoverTransparency, Close, Undo, Redo, Clear, ImportIcon, ExportIcon, ImportArtwork, ArtworkSettings,
-                            Inspect, HomePage, About})
+    for (QAction* action :
+         {NewFromTheme,        Load,    Save,     OpenSource, SaveSource, FlattenLight, FlattenDark, FlattenOther,
+          RecoverTransparency, Close,   Undo,     Redo,       Clear,      ImportIcon,   ExportIcon,  ImportArtwork,
+          ArtworkSettings,     Inspect, HomePage, About})
         action->setShortcutContext(Qt::WindowShortcut);
 
     for (TToolButton* button : controls.slotButtons)

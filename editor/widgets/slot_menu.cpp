@@ -13,7 +13,8 @@ namespace {
 // The command runs once the menu's trigger handler has returned. The menu deletes itself when it
 // closes, and a modal dialog's event loop (the desktop's native file dialogs among them) may close
 // and delete it while the handler that started the dialog is still running in it.
-QAction* AddQueuedAction(QMenu& menu, const char* text, const char* name, QObject& context, std::function<void()> command)
+QAction* AddQueuedAction(QMenu& menu, const char* text, const char* name, QObject& context,
+                         std::function<void()> command)
 {
     QAction* action = menu.addAction(text);
     action->setObjectName(name);
@@ -27,10 +28,13 @@ QMenu* CreateSlotMenu(QWidget& window, TSkinCommands& commands, int slot)
 {
     auto* menu = new QMenu(&window);
     menu->setObjectName("slotMenu");
-    AddQueuedAction(*menu, "Import &Artwork...", "importArtwork", window, [&commands, slot] { commands.ImportArtwork(slot); });
-    AddQueuedAction(*menu, "Artwork &Settings...", "artworkSettings", window, [&commands] { commands.EditArtworkSettings(); });
+    AddQueuedAction(*menu, "Import &Artwork...", "importArtwork", window,
+                    [&commands, slot] { commands.ImportArtwork(slot); });
+    AddQueuedAction(*menu, "Artwork &Settings...", "artworkSettings", window,
+                    [&commands] { commands.EditArtworkSettings(); });
     menu->addSeparator();
-    AddQueuedAction(*menu, "I&nspect...", "inspect", window, [&window, &commands, slot] { OpenInspector(window, commands, slot); });
+    AddQueuedAction(*menu, "I&nspect...", "inspect", window,
+                    [&window, &commands, slot] { OpenInspector(window, commands, slot); });
     return menu;
 }
 
@@ -48,8 +52,9 @@ void InstallSlotMenu(TToolBar& toolBar, const TFormControls& controls, const TKe
         if (auto* button = dynamic_cast<TToolButton*>(toolBar.childAt(position)))
             popUp(button->Tag(), toolBar.mapToGlobal(position));
     });
-    QObject::connect(&keyboard, &TKeyboard::slotMenuRequested, &window, [buttons = controls.slotButtons, popUp](int slot) {
-        const TToolButton* button = buttons[std::size_t(slot)];
-        popUp(slot, button->mapToGlobal(button->rect().center()));
-    });
+    QObject::connect(&keyboard, &TKeyboard::slotMenuRequested, &window,
+                     [buttons = controls.slotButtons, popUp](int slot) {
+                         const TToolButton* button = buttons[std::size_t(slot)];
+                         popUp(slot, button->mapToGlobal(button->rect().center()));
+                     });
 }

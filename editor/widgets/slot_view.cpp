@@ -27,7 +27,7 @@ QIcon PixelTrueIcon(const QImage& image)
 {
     // Windows' display scales from 100 % to 300 %, and every screen's own: a QIcon smooths a
     // pixmap of another size into the one it draws.
-    std::vector<qreal> scales{1, 1.25, 1.5, 1.75, 2, 2.5, 3};
+    std::vector<qreal> scales {1, 1.25, 1.5, 1.75, 2, 2.5, 3};
     for (const QScreen* screen : QGuiApplication::screens())
         if (std::find(scales.begin(), scales.end(), screen->devicePixelRatio()) == scales.end())
             scales.push_back(screen->devicePixelRatio());

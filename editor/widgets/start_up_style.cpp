@@ -8,8 +8,8 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QPainter>
-#include <QStyleOption>
 #include <QPixmap>
+#include <QStyleOption>
 
 #include <algorithm>
 
@@ -28,8 +28,8 @@ QIcon IconFromPngResources(const QStringList& resources)
             continue;
         const QByteArray bytes = file.readAll();
         try {
-            icon.addPixmap(QPixmap::fromImage(
-                ToQImage(DecodePng({reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())}))));
+            icon.addPixmap(QPixmap::fromImage(ToQImage(
+                DecodePng({reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())}))));
         } catch (const EImageError&) {
             // A size that is not there, or not a PNG, is left out; the others stand for it.
         }
@@ -74,8 +74,7 @@ void TStartUpStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* 
     constexpr int kTopMargin = 3;
     const auto* box = qobject_cast<const QGroupBox*>(widget);
     const int top = box && !box->isCheckable() && box->title().isEmpty()
-                        ? kTopMargin
-                        : std::max(pixelMetric(PM_ExclusiveIndicatorHeight, option, widget), option->fontMetrics.height()) +
-                              kTopMargin;
+        ? kTopMargin
+        : std::max(pixelMetric(PM_ExclusiveIndicatorHeight, option, widget), option->fontMetrics.height()) + kTopMargin;
     qDrawBorderPixmap(painter, option->rect.adjusted(0, top, 0, 0), QMargins(6, 6, 6, 6), groupBoxFrame_);
 }

@@ -15,7 +15,8 @@ QIcon IconFromPngResources(const QStringList& resources);
 // Each is Qt's own picture, decoded without the plugins and drawn as the style draws it.
 class TStartUpStyle final : public QProxyStyle {
 public:
-    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option = nullptr, const QWidget* widget = nullptr) const override;
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option = nullptr,
+                       const QWidget* widget = nullptr) const override;
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
 

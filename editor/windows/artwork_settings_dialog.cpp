@@ -14,10 +14,10 @@ TArtworkSettingsDialog::TArtworkSettingsDialog(const TArtworkSettings& settings,
     : QDialog(parent), settings_(settings)
 {
     setWindowTitle("Artwork Settings");
-    auto* explanation = new QLabel(
-        "Soft edges of imported artwork are blended with the matte colour, the colour the icons "
-        "will be shown on. Pixels less opaque than the threshold become transparent.",
-        this);
+    auto* explanation =
+        new QLabel("Soft edges of imported artwork are blended with the matte colour, the colour the icons "
+                   "will be shown on. Pixels less opaque than the threshold become transparent.",
+                   this);
     explanation->setWordWrap(true);
 
     matteButton_ = new QPushButton(this);

@@ -218,7 +218,7 @@ void TInspector::Refresh()
     const TImageList& list = commands_.Skin();
     const bool filled = slot_ < list.Count();
     const TBitmap icon = RenderSlotIcon(list, slot_);
-    findings_ = filled ? InspectIcon(icon) : TIconFindings{};
+    findings_ = filled ? InspectIcon(icon) : TIconFindings {};
     Zoom->Show(icon, findings_, background_);
     std::size_t holePixels = 0;
     for (const auto& hole : findings_.holes)
@@ -229,7 +229,9 @@ void TInspector::Refresh()
                            .arg(findings_.holes.size())
                            .arg(holePixels)
                            .arg(holePixels == 1 ? "pixel" : "pixels")
-                           .arg(!filled ? " \u2014 the slot is empty" : findings_.empty ? " \u2014 the icon is empty" : ""));
+                           .arg(!filled               ? " \u2014 the slot is empty"
+                                    : findings_.empty ? " \u2014 the icon is empty"
+                                                      : ""));
     DefringeButton->setEnabled(!findings_.fringe.empty());
     SnapButton->setEnabled(!findings_.nearKey.empty());
     StripAt1->setPixmap(QPixmap::fromImage(ToQImage(RenderPreview(list, background_, 1))));

@@ -45,13 +45,16 @@ TImportPlanDialog::TImportPlanDialog(const TImportPlan& plan, const TArtworkSett
         slotList->addItem(ToQString(SlotLabel(kNoSlot)), kNoSlot);
         for (const TSlot& slot : kSlots)
             slotList->addItem(ToQString(SlotLabel(slot.number)), slot.number);
-        connect(slotList, &QComboBox::activated, this, [this, row, slotList](int index) { ChooseSlot(row, slotList->itemData(index).toInt()); });
+        connect(slotList, &QComboBox::activated, this,
+                [this, row, slotList](int index) { ChooseSlot(row, slotList->itemData(index).toInt()); });
         Table->setCellWidget(row, kSlot, slotList);
 
         const int width = file.artwork.picture.Width();
         const int height = file.artwork.picture.Height();
         if (!file.NeedsFit()) {
-            Table->setItem(row, kFit, new QTableWidgetItem(file.artwork.drawnAtIconSize ? "Drawn at 32 \xC3\x97 32" : "32 \xC3\x97 32"));
+            Table->setItem(
+                row, kFit,
+                new QTableWidgetItem(file.artwork.drawnAtIconSize ? "Drawn at 32 \xC3\x97 32" : "32 \xC3\x97 32"));
             continue;
         }
         auto* fits = new QComboBox(Table);
@@ -59,7 +62,8 @@ TImportPlanDialog::TImportPlanDialog(const TImportPlan& plan, const TArtworkSett
         fits->addItem("Scale from " + SizeText(width, height), int(TFit::Scale));
         if (CanCentre(width, height))
             fits->addItem("Centre at " + SizeText(width, height), int(TFit::Centre));
-        connect(fits, &QComboBox::activated, this, [this, row, fits](int index) { ChooseFit(row, TFit(fits->itemData(index).toInt())); });
+        connect(fits, &QComboBox::activated, this,
+                [this, row, fits](int index) { ChooseFit(row, TFit(fits->itemData(index).toInt())); });
         Table->setCellWidget(row, kFit, fits);
     }
     Table->resizeColumnsToContents();
@@ -72,7 +76,8 @@ TImportPlanDialog::TImportPlanDialog(const TImportPlan& plan, const TArtworkSett
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel("Each file goes into the slot shown; choose another to change it. OK imports them all, as one step.", this));
+    layout->addWidget(new QLabel(
+        "Each file goes into the slot shown; choose another to change it. OK imports them all, as one step.", this));
     layout->addWidget(Table);
     layout->addWidget(Note);
     layout->addWidget(buttons);

@@ -4,12 +4,12 @@
 #include "skin_strip.h"
 
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QHBoxLayout>
 #include <QProgressBar>
-#include <QRadioButton>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QVBoxLayout>
 
@@ -66,7 +66,8 @@ TIconThemeDialog::TIconThemeDialog(const QStringList& searchPaths, const TArtwor
     });
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel("The whole skin is replaced by the theme's icons for the 18 slots; Undo gives it back.", this));
+    layout->addWidget(
+        new QLabel("The whole skin is replaced by the theme's icons for the 18 slots; Undo gives it back.", this));
     layout->addWidget(Themes);
     layout->addLayout(toolbars);
     layout->addWidget(Preview);
@@ -110,16 +111,17 @@ void TIconThemeDialog::ReadTheme()
     stale_ = std::make_shared<std::atomic<bool>>(false);
     Missing->setText("Reading the theme's icons...");
     Reading->show();
-    reading_->setFuture(QtConcurrent::run([theme = readingTheme_, paths = searchPaths_, settings = settings_, stale = stale_] {
-        // A theme that went away since it was listed says so in place of its row.
-        try {
-            return BuildThemeSkin(theme, paths, settings, stale.get());
-        } catch (const std::exception& error) {
-            TThemeSkin none;
-            none.unreadable.push_back(error.what());
-            return none;
-        }
-    }));
+    reading_->setFuture(
+        QtConcurrent::run([theme = readingTheme_, paths = searchPaths_, settings = settings_, stale = stale_] {
+            // A theme that went away since it was listed says so in place of its row.
+            try {
+                return BuildThemeSkin(theme, paths, settings, stale.get());
+            } catch (const std::exception& error) {
+                TThemeSkin none;
+                none.unreadable.push_back(error.what());
+                return none;
+            }
+        }));
 }
 
 void TIconThemeDialog::ShowRow()
@@ -127,7 +129,8 @@ void TIconThemeDialog::ShowRow()
     TImageList row(kIconSize, kIconSize);
     for (const TRgbaPicture& source : shownSources_)
         row.ReplaceMasked(row.Count(), IconFromArtwork(source, settings_), clFuchsia);
-    const TPreviewBackground toolbar = DarkToolbar->isChecked() ? TPreviewBackground::Dark() : TPreviewBackground::Light();
+    const TPreviewBackground toolbar =
+        DarkToolbar->isChecked() ? TPreviewBackground::Dark() : TPreviewBackground::Light();
     Preview->setPixmap(QPixmap::fromImage(ToQImage(RenderPreview(row, toolbar))));
 }
 
@@ -138,7 +141,7 @@ void TIconThemeDialog::ShowTheme(const TThemeSkin& skin)
     ShowRow();
     QString text = skin.missing.empty() ? QString("The theme has an icon for every slot.")
                                         : "No icon in this theme for: " + SlotCaptions(skin.missing) +
-                                              ". The theme's image-missing, or a plain tile, stands in.";
+            ". The theme's image-missing, or a plain tile, stands in.";
     for (const std::string& unreadable : skin.unreadable)
         text += "\n" + QString::fromStdString(unreadable);
     Missing->setText(text);

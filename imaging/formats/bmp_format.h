@@ -14,10 +14,10 @@ constexpr std::uint32_t kBmpFileHeaderSize = 14;
 // The sizes of the information headers, each the one before it and more.
 constexpr std::uint32_t kBmpCoreHeaderSize = 12;  // BITMAPCOREHEADER: 16-bit sizes, 3-byte colour table
 constexpr std::uint32_t kBmpInfoHeaderSize = 40;  // BITMAPINFOHEADER
-constexpr std::uint32_t kBmpV2HeaderSize = 52;    // adds the red, green and blue masks
-constexpr std::uint32_t kBmpV3HeaderSize = 56;    // adds the alpha mask
-constexpr std::uint32_t kBmpV4HeaderSize = 108;   // BITMAPV4HEADER: colour space
-constexpr std::uint32_t kBmpV5HeaderSize = 124;   // BITMAPV5HEADER: the longest known
+constexpr std::uint32_t kBmpV2HeaderSize = 52;  // adds the red, green and blue masks
+constexpr std::uint32_t kBmpV3HeaderSize = 56;  // adds the alpha mask
+constexpr std::uint32_t kBmpV4HeaderSize = 108;  // BITMAPV4HEADER: colour space
+constexpr std::uint32_t kBmpV5HeaderSize = 124;  // BITMAPV5HEADER: the longest known
 
 // Compression values of the information header.
 enum TBmpCompression : std::uint32_t {

@@ -25,7 +25,7 @@ std::uint16_t U16(std::span<const std::uint8_t> bytes, std::size_t at)
 std::uint32_t U32(std::span<const std::uint8_t> bytes, std::size_t at)
 {
     return std::uint32_t(bytes[at]) | (std::uint32_t(bytes[at + 1]) << 8) | (std::uint32_t(bytes[at + 2]) << 16) |
-           (std::uint32_t(bytes[at + 3]) << 24);
+        (std::uint32_t(bytes[at + 3]) << 24);
 }
 
 std::int32_t I32(std::span<const std::uint8_t> bytes, std::size_t at)
@@ -162,7 +162,8 @@ TBmpInfo ReadBmpInfo(TByteSource& source)
             info.masks = {U32(header, 40), U32(header, 44), U32(header, 48)};
     }
 
-    if (planes != 1 || !IsKnownDepth(info.bitsPerPixel, core) || !CompressionFitsDepth(info.compression, info.bitsPerPixel))
+    if (planes != 1 || !IsKnownDepth(info.bitsPerPixel, core) ||
+        !CompressionFitsDepth(info.compression, info.bitsPerPixel))
         throw EInvalidGraphic();
     if (info.width <= 0 || info.height <= 0)
         throw EInvalidGraphic();
@@ -243,12 +244,14 @@ private:
     std::uint32_t mask_;
     int shift_;
     int bits_;
-    std::array<std::uint8_t, 256> table_{};
+    std::array<std::uint8_t, 256> table_ {};
 };
 
 class TBitFields {
 public:
-    explicit TBitFields(const std::array<std::uint32_t, 3>& masks) : red_(masks[0]), green_(masks[1]), blue_(masks[2]) {}
+    explicit TBitFields(const std::array<std::uint32_t, 3>& masks) : red_(masks[0]), green_(masks[1]), blue_(masks[2])
+    {
+    }
     TColor operator()(std::uint32_t pixel) const { return red_(pixel) | (green_(pixel) << 8) | (blue_(pixel) << 16); }
 
 private:
@@ -258,7 +261,7 @@ private:
 // Every index the depth can hold maps to a colour; those past the file's table are black.
 std::array<TColor, 256> PaletteLookup(const std::vector<TColor>& palette)
 {
-    std::array<TColor, 256> lookup{};
+    std::array<TColor, 256> lookup {};
     std::copy_n(palette.begin(), std::min<std::size_t>(palette.size(), lookup.size()), lookup.begin());
     return lookup;
 }
@@ -316,15 +319,18 @@ void DecodeEachRow(const TBmpInfo& info, TByteSource& source, TPixels& pixels, T
         const std::uint64_t rows = std::min<std::uint64_t>(rowsPerBlock, std::uint64_t(info.height) - first);
         const std::uint64_t start = first * rowBytes;
         const std::uint64_t wanted = start < info.pixelBytes ? std::min(rows * rowBytes, info.pixelBytes - start) : 0;
-        const auto data = wanted ? source.Read(info.pixelOffset + start, std::size_t(wanted)) : std::span<const std::uint8_t>();
+        const auto data =
+            wanted ? source.Read(info.pixelOffset + start, std::size_t(wanted)) : std::span<const std::uint8_t>();
         for (std::uint64_t row = 0; row < rows; ++row) {
             const int fileRow = int(first + row);
             const int y = info.topDown ? fileRow : info.height - 1 - fileRow;
             TColor* out = pixels.data() + std::size_t(y) * std::size_t(info.width);
             const std::uint64_t rowStart = row * rowBytes;
-            const std::uint64_t held = data.size() > rowStart ? std::min<std::uint64_t>(rowBytes, data.size() - rowStart) : 0;
+            const std::uint64_t held =
+                data.size() > rowStart ? std::min<std::uint64_t>(rowBytes, data.size() - rowStart) : 0;
             // A row cut short keeps its whole pixels.
-            const int count = int(std::min<std::uint64_t>(std::uint64_t(info.width), held * 8 / std::uint64_t(info.bitsPerPixel)));
+            const int count =
+                int(std::min<std::uint64_t>(std::uint64_t(info.width), held * 8 / std::uint64_t(info.bitsPerPixel)));
             if (count > 0)
                 decode(data.data() + rowStart, count, out);
             std::fill(out + std::max(count, 0), out + info.width, clBlack);
@@ -351,7 +357,9 @@ void DecodeRows(const TBmpInfo& info, TByteSource& data, TPixels& pixels)
         }
         const TBitFields fields(info.masks);
         if (std::uint64_t(info.width) * std::uint64_t(info.height) < kWholeTableFrom) {
-            DecodeEachRow(info, data, pixels, [&](const std::uint8_t* row, int count, TColor* out) { Decode16Row(row, count, fields, out); });
+            DecodeEachRow(info, data, pixels, [&](const std::uint8_t* row, int count, TColor* out) {
+                Decode16Row(row, count, fields, out);
+            });
             return;
         }
         // A large picture pays for a colour for every 16-bit value, and then takes one look-up a pixel.
@@ -369,7 +377,9 @@ void DecodeRows(const TBmpInfo& info, TByteSource& data, TPixels& pixels)
             DecodeEachRow(info, data, pixels, DecodeDefault32Row);
         } else {
             const TBitFields fields(info.masks);
-            DecodeEachRow(info, data, pixels, [&](const std::uint8_t* row, int count, TColor* out) { Decode32Row(row, count, fields, out); });
+            DecodeEachRow(info, data, pixels, [&](const std::uint8_t* row, int count, TColor* out) {
+                Decode32Row(row, count, fields, out);
+            });
         }
         return;
     default: {
@@ -395,7 +405,9 @@ void DecodeRunLength(const TBmpInfo& info, std::span<const std::uint8_t> data, T
     const int height = info.height;
     int x = 0;
     int row = 0;  // counted from the bottom
-    auto rowStart = [&](int bottomUp) { return pixels.data() + std::size_t(height - 1 - bottomUp) * std::size_t(width); };
+    auto rowStart = [&](int bottomUp) {
+        return pixels.data() + std::size_t(height - 1 - bottomUp) * std::size_t(width);
+    };
     // Blackens from the pen to (toX, toRow), or to the picture's end, and puts the pen there.
     auto skipTo = [&](int toX, int toRow) {
         for (; row < toRow && row < height; ++row, x = 0)

@@ -18,11 +18,11 @@ struct TBmpInfo {
     bool topDown = false;
     int bitsPerPixel = 0;
     std::uint32_t compression = BI_RGB;
-    std::array<std::uint32_t, 3> masks{};  // red, green, blue, for 16 and 32 bits per pixel
-    std::uint32_t alphaMask = 0;           // from version 3 headers and alpha bit fields; 0 for none
-    std::vector<TColor> palette;           // at most 2^bitsPerPixel entries
-    std::uint64_t pixelOffset = 0;         // where the pixel data starts
-    std::uint64_t pixelBytes = 0;          // how much of it the decoder may read
+    std::array<std::uint32_t, 3> masks {};  // red, green, blue, for 16 and 32 bits per pixel
+    std::uint32_t alphaMask = 0;  // from version 3 headers and alpha bit fields; 0 for none
+    std::vector<TColor> palette;  // at most 2^bitsPerPixel entries
+    std::uint64_t pixelOffset = 0;  // where the pixel data starts
+    std::uint64_t pixelBytes = 0;  // how much of it the decoder may read
 
     std::uint64_t RowBytes() const { return (std::uint64_t(width) * std::uint64_t(bitsPerPixel) + 31) / 32 * 4; }
 };

@@ -14,7 +14,7 @@ constexpr std::uint16_t kBitsPerPixel = 24;
 
 class TLittleEndianWriter {
 public:
-    explicit TLittleEndianWriter(std::uint8_t* at) : at_(at) {}
+    explicit TLittleEndianWriter(std::uint8_t* at) : at_(at) { }
     void U16(std::uint16_t value)
     {
         *at_++ = std::uint8_t(value);
@@ -42,7 +42,7 @@ TLayout Layout(const TBitmap& bitmap)
     // A file of no pixels is one that no reader takes, ours included.
     if (bitmap.Width() <= 0 || bitmap.Height() <= 0)
         throw EInvalidImageSize();
-    TLayout layout{};
+    TLayout layout {};
     layout.width = std::uint32_t(bitmap.Width());
     layout.height = std::uint32_t(bitmap.Height());
     // Rows are padded to four bytes.
@@ -62,7 +62,7 @@ void WriteHeaders(const TLayout& layout, std::uint8_t* out)
     header.U32(kBmpInfoHeaderSize);
     header.U32(layout.width);
     header.U32(layout.height);  // positive: rows stored bottom-up
-    header.U16(1);              // planes
+    header.U16(1);  // planes
     header.U16(kBitsPerPixel);
     header.U32(0);  // BI_RGB
     header.U32(layout.imageSize);
@@ -73,7 +73,8 @@ void WriteHeaders(const TLayout& layout, std::uint8_t* out)
 }
 
 // File rows `first` on, bottom row first, into `out`, padding included: `out` may be uninitialised.
-void EncodeRows(const TBitmap& bitmap, const TLayout& layout, std::uint32_t first, std::uint32_t rows, std::uint8_t* out)
+void EncodeRows(const TBitmap& bitmap, const TLayout& layout, std::uint32_t first, std::uint32_t rows,
+                std::uint8_t* out)
 {
     const std::size_t pixelBytes = std::size_t(layout.width) * 3;
     for (std::uint32_t row = 0; row < rows; ++row) {

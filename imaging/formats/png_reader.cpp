@@ -34,7 +34,7 @@ void Check(int result)
 std::uint32_t Crc32(std::span<const std::uint8_t> bytes)
 {
     static const auto table = [] {
-        std::array<std::uint32_t, 256> entries{};
+        std::array<std::uint32_t, 256> entries {};
         for (std::uint32_t n = 0; n < 256; ++n) {
             std::uint32_t c = n;
             for (int bit = 0; bit < 8; ++bit)
@@ -52,7 +52,7 @@ std::uint32_t Crc32(std::span<const std::uint8_t> bytes)
 std::uint32_t BigEndian32(std::span<const std::uint8_t> bytes, std::size_t at)
 {
     return std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16 | std::uint32_t(bytes[at + 2]) << 8 |
-           bytes[at + 3];
+        bytes[at + 3];
 }
 
 // libspng stops reading once the image data is inflated, so the last IDAT's checksum, and a cut
@@ -73,8 +73,9 @@ void CheckChunks(std::span<const std::uint8_t> bytes)
         const auto typeAndData = bytes.subspan(at + 4, 4 + std::size_t(length));
         const bool critical = (typeAndData[0] & 0x20) == 0;
         if (critical && Crc32(typeAndData) != BigEndian32(bytes, at + 8 + length))
-            throw EInvalidArtwork("PNG", "the " + std::string(typeAndData.begin(), typeAndData.begin() + 4) +
-                                             " chunk's checksum is wrong");
+            throw EInvalidArtwork("PNG",
+                                  "the " + std::string(typeAndData.begin(), typeAndData.begin() + 4) +
+                                      " chunk's checksum is wrong");
         if (std::memcmp(typeAndData.data(), "IEND", 4) == 0)
             return;
         at += 12 + std::size_t(length);
@@ -141,7 +142,7 @@ TRgbaPicture DecodePng(std::span<const std::uint8_t> bytes, std::vector<TPngText
         throw std::bad_alloc();
     Check(spng_set_png_buffer(context.get(), bytes.data(), bytes.size()));
     Check(spng_set_chunk_limits(context.get(), kMaxChunkBytes, kMaxChunkBytes));
-    spng_ihdr header{};
+    spng_ihdr header {};
     Check(spng_get_ihdr(context.get(), &header));
     if (std::uint64_t(header.width) * std::uint64_t(header.height) > kMaxPicturePixels)
         throw EInvalidArtwork("PNG", TooManyPixels());

@@ -21,7 +21,7 @@ std::vector<std::uint8_t> Encode(int width, int height, std::uint8_t colorType, 
     if (!context)
         throw std::bad_alloc();
     spng_set_option(context.get(), SPNG_ENCODE_TO_BUFFER, 1);
-    spng_ihdr header{};
+    spng_ihdr header {};
     header.width = std::uint32_t(width);
     header.height = std::uint32_t(height);
     header.bit_depth = 8;

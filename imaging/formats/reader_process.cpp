@@ -31,8 +31,8 @@ std::filesystem::path FindArtworkReader(const std::vector<std::filesystem::path>
     return {};
 }
 
-TRgbaPicture ReadInReaderProcess(const std::filesystem::path& reader, const std::string& fileName, const std::string& kind,
-                                 int iconSize, int seconds)
+TRgbaPicture ReadInReaderProcess(const std::filesystem::path& reader, const std::string& fileName,
+                                 const std::string& kind, int iconSize, int seconds)
 {
     if (reader.empty())
         throw EUnreadableArtwork(kind, Missing());
@@ -55,7 +55,8 @@ TRgbaPicture ReadInReaderProcess(const std::filesystem::path& reader, const std:
     case 2:
         throw EInvalidArtwork(kind);
     case 3:
-        throw EUnreadableArtwork(kind, "it needs more than " + std::to_string(kReaderMemoryBytes >> 30) + " GiB of memory");
+        throw EUnreadableArtwork(kind,
+                                 "it needs more than " + std::to_string(kReaderMemoryBytes >> 30) + " GiB of memory");
     default:
         throw EUnreadableArtwork(kind, "the reader failed (exit status " + std::to_string(run.code) + ")");
     }
@@ -72,7 +73,8 @@ std::string ReaderKindOfName(const std::string& fileName)
     if (suffix == "jpg" || suffix == "jpeg")
         return "JPEG";
     if (suffix == "ico" || suffix == "gif" || suffix == "webp") {
-        std::transform(suffix.begin(), suffix.end(), suffix.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+        std::transform(suffix.begin(), suffix.end(), suffix.begin(),
+                       [](unsigned char c) { return char(std::toupper(c)); });
         return suffix;
     }
     return {};

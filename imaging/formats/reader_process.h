@@ -21,8 +21,8 @@ std::filesystem::path FindArtworkReader(const std::vector<std::filesystem::path>
 // the file's kind in messages: "SVG image is not valid", "SVG image could not be read: its
 // reader, tovrin-artwork-reader, is missing", "… the reader stopped (SIGSEGV)", "… took longer
 // than 15 s". `seconds` bounds its time in all.
-TRgbaPicture ReadInReaderProcess(const std::filesystem::path& reader, const std::string& fileName, const std::string& kind,
-                                 int iconSize, int seconds = kReaderWallSeconds);
+TRgbaPicture ReadInReaderProcess(const std::filesystem::path& reader, const std::string& fileName,
+                                 const std::string& kind, int iconSize, int seconds = kReaderWallSeconds);
 
 // The kinds the reader is for, by a file's suffix: "SVG" for .svg and .svgz, "ICO", "GIF",
 // "JPEG" for .jpg and .jpeg, "WEBP"; empty for any other.

@@ -17,7 +17,7 @@ void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value)
 std::uint32_t U32(std::span<const std::uint8_t> bytes, std::size_t at)
 {
     return std::uint32_t(bytes[at]) | std::uint32_t(bytes[at + 1]) << 8 | std::uint32_t(bytes[at + 2]) << 16 |
-           std::uint32_t(bytes[at + 3]) << 24;
+        std::uint32_t(bytes[at + 3]) << 24;
 }
 
 }  // namespace
@@ -42,12 +42,13 @@ TRgbaPicture DecodeReaderReply(std::span<const std::uint8_t> reply, const std::s
     const std::uint64_t width = U32(reply, kReaderReplyMagic.size());
     const std::uint64_t height = U32(reply, kReaderReplyMagic.size() + 4);
     if (width == 0 || height == 0 || width * height > kMaxPicturePixels)
-        throw EUnreadableArtwork(kind, "the reader's reply is a picture of " + std::to_string(width) + " x " +
-                                           std::to_string(height) + " pixels");
+        throw EUnreadableArtwork(kind,
+                                 "the reader's reply is a picture of " + std::to_string(width) + " x " +
+                                     std::to_string(height) + " pixels");
     const std::uint64_t bytes = width * height * sizeof(TRgba);
     if (reply.size() - kReaderReplyHeaderBytes != bytes)
         throw EUnreadableArtwork(kind, "the reader's reply is cut short or too long");
-    TRgbaPicture picture{int(width), int(height)};
+    TRgbaPicture picture {int(width), int(height)};
     std::memcpy(picture.ScanLine(0), reply.data() + kReaderReplyHeaderBytes, std::size_t(bytes));
     return picture;
 }

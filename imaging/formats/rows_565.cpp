@@ -35,8 +35,8 @@ void Decode565Row(const std::uint8_t* row, int count, TColor* out)
         auto scale = [&](__m128i value, __m128i half, __m128i by, int shift) {
             return _mm_srli_epi16(_mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(value, times255), half), by), shift);
         };
-        const __m128i redGreen
-            = _mm_or_si128(scale(red5, half31, by31, 2), _mm_slli_epi16(scale(green6, half63, by63, 4), 8));
+        const __m128i redGreen =
+            _mm_or_si128(scale(red5, half31, by31, 2), _mm_slli_epi16(scale(green6, half63, by63, 4), 8));
         const __m128i blue = scale(blue5, half31, by31, 2);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_unpacklo_epi16(redGreen, blue));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 4), _mm_unpackhi_epi16(redGreen, blue));

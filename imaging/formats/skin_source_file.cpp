@@ -29,8 +29,8 @@ TKeptSettings KeptSettings(std::span<const TPngText> texts)
 
 std::vector<std::uint8_t> EncodeSkinSource(std::span<const TRgbaPicture> sources, const TArtworkSettings& settings)
 {
-    const TPngText text{kSourceSettingsKeyword,
-                        "matte=" + MatteText(settings.matte) + " threshold=" + std::to_string(settings.threshold)};
+    const TPngText text {kSourceSettingsKeyword,
+                         "matte=" + MatteText(settings.matte) + " threshold=" + std::to_string(settings.threshold)};
     return EncodePng(ComposeSourceStrip(sources), {&text, 1});
 }
 

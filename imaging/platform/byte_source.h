@@ -21,7 +21,7 @@ public:
 
 class TMemorySource final : public TByteSource {
 public:
-    explicit TMemorySource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    explicit TMemorySource(std::span<const std::uint8_t> bytes) : bytes_(bytes) { }
     std::uint64_t Size() const override { return bytes_.size(); }
     std::span<const std::uint8_t> Read(std::uint64_t offset, std::size_t count) override;
 

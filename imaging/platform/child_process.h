@@ -11,10 +11,10 @@
 
 struct TChildRun {
     enum class TEnd {
-        Exited,    // `code` is its exit status
-        Crashed,   // `code` is the signal (POSIX) or the exception's status (Windows)
+        Exited,  // `code` is its exit status
+        Crashed,  // `code` is the signal (POSIX) or the exception's status (Windows)
         TimedOut,  // stopped after the seconds given
-        TooLong,   // stopped once it wrote more than the bytes allowed
+        TooLong,  // stopped once it wrote more than the bytes allowed
         NotStarted,
     };
     TEnd end = TEnd::NotStarted;

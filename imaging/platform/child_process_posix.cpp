@@ -63,7 +63,7 @@ TChildRun RunChild(const std::filesystem::path& program, const std::vector<std::
     posix_spawn_file_actions_adddup2(&actions, output.Write(), STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     std::string file = program.string();
-    std::vector<char*> argv{file.data()};
+    std::vector<char*> argv {file.data()};
     std::vector<std::string> copies = arguments;
     for (std::string& argument : copies)
         argv.push_back(argument.data());
@@ -79,12 +79,13 @@ TChildRun RunChild(const std::filesystem::path& program, const std::vector<std::
     run.end = TChildRun::TEnd::Exited;
     std::uint8_t buffer[65536];
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             run.end = TChildRun::TEnd::TimedOut;
             break;
         }
-        pollfd ready{output.Read(), POLLIN, 0};
+        pollfd ready {output.Read(), POLLIN, 0};
         const int polled = poll(&ready, 1, int(std::min<long long>(left.count(), 1000)));
         if (polled < 0 && errno != EINTR)
             break;
@@ -114,8 +115,7 @@ TChildRun RunChild(const std::filesystem::path& program, const std::vector<std::
     }
     if (run.end != TChildRun::TEnd::Exited) {
         kill(child, SIGKILL);
-        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) { }
     }
     if (run.end == TChildRun::TEnd::Exited) {
         if (WIFSIGNALED(status)) {

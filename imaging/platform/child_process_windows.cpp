@@ -52,7 +52,7 @@ TChildRun RunChild(const std::filesystem::path& program, const std::vector<std::
                    std::size_t maxOutput, int seconds)
 {
     TChildRun run;
-    SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    SECURITY_ATTRIBUTES inheritable {sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     THandle readEnd, writeEnd, nul;
     if (!CreatePipe(&readEnd.handle, &writeEnd.handle, &inheritable, 0) ||
         !SetHandleInformation(readEnd.handle, HANDLE_FLAG_INHERIT, 0))
@@ -62,17 +62,17 @@ TChildRun RunChild(const std::filesystem::path& program, const std::vector<std::
     std::wstring commandLine = Quoted(program.wstring());
     for (const std::string& argument : arguments)
         commandLine += L" " + Quoted(Wide(argument));
-    STARTUPINFOW startup{};
+    STARTUPINFOW startup {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = nul.handle;
     startup.hStdOutput = writeEnd.handle;
     startup.hStdError = nul.handle;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(program.wstring().c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                        nullptr, &startup, &process))
+    PROCESS_INFORMATION process {};
+    if (!CreateProcessW(program.wstring().c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                        nullptr, nullptr, &startup, &process))
         return run;
-    THandle child{process.hProcess};
+    THandle child {process.hProcess};
     CloseHandle(process.hThread);
     writeEnd.Close();
 

@@ -56,7 +56,7 @@ std::FILE* Open(const std::filesystem::path& fileName, const char* mode, TSystem
 std::FILE* OpenToRead(const std::filesystem::path& fileName, TSystemError& error)
 {
     std::FILE* file = Open(fileName, "rb", error);
-    struct stat status {};
+    struct stat status { };
     // A folder opens for reading here, and only its reads fail; it is refused as other systems do.
     if (file && fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
         std::fclose(file);
@@ -92,7 +92,7 @@ std::FILE* OpenToUpdate(const std::filesystem::path& fileName, TSystemError& err
 bool ReserveSpace(std::FILE* file, std::uint64_t size, TSystemError& error)
 {
     const int descriptor = fileno(file);
-    struct stat status {};
+    struct stat status { };
     if (fstat(descriptor, &status) != 0) {
         error.code = errno;
         return false;
@@ -118,7 +118,7 @@ bool SetFileSize(std::FILE* file, std::uint64_t size, TSystemError& error)
 
 bool ReadFileMode(const std::filesystem::path& fileName, TFileMode& mode)
 {
-    struct stat status {};
+    struct stat status { };
     if (::stat(fileName.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
         return false;
     mode.bits = status.st_mode & 07777;
@@ -139,7 +139,7 @@ void KeepFileMode(std::FILE* file, const std::filesystem::path&, const TFileMode
 
 bool RegularFileSize(std::FILE* file, std::uint64_t& size)
 {
-    struct stat status {};
+    struct stat status { };
     if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode))
         return false;
     size = std::uint64_t(status.st_size);
@@ -156,7 +156,7 @@ std::vector<std::string> RegularFileNames(const std::filesystem::path& folder)
         bool regular = entry->d_type == DT_REG;
         // Some file systems leave the type out of the listing; or a name is a link, to a file or not.
         if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
-            struct stat status {};
+            struct stat status { };
             regular = fstatat(dirfd(listing), entry->d_name, &status, 0) == 0 && S_ISREG(status.st_mode);
         }
         if (regular)

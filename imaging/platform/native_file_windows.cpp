@@ -19,9 +19,9 @@ bool TSystemError::Denied() const
 std::string TSystemError::Message() const
 {
     wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-        DWORD(code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, DWORD(code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::wstring wide(text, length);
     LocalFree(text);
     // The system's texts end in a line break, which a message goes on after.
@@ -124,12 +124,12 @@ bool ReserveSpace(std::FILE* file, std::uint64_t size, TSystemError& error)
     // The allocation is room on the disk only; the end of the file stays where it is. One below the
     // file's size would cut the file, so it is never asked for.
     const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
-    LARGE_INTEGER current{};
+    LARGE_INTEGER current {};
     if (!GetFileSizeEx(handle, &current)) {
         error.code = int(GetLastError());
         return false;
     }
-    FILE_ALLOCATION_INFO allocation{};
+    FILE_ALLOCATION_INFO allocation {};
     allocation.AllocationSize.QuadPart = std::max(current.QuadPart, static_cast<LONGLONG>(size));
     if (SetFileInformationByHandle(handle, FileAllocationInfo, &allocation, sizeof allocation))
         return true;
@@ -144,7 +144,7 @@ bool SetFileSize(std::FILE* file, std::uint64_t size, TSystemError& error)
         return false;
     }
     const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
-    FILE_END_OF_FILE_INFO end{};
+    FILE_END_OF_FILE_INFO end {};
     end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
     if (SetFileInformationByHandle(handle, FileEndOfFileInfo, &end, sizeof end))
         return true;
@@ -165,8 +165,8 @@ bool ReadFileMode(const std::filesystem::path& fileName, TFileMode& mode)
 // that stands in where it fails. A read-only file never gets this far.
 void KeepFileMode(std::FILE*, const std::filesystem::path& fileName, const TFileMode& mode)
 {
-    constexpr DWORD kKept = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED |
-                            FILE_ATTRIBUTE_SYSTEM;
+    constexpr DWORD kKept =
+        FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_SYSTEM;
     const DWORD kept = mode.bits & kKept;
     static_cast<void>(SetFileAttributesW(fileName.c_str(), kept ? kept : FILE_ATTRIBUTE_NORMAL));
 }
@@ -174,7 +174,7 @@ void KeepFileMode(std::FILE*, const std::filesystem::path& fileName, const TFile
 bool RegularFileSize(std::FILE* file, std::uint64_t& size)
 {
     const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
-    LARGE_INTEGER length{};
+    LARGE_INTEGER length {};
     if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileSizeEx(handle, &length))
         return false;
     size = std::uint64_t(length.QuadPart);
@@ -184,7 +184,7 @@ bool RegularFileSize(std::FILE* file, std::uint64_t& size)
 std::vector<std::string> RegularFileNames(const std::filesystem::path& folder)
 {
     std::vector<std::string> names;
-    WIN32_FIND_DATAW found{};
+    WIN32_FIND_DATAW found {};
     const HANDLE listing = FindFirstFileExW((folder / L"*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
                                             nullptr, FIND_FIRST_EX_LARGE_FETCH);
     if (listing == INVALID_HANDLE_VALUE)

@@ -74,7 +74,7 @@ bool IsSpecialFile(const std::filesystem::path& target)
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(target, error);
     return !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
-           !std::filesystem::is_directory(status);
+        !std::filesystem::is_directory(status);
 }
 
 // A device or a pipe takes the bytes as they come.

@@ -55,7 +55,7 @@ protected:
         for (const std::string& argument : arguments)
             command += " " + Quote(argument);
         command += " >" + Quote(output.empty() ? (dir / "out.txt").string() : output) + " 2>" +
-                   Quote((dir / "err.txt").string()) + " <" + Quote(input);
+            Quote((dir / "err.txt").string()) + " <" + Quote(input);
         const int raw = std::system(command.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(dir / "out.txt"), Slurp(dir / "err.txt")};
     }
@@ -104,37 +104,47 @@ TBitmap StripOf(int icons)
 
 TEST_F(Cli, InfoDescribesEachFile)
 {
-    WriteBytes(dir / "rle.bmp", BmpBuilder{}.size(64, 32).bitsPerPixel(8).palette({clFuchsia}).rle8({0, 1}).build());
-    WriteBytes(dir / "core.bmp", BmpBuilder{}.size(40, 20).headerSize(12).build());
-    WriteBytes(dir / "v5.bmp", BmpBuilder{}.size(100, 32).headerSize(124).topDown().build());
-    WriteBytes(dir / "fields.bmp", BmpBuilder{}.size(32, 32).bitsPerPixel(16).bitFields(0xF800, 0x07E0, 0x001F).build());
+    WriteBytes(dir / "rle.bmp", BmpBuilder {}.size(64, 32).bitsPerPixel(8).palette({clFuchsia}).rle8({0, 1}).build());
+    WriteBytes(dir / "core.bmp", BmpBuilder {}.size(40, 20).headerSize(12).build());
+    WriteBytes(dir / "v5.bmp", BmpBuilder {}.size(100, 32).headerSize(124).topDown().build());
+    WriteBytes(dir / "fields.bmp",
+               BmpBuilder {}.size(32, 32).bitsPerPixel(16).bitFields(0xF800, 0x07E0, 0x001F).build());
     StripOf(18).SaveToFile(dir / "skin.bmp");
-    const Result info = run({"info", path("rle.bmp"), path("core.bmp"), path("v5.bmp"), path("fields.bmp"), path("skin.bmp")});
+    const Result info =
+        run({"info", path("rle.bmp"), path("core.bmp"), path("v5.bmp"), path("fields.bmp"), path("skin.bmp")});
     EXPECT_EQ(info.status, 0) << info.err;
-    EXPECT_EQ(info.out,
-              path("rle.bmp") + ": 64 x 32, 8 bits per pixel, run-length 8, information header, bottom-up, 2 cells\n" +
-              path("core.bmp") + ": 40 x 20, 24 bits per pixel, uncompressed, core header, bottom-up, 0 cells\n" +
-              path("v5.bmp") + ": 100 x 32, 24 bits per pixel, uncompressed, version 5 header, top-down, 3 cells\n" +
-              path("fields.bmp") + ": 32 x 32, 16 bits per pixel, bit fields, information header, bottom-up, 1 cell\n" +
-              path("skin.bmp") + ": 576 x 32, 24 bits per pixel, uncompressed, information header, bottom-up, 18 cells\n");
+    EXPECT_EQ(
+        info.out,
+        path("rle.bmp") + ": 64 x 32, 8 bits per pixel, run-length 8, information header, bottom-up, 2 cells\n" +
+            path("core.bmp") + ": 40 x 20, 24 bits per pixel, uncompressed, core header, bottom-up, 0 cells\n" +
+            path("v5.bmp") + ": 100 x 32, 24 bits per pixel, uncompressed, version 5 header, top-down, 3 cells\n" +
+            path("fields.bmp") + ": 32 x 32, 16 bits per pixel, bit fields, information header, bottom-up, 1 cell\n" +
+            path("skin.bmp") +
+            ": 576 x 32, 24 bits per pixel, uncompressed, information header, bottom-up, 18 cells\n");
     EXPECT_EQ(info.err, "");
 }
 
 TEST_F(Cli, InfoGoesOnPastABadFileAndFails)
 {
     StripOf(1).SaveToFile(dir / "good.bmp");
-    WriteBytes(dir / "bad.bmp", {'n', 'o', 't', ' ', 'a', ' ', 'b', 'm', 'p', ' ', 'a', 't', ' ', 'a', 'l', 'l', '!', '!'});
+    WriteBytes(dir / "bad.bmp",
+               {'n', 'o', 't', ' ', 'a', ' ', 'b', 'm', 'p', ' ', 'a', 't', ' ', 'a', 'l', 'l', '!', '!'});
     const Result info = run({"info", path("missing.bmp"), path("bad.bmp"), path("good.bmp")});
     EXPECT_EQ(info.status, 1);
-    EXPECT_EQ(info.err, "tovrin-skin: Cannot open file \"" + path("missing.bmp") + "\". No such file or directory\n"
-                        "tovrin-skin: " + path("bad.bmp") + ": Bitmap image is not valid\n");
-    EXPECT_EQ(info.out, path("good.bmp") + ": 32 x 32, 24 bits per pixel, uncompressed, information header, bottom-up, 1 cell\n");
+    EXPECT_EQ(info.err,
+              "tovrin-skin: Cannot open file \"" + path("missing.bmp") +
+                  "\". No such file or directory\n"
+                  "tovrin-skin: " +
+                  path("bad.bmp") + ": Bitmap image is not valid\n");
+    EXPECT_EQ(info.out,
+              path("good.bmp") + ": 32 x 32, 24 bits per pixel, uncompressed, information header, bottom-up, 1 cell\n");
 }
 
 TEST_F(Cli, ConvertNormalisesAnyVariant)
 {
     const std::vector<TColor> palette = {clFuchsia, RGB(1, 2, 3), clWhite};
-    WriteBytes(dir / "in.bmp", BmpBuilder{}.size(3, 2).bitsPerPixel(4).palette(palette).pixels({0, 1, 2, 2, 1, 0}).build());
+    WriteBytes(dir / "in.bmp",
+               BmpBuilder {}.size(3, 2).bitsPerPixel(4).palette(palette).pixels({0, 1, 2, 2, 1, 0}).build());
     const Result result = run({"convert", path("in.bmp"), path("out.image")});
     EXPECT_EQ(result.status, 0) << result.err;
     const std::vector<std::uint8_t> written = ReadBytes(dir / "out.image");
@@ -194,13 +204,14 @@ TEST_F(Cli, FailedWritesLeaveNoPartialFile)
     const Result result = run({"convert", path("skin.bmp"), path("no/such/folder/out.bmp")});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err,
-              "tovrin-skin: Cannot create file \"" + path("no/such/folder/out.bmp") + "\". No such file or directory\n");
+              "tovrin-skin: Cannot create file \"" + path("no/such/folder/out.bmp") +
+                  "\". No such file or directory\n");
     EXPECT_FALSE(std::filesystem::exists(dir / "no"));
 }
 
 TEST_F(Cli, SplitOfAStripNarrowerThanACellFails)
 {
-    WriteBytes(dir / "narrow.bmp", BmpBuilder{}.size(16, 32).build());
+    WriteBytes(dir / "narrow.bmp", BmpBuilder {}.size(16, 32).build());
     const Result result = run({"split", path("narrow.bmp"), path("icons")});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "tovrin-skin: " + path("narrow.bmp") + ": Invalid image size\n");
@@ -208,17 +219,16 @@ TEST_F(Cli, SplitOfAStripNarrowerThanACellFails)
 
 TEST_F(Cli, UsageHelpAndVersion)
 {
-    struct Case { std::vector<std::string> arguments; int status; bool usageOnStdout; bool usageOnStderr; };
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        bool usageOnStdout;
+        bool usageOnStderr;
+    };
     const Case cases[] = {
-        {{}, 2, false, true},
-        {{"convert", "one"}, 2, false, true},
-        {{"compose", "out.bmp"}, 2, false, true},
-        {{"info"}, 2, false, true},
-        {{"--help"}, 0, true, false},
-        {{"help"}, 0, true, false},
-        {{"-h"}, 0, true, false},
-        {{"split", "--help"}, 0, true, false},
-        {{"compose", "-h"}, 0, true, false},
+        {{}, 2, false, true},       {{"convert", "one"}, 2, false, true},  {{"compose", "out.bmp"}, 2, false, true},
+        {{"info"}, 2, false, true}, {{"--help"}, 0, true, false},          {{"help"}, 0, true, false},
+        {{"-h"}, 0, true, false},   {{"split", "--help"}, 0, true, false}, {{"compose", "-h"}, 0, true, false},
     };
     for (const Case& c : cases) {
         const Result result = run(c.arguments);
@@ -272,10 +282,11 @@ TEST_F(Cli, FlattenKeepsTheSizeUnlessAskedToScale)
 
 TEST_F(Cli, FlattenReadsTheAlphaOfABmp)
 {
-    auto file = BmpBuilder{}.size(2, 1).bitsPerPixel(32).pixels({0x00FF0000, 0xFF0000FF}).build();  // plain, alpha 0 and 255
+    auto file =
+        BmpBuilder {}.size(2, 1).bitsPerPixel(32).pixels({0x00FF0000, 0xFF0000FF}).build();  // plain, alpha 0 and 255
     WriteBytes(dir / "alpha.bmp", file);
     ASSERT_EQ(run({"flatten", path("alpha.bmp"), path("flat.bmp")}).status, 0);
-    EXPECT_EQ(Pixels(read("flat.bmp")), (std::vector<TColor>{clFuchsia, RGB(0, 0, 255)}));
+    EXPECT_EQ(Pixels(read("flat.bmp")), (std::vector<TColor> {clFuchsia, RGB(0, 0, 255)}));
 }
 
 TEST_F(Cli, ComposeFlattensPngIconsBesideBmpIcons)
@@ -314,11 +325,18 @@ TEST_F(Cli, ASourceFlattensToWhatComposeMakesOfItsIconsByteForByte)
         return arguments;
     };
     // The source keeps the settings it was composed with; flatten's own options override them.
-    struct Case { const char* name; std::vector<std::string> composeSource; std::vector<std::string> flatten; std::vector<std::string> compose; };
+    struct Case {
+        const char* name;
+        std::vector<std::string> composeSource;
+        std::vector<std::string> flatten;
+        std::vector<std::string> compose;
+    };
     const Case cases[] = {
         {"light, by default", {}, {}, {}},
         {"dark, kept in the source", {"--matte", "202020"}, {}, {"--matte", "202020"}},
-        {"a custom matte and threshold given to flatten", {"--matte", "202020"}, {"--matte", "00FF80", "--threshold", "40"},
+        {"a custom matte and threshold given to flatten",
+         {"--matte", "202020"},
+         {"--matte", "00FF80", "--threshold", "40"},
          {"--matte", "00FF80", "--threshold", "40"}},
     };
     for (const Case& c : cases) {
@@ -332,10 +350,11 @@ TEST_F(Cli, ASourceFlattensToWhatComposeMakesOfItsIconsByteForByte)
         EXPECT_EQ(ReadBytes(dir / "flat.bmp"), ReadBytes(dir / "composed.bmp"));
     }
     const Result info = run({"info", path("source.png")});
-    EXPECT_EQ(info.out, path("source.png") + ": skin source, 96 x 32, 3 cells, " +
-                            std::to_string(PartlyTransparentPixels(SoftArtwork(32, {0, 0, 0, 255})) +
-                                           PartlyTransparentPixels(ScaleToSquare(SoftArtwork(48, {0, 0, 0, 255}), 32))) +
-                            " partly transparent pixels, matte 202020, threshold 128\n");
+    EXPECT_EQ(info.out,
+              path("source.png") + ": skin source, 96 x 32, 3 cells, " +
+                  std::to_string(PartlyTransparentPixels(SoftArtwork(32, {0, 0, 0, 255})) +
+                                 PartlyTransparentPixels(ScaleToSquare(SoftArtwork(48, {0, 0, 0, 255}), 32))) +
+                  " partly transparent pixels, matte 202020, threshold 128\n");
 }
 
 TEST_F(Cli, SplitOfASourceWritesRgbaIcons)
@@ -346,20 +365,21 @@ TEST_F(Cli, SplitOfASourceWritesRgbaIcons)
     ASSERT_EQ(run({"compose", "--source", path("source.png"), path("soft.png"), path("icon.bmp")}).status, 0);
     const Result result = run({"split", path("source.png"), path("icons"), "--plain-names"});
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(sortedNames("icons"), (std::vector<std::string>{"00-New.png", "01-Open.png"}));
+    EXPECT_EQ(sortedNames("icons"), (std::vector<std::string> {"00-New.png", "01-Open.png"}));
     EXPECT_EQ(DecodePng(ReadBytes(dir / "icons" / "00-New.png")), soft) << "every alpha kept";
     // A BMP icon is transparent where it is the key colour, opaque elsewhere.
     const TRgbaPicture bmp = DecodePng(ReadBytes(dir / "icons" / "01-Open.png"));
     EXPECT_EQ(bmp.Pixel(0, 0).alpha, 0);
-    EXPECT_EQ(bmp.Pixel(1, 5), (TRgba{255, 255, 255, 255}));
-    EXPECT_EQ(bmp.Pixel(9, 9), (TRgba{13, 254, 40, 255}));
+    EXPECT_EQ(bmp.Pixel(1, 5), (TRgba {255, 255, 255, 255}));
+    EXPECT_EQ(bmp.Pixel(9, 9), (TRgba {13, 254, 40, 255}));
 
     WriteBytes(dir / "wide.png", RgbaPng(TRgbaPicture(40, 32)));
     const Result wide = run({"split", path("wide.png"), path("none")});
     EXPECT_EQ(wide.status, 1);
-    EXPECT_EQ(wide.err, "tovrin-skin: " + path("wide.png") +
-                            ": The skin source is 40 \xC3\x97 32; a skin source is 32 pixels high and 32 pixels wide "
-                            "for each of 1 to 18 slots\n");
+    EXPECT_EQ(wide.err,
+              "tovrin-skin: " + path("wide.png") +
+                  ": The skin source is 40 \xC3\x97 32; a skin source is 32 pixels high and 32 pixels wide "
+                  "for each of 1 to 18 slots\n");
 }
 
 TEST_F(Cli, KindsOnlyTheArtworkReaderDecodesNeedIt)
@@ -369,17 +389,25 @@ TEST_F(Cli, KindsOnlyTheArtworkReaderDecodesNeedIt)
     WriteBytes(dir / "art.svg", std::vector<std::uint8_t>(svg.begin(), svg.end()));
     const Result result = run({"flatten", path("art.svg"), path("flat.bmp")});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "tovrin-skin: " + path("art.svg") + ": SVG image could not be read: its reader, tovrin-artwork-reader, is missing\n");
+    EXPECT_EQ(result.err,
+              "tovrin-skin: " + path("art.svg") +
+                  ": SVG image could not be read: its reader, tovrin-artwork-reader, is missing\n");
     EXPECT_FALSE(std::filesystem::exists(dir / "flat.bmp"));
 }
 
 TEST_F(Cli, BadArtworkOptionsAreUsageErrors)
 {
-    struct Case { std::vector<std::string> arguments; const char* message; };
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* message;
+    };
     const Case cases[] = {
-        {{"flatten", "a.png", "b.bmp", "--matte", "F0F0"}, "tovrin-skin: --matte wants a colour as RRGGBB, not 'F0F0'\n"},
-        {{"flatten", "a.png", "b.bmp", "--matte", "GGGGGG"}, "tovrin-skin: --matte wants a colour as RRGGBB, not 'GGGGGG'\n"},
-        {{"compose", "out.bmp", "a.png", "--threshold", "256"}, "tovrin-skin: --threshold wants a number from 0 to 255, not '256'\n"},
+        {{"flatten", "a.png", "b.bmp", "--matte", "F0F0"},
+         "tovrin-skin: --matte wants a colour as RRGGBB, not 'F0F0'\n"},
+        {{"flatten", "a.png", "b.bmp", "--matte", "GGGGGG"},
+         "tovrin-skin: --matte wants a colour as RRGGBB, not 'GGGGGG'\n"},
+        {{"compose", "out.bmp", "a.png", "--threshold", "256"},
+         "tovrin-skin: --threshold wants a number from 0 to 255, not '256'\n"},
         {{"compose", "out.bmp", "a.png", "--threshold"}, "tovrin-skin: --threshold wants a value\n"},
         {{"flatten", "a.png"}, ""},
     };
@@ -393,15 +421,22 @@ TEST_F(Cli, BadArtworkOptionsAreUsageErrors)
 
 TEST_F(Cli, DashIsStandardInputAndOutput)
 {
-    const auto file = BmpBuilder{}.size(3, 1).bitsPerPixel(8).palette({RGB(255, 0, 0), RGB(0, 255, 0), clBlue}).pixels({0, 1, 2}).build();
+    const auto file = BmpBuilder {}
+                          .size(3, 1)
+                          .bitsPerPixel(8)
+                          .palette({RGB(255, 0, 0), RGB(0, 255, 0), clBlue})
+                          .pixels({0, 1, 2})
+                          .build();
     WriteBytes(dir / "in.bmp", file);
     Result result = run({"convert", "-", "-"}, path("in.bmp"), path("piped.bmp"));
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(Pixels(read("piped.bmp")), (std::vector<TColor>{RGB(255, 0, 0), RGB(0, 255, 0), clBlue}));
-    EXPECT_EQ(ReadBytes(dir / "piped.bmp"), PlainBytes(read("piped.bmp").SaveToMemory())) << "24-bit, as convert writes";
+    EXPECT_EQ(Pixels(read("piped.bmp")), (std::vector<TColor> {RGB(255, 0, 0), RGB(0, 255, 0), clBlue}));
+    EXPECT_EQ(ReadBytes(dir / "piped.bmp"), PlainBytes(read("piped.bmp").SaveToMemory()))
+        << "24-bit, as convert writes";
 
     result = run({"info", "-"}, path("in.bmp"));
-    EXPECT_EQ(result.out, "standard input: 3 x 1, 8 bits per pixel, uncompressed, information header, bottom-up, 0 cells\n");
+    EXPECT_EQ(result.out,
+              "standard input: 3 x 1, 8 bits per pixel, uncompressed, information header, bottom-up, 0 cells\n");
 
     const TRgbaPicture art = SoftSquare(32, 32);
     WriteBytes(dir / "art.png", RgbaPng(art));
@@ -441,19 +476,24 @@ TEST_F(Cli, SkinsTheArchiverDoesNotExpectAreNotedOrWithStrictRefused)
     Icon(1).SaveToFile(dir / "b.bmp");
     Result result = run({"compose", path("five.bmp"), path("a.bmp"), path("b.bmp")});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.err, "tovrin-skin: " + path("five.bmp") + ": note: the skin has 2 icons; the archiver's toolbar has 18\n");
+    EXPECT_EQ(result.err,
+              "tovrin-skin: " + path("five.bmp") + ": note: the skin has 2 icons; the archiver's toolbar has 18\n");
     EXPECT_TRUE(std::filesystem::exists(dir / "five.bmp"));
     result = run({"compose", "--strict", path("strict.bmp"), path("a.bmp"), path("b.bmp")});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "tovrin-skin: " + path("strict.bmp") + ": the skin has 2 icons; the archiver's toolbar has 18\n");
+    EXPECT_EQ(result.err,
+              "tovrin-skin: " + path("strict.bmp") + ": the skin has 2 icons; the archiver's toolbar has 18\n");
     EXPECT_FALSE(std::filesystem::exists(dir / "strict.bmp"));
 
-    WriteBytes(dir / "odd.bmp", BmpBuilder{}.size(70, 40).build());
+    WriteBytes(dir / "odd.bmp", BmpBuilder {}.size(70, 40).build());
     result = run({"split", path("odd.bmp"), path("icons")});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.err, "tovrin-skin: " + path("odd.bmp") + ": note: the picture is 40 pixels high; only its top 32 rows are slots\n"
-                          "tovrin-skin: " + path("odd.bmp") + ": note: the last 6 columns are no whole cell and are left out\n");
-    EXPECT_EQ(sortedNames("icons"), (std::vector<std::string>{"00-New.bmp", "01-Open.bmp"}));
+    EXPECT_EQ(result.err,
+              "tovrin-skin: " + path("odd.bmp") +
+                  ": note: the picture is 40 pixels high; only its top 32 rows are slots\n"
+                  "tovrin-skin: " +
+                  path("odd.bmp") + ": note: the last 6 columns are no whole cell and are left out\n");
+    EXPECT_EQ(sortedNames("icons"), (std::vector<std::string> {"00-New.bmp", "01-Open.bmp"}));
     result = run({"split", path("odd.bmp"), path("strict"), "--strict"});
     EXPECT_EQ(result.status, 1);
     EXPECT_FALSE(std::filesystem::exists(dir / "strict"));
@@ -546,13 +586,18 @@ TEST_F(Cli, CheckNamesEveryKindOfFinding)
     icons.SaveToFile(dir / "kinds.bmp");
     Result result = run({"check", path("kinds.bmp"), path("bad.bmp")});
     EXPECT_EQ(result.status, 2) << "a skin that cannot be read";
-    EXPECT_EQ(result.out, path("kinds.bmp") + ": slot 0 (New): 1 near-key pixel at (20, 20)\n" +
-                              path("kinds.bmp") + ": slot 0 (New): note: 2 holes of 2 pixels at (10, 10), (12, 10)\n" +
-                              path("kinds.bmp") + ": slot 1 (Open): empty\n" + path("kinds.bmp") + ": slot 2 (Favorites): empty\n");
+    EXPECT_EQ(result.out,
+              path("kinds.bmp") + ": slot 0 (New): 1 near-key pixel at (20, 20)\n" + path("kinds.bmp") +
+                  ": slot 0 (New): note: 2 holes of 2 pixels at (10, 10), (12, 10)\n" + path("kinds.bmp") +
+                  ": slot 1 (Open): empty\n" + path("kinds.bmp") + ": slot 2 (Favorites): empty\n");
     EXPECT_EQ(result.err, "tovrin-skin: " + path("bad.bmp") + ": Bitmap image is not valid\n");
 
     // The gate fails only on the kinds it is told; the others are notes.
-    struct Case { std::vector<std::string> options; int status; std::string quiet; };
+    struct Case {
+        std::vector<std::string> options;
+        int status;
+        std::string quiet;
+    };
     const Case gates[] = {
         {{}, 1, "3 findings, 1 note"},
         {{"--fail-on", "holes"}, 1, "1 finding, 3 notes"},
@@ -620,7 +665,7 @@ TEST_F(Cli, PreviewDrawsTheSkinAsAToolbarRow)
     struct Case {
         std::vector<std::string> options;
         int scale;
-        TColor corner;   // at (0, 0), the background
+        TColor corner;  // at (0, 0), the background
         TColor checker;  // at (8, 0)
     };
     const Case cases[] = {
@@ -641,7 +686,8 @@ TEST_F(Cli, PreviewDrawsTheSkinAsAToolbarRow)
         EXPECT_EQ(row.Pixel(0, 0), OpaqueRgba(c.corner));
         EXPECT_EQ(row.Pixel(8, 0), OpaqueRgba(c.checker));
         // The icons' transparent corner shows the background; their colour is their own.
-        EXPECT_EQ(row.Pixel(4 * c.scale, 4 * c.scale), OpaqueRgba(c.corner == RGB(255, 255, 255) ? RGB(255, 255, 255) : c.corner));
+        EXPECT_EQ(row.Pixel(4 * c.scale, 4 * c.scale),
+                  OpaqueRgba(c.corner == RGB(255, 255, 255) ? RGB(255, 255, 255) : c.corner));
         EXPECT_EQ(row.Pixel((40 + 10) * c.scale, 10 * c.scale), OpaqueRgba(Icon(1).Pixel(6, 6)));
     }
     EXPECT_EQ(run({"preview", path("skin.bmp"), path("x.png"), "--scale", "0"}).status, 2);

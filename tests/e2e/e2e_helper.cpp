@@ -41,7 +41,8 @@ TRgbaPicture Art()
 void WritePng(const TRgbaPicture& picture, const char* fileName)
 {
     const auto file = RgbaPng(picture);
-    std::ofstream(fileName, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    std::ofstream(fileName, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
 }
 
 TBitmap ExpectedSkin()
@@ -68,7 +69,7 @@ TBitmap AddHalo(const TBitmap& skin)
         for (int x = 0; x < skin.Width(); ++x) {
             if (skin.Pixel(x, y) != clFuchsia)
                 continue;
-            for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+            for (const auto& [dx, dy] : {std::pair {1, 0}, std::pair {-1, 0}, std::pair {0, 1}, std::pair {0, -1}}) {
                 const int nx = x + dx, ny = y + dy;
                 // Within the same 32-pixel cell.
                 if (nx < 0 || ny < 0 || nx >= skin.Width() || ny >= skin.Height() || nx / 32 != x / 32)
@@ -76,8 +77,9 @@ TBitmap AddHalo(const TBitmap& skin)
                 const TColor near = skin.Pixel(nx, ny);
                 if (near == clFuchsia)
                     continue;
-                halo.SetPixel(x, y, RGB(std::uint8_t((GetRValue(near) + 255) / 2), std::uint8_t(GetGValue(near) / 2),
-                                        std::uint8_t((GetBValue(near) + 255) / 2)));
+                halo.SetPixel(x, y,
+                              RGB(std::uint8_t((GetRValue(near) + 255) / 2), std::uint8_t(GetGValue(near) / 2),
+                                  std::uint8_t((GetBValue(near) + 255) / 2)));
                 break;
             }
         }
@@ -114,7 +116,8 @@ int main(int argc, char** argv)
             skin.LoadFromFile(argv[2]);
             if (skin == ExpectedSkin())
                 return 0;
-            std::fprintf(stderr, "the skin is %d x %d and differs from the icon and the art\n", skin.Width(), skin.Height());
+            std::fprintf(stderr, "the skin is %d x %d and differs from the icon and the art\n", skin.Width(),
+                         skin.Height());
             return 1;
         }
     } catch (const std::exception& error) {

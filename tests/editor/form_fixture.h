@@ -48,5 +48,5 @@ protected:
 
     TempDir dir;
     ScriptedDialogs dialogs;
-    TMainForm form{dialogs};
+    TMainForm form {dialogs};
 };

@@ -103,8 +103,13 @@ TEST_F(Commands, AtStartOnlyNewIsEnabled)
 
 TEST_F(Commands, EnabledSlotsFollowTheListInBothModes)
 {
-    struct Case { int icons; int addMode; int saveMode; };
-    for (const Case& c : {Case{0, 1, 0}, Case{1, 2, 1}, Case{5, 6, 5}, Case{17, 18, 17}, Case{18, 18, 18}, Case{20, 18, 18}}) {
+    struct Case {
+        int icons;
+        int addMode;
+        int saveMode;
+    };
+    for (const Case& c :
+         {Case {0, 1, 0}, Case {1, 2, 1}, Case {5, 6, 5}, Case {17, 18, 17}, Case {18, 18, 18}, Case {20, 18, 18}}) {
         SCOPED_TRACE(c.icons);
         form.ImageList.Clear();
         if (c.icons > 0)
@@ -153,7 +158,7 @@ TEST_F(Commands, ImportReplacesAFilledSlotInPlace)
 TEST_F(Commands, ImportOfTheWrongSizeShowsItsOwnBoxAndChangesNothing)
 {
     loadStrip(2);
-    for (const auto& [width, height] : {std::pair{32, 31}, {48, 48}, {31, 32}, {64, 32}}) {
+    for (const auto& [width, height] : {std::pair {32, 31}, {48, 48}, {31, 32}, {64, 32}}) {
         SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
         dialogs.messages.clear();
         dialogs.questions.clear();
@@ -164,8 +169,9 @@ TEST_F(Commands, ImportOfTheWrongSizeShowsItsOwnBoxAndChangesNothing)
         EXPECT_EQ(dialogs.messages[0].text, "Image size must be 32 x 32");
         EXPECT_EQ(dialogs.messages[0].title, "Error");
         ASSERT_EQ(dialogs.questions.size(), 1u);
-        EXPECT_EQ(dialogs.questions[0].text, "The picture is " + std::to_string(width) + " \u00d7 " + std::to_string(height) +
-                                                 ". Scale it to 32 \u00d7 32?");
+        EXPECT_EQ(dialogs.questions[0].text,
+                  "The picture is " + std::to_string(width) + " \u00d7 " + std::to_string(height) +
+                      ". Scale it to 32 \u00d7 32?");
         EXPECT_EQ(form.ImageList.Count(), 2);
         EXPECT_EQ(slotColour(1), RGB(10, 100, 200));
     }
@@ -175,10 +181,14 @@ TEST_F(Commands, ImportOfAnUnreadableFileShowsTheErrorBoxAndChangesNothing)
 {
     loadStrip(1);
     const std::string missing = (dir / "missing.bmp").string();
-    WriteBytes(dir / "note.bmp", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!', '!', '!', '!', '!', '!'});
-    struct Case { std::string file; std::string shown; };
-    for (const Case& c : {Case{missing, "Cannot open file \"" + missing + "\". " + ShownReason(kNoSuchFile)},
-                          Case{(dir / "note.bmp").string(), "Bitmap image is not valid."}}) {
+    WriteBytes(dir / "note.bmp",
+               {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!', '!', '!', '!', '!', '!'});
+    struct Case {
+        std::string file;
+        std::string shown;
+    };
+    for (const Case& c : {Case {missing, "Cannot open file \"" + missing + "\". " + ShownReason(kNoSuchFile)},
+                          Case {(dir / "note.bmp").string(), "Bitmap image is not valid."}}) {
         dialogs.messages.clear();
         dialogs.choose(c.file);
         form.tbNew->click();
@@ -194,7 +204,7 @@ TEST_F(Commands, ImportOfAnUnreadableFileShowsTheErrorBoxAndChangesNothing)
 TEST_F(Commands, CancelledDialogsChangeNothing)
 {
     loadStrip(3);
-    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{form.tbNew, form.bnLoad, form.bnSave}) {
+    for (QAbstractButton* button : std::initializer_list<QAbstractButton*> {form.tbNew, form.bnLoad, form.bnSave}) {
         dialogs.choose(std::nullopt);
         button->click();
     }
@@ -293,8 +303,20 @@ TEST_F(Commands, ReplacingAnotherFileAsksFirst)
     };
     const Case cases[] = {
         {"Save, No", [&] { form.bnSave->click(); }, "No", kApplicationTitle},
-        {"a slot export, No", [&] { saveMode(); form.tbOpen->click(); addMode(); }, "No", "Save Image"},
-        {"a slot export over the skin's own file", [&] { saveMode(); form.tbOpen->click(); addMode(); }, "No", "Save Image"},
+        {"a slot export, No",
+         [&] {
+             saveMode();
+             form.tbOpen->click();
+             addMode();
+         },
+         "No", "Save Image"},
+        {"a slot export over the skin's own file",
+         [&] {
+             saveMode();
+             form.tbOpen->click();
+             addMode();
+         },
+         "No", "Save Image"},
         {"Save, Yes", [&] { form.bnSave->click(); }, "Yes", "Save Image"},
     };
     const std::string names[] = {"other", "other", "strip", "other"};
@@ -308,7 +330,7 @@ TEST_F(Commands, ReplacingAnotherFileAsksFirst)
         ASSERT_EQ(dialogs.questions.size(), 1u);
         EXPECT_EQ(dialogs.questions[0].text, names[index] + ".bmp already exists. Do you want to replace it?");
         EXPECT_EQ(dialogs.questions[0].title, c.title);
-        EXPECT_EQ(dialogs.questions[0].buttons, (std::vector<std::string>{"Yes", "No"}));
+        EXPECT_EQ(dialogs.questions[0].buttons, (std::vector<std::string> {"Yes", "No"}));
     }
     EXPECT_EQ(read("other.bmp").Width(), 64) << "Yes replaced it with the skin";
     EXPECT_EQ(read("strip.bmp").Width(), 64) << "No kept the skin's file";
@@ -472,10 +494,10 @@ TEST_F(Commands, TheSlotClickOffersTheArtworkRoadAfterItsOwnAnswer)
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
             const TRgba pixel = disc.Pixel(x, y);
-            words.push_back(std::uint32_t(pixel.alpha) << 24 | std::uint32_t(pixel.red) << 16 | std::uint32_t(pixel.green) << 8 |
-                            pixel.blue);
+            words.push_back(std::uint32_t(pixel.alpha) << 24 | std::uint32_t(pixel.red) << 16 |
+                            std::uint32_t(pixel.green) << 8 | pixel.blue);
         }
-    WriteBytes(dir / "alpha.bmp", BmpBuilder{}.size(32, 32).bitsPerPixel(32).pixels(words).build());
+    WriteBytes(dir / "alpha.bmp", BmpBuilder {}.size(32, 32).bitsPerPixel(32).pixels(words).build());
     TBitmap opaqueBig;
     opaqueBig.SetSize(48, 48);
     for (int y = 0; y < 48; ++y)
@@ -489,14 +511,16 @@ TEST_F(Commands, TheSlotClickOffersTheArtworkRoadAfterItsOwnAnswer)
 
     const struct {
         const char* file;
-        const char* box;       // the click's own answer, nullptr for none
+        const char* box;  // the click's own answer, nullptr for none
         const char* question;  // what it then offers
-        TBitmap artwork;       // the slot after Yes
+        TBitmap artwork;  // the slot after Yes
     } cases[] = {
-        {"disc.png", "Bitmap image is not valid.", "This is a PNG picture. Import it as artwork?", IconFromArtwork(disc, {})},
+        {"disc.png", "Bitmap image is not valid.", "This is a PNG picture. Import it as artwork?",
+         IconFromArtwork(disc, {})},
         {"big.bmp", "Image size must be 32 x 32", "The picture is 48 \u00d7 48. Scale it to 32 \u00d7 32?",
          IconFromArtwork(opaqueBigArtwork, {})},
-        {"alpha.bmp", nullptr, "The picture has transparency, which the icon lost. Import it as artwork to keep its soft edges?",
+        {"alpha.bmp", nullptr,
+         "The picture has transparency, which the icon lost. Import it as artwork to keep its soft edges?",
          IconFromArtwork(disc, {})},
     };
     for (const auto& c : cases)

@@ -16,19 +16,22 @@ struct TProgramRun {
     std::string out;
 };
 
-inline TProgramRun RunProgram(const QString& program, const QStringList& arguments, const std::filesystem::path& dataDir)
+inline TProgramRun RunProgram(const QString& program, const QStringList& arguments,
+                              const std::filesystem::path& dataDir)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_DATA_DIRS", QString::fromStdString(dataDir.string()));
     environment.insert("HOME", QString::fromStdString(dataDir.string()));
     // tovrin-skin reads what only Qt decodes through the editor's artwork reader, built elsewhere.
-    environment.insert("TOVRIN_ARTWORK_READER", QString(TOVRIN_ARTWORK_READER_FOLDER) + "/tovrin-artwork-reader" +
-                                                    (QSysInfo::productType() == "windows" ? ".exe" : ""));
+    environment.insert("TOVRIN_ARTWORK_READER",
+                       QString(TOVRIN_ARTWORK_READER_FOLDER) + "/tovrin-artwork-reader" +
+                           (QSysInfo::productType() == "windows" ? ".exe" : ""));
     process.setProcessEnvironment(environment);
     process.setStandardInputFile(QProcess::nullDevice());
     process.start(program, arguments);
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
         return {-1, "did not finish", ""};
-    return {process.exitCode(), process.readAllStandardError().toStdString(), process.readAllStandardOutput().toStdString()};
+    return {process.exitCode(), process.readAllStandardError().toStdString(),
+            process.readAllStandardOutput().toStdString()};
 }

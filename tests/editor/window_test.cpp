@@ -28,11 +28,24 @@ TEST(Window, NamesAndCaptions)
     EXPECT_EQ(form.windowTitle().toStdString(), kApplicationTitle);
     // The archiver's toolbar, as its users read it, left to right and row by row.
     const char* const toolbar[][2] = {
-        {"tbNew", "New"},         {"tbOpen", "Open"},        {"tbFavorites", "Favorites"}, {"tbProperties", "Properties"},
-        {"tbPrint", "Print"},     {"tbMail", "E-Mail"},      {"tbAdd", "Add"},             {"tbExtract", "Extract"},
-        {"tbDelete", "Delete"},   {"tbView", "View"},        {"tbScan", "Virus Scan"},     {"tbTest", "Test"},
-        {"tbMakeExe", "Make Exe"}, {"tbCheckOut", "CheckOut"}, {"tbInstall", "Install"},   {"tbSplit", "Split"},
-        {"tbHelp", "Help"},       {"tbExit", "Exit"},
+        {"tbNew", "New"},
+        {"tbOpen", "Open"},
+        {"tbFavorites", "Favorites"},
+        {"tbProperties", "Properties"},
+        {"tbPrint", "Print"},
+        {"tbMail", "E-Mail"},
+        {"tbAdd", "Add"},
+        {"tbExtract", "Extract"},
+        {"tbDelete", "Delete"},
+        {"tbView", "View"},
+        {"tbScan", "Virus Scan"},
+        {"tbTest", "Test"},
+        {"tbMakeExe", "Make Exe"},
+        {"tbCheckOut", "CheckOut"},
+        {"tbInstall", "Install"},
+        {"tbSplit", "Split"},
+        {"tbHelp", "Help"},
+        {"tbExit", "Exit"},
     };
     ASSERT_EQ(std::size(toolbar), form.SlotButtons().size());
     for (std::size_t slot = 0; slot < std::size(toolbar); ++slot) {
@@ -64,8 +77,8 @@ TEST(Window, EveryControlIsInViewAndNoneOverlaps)
     const QRect client = form.rect();
 
     std::vector<QWidget*> controls(form.SlotButtons().begin(), form.SlotButtons().end());
-    for (QWidget* widget : std::initializer_list<QWidget*>{form.sbAdd, form.sbSave, form.bnClear, form.bnLoad, form.bnSave,
-                                                            form.bnExit, form.lbHomePage})
+    for (QWidget* widget : std::initializer_list<QWidget*> {form.sbAdd, form.sbSave, form.bnClear, form.bnLoad,
+                                                            form.bnSave, form.bnExit, form.lbHomePage})
         controls.push_back(widget);
     for (std::size_t i = 0; i < controls.size(); ++i) {
         const QRect place = InWindow(controls[i], &form);

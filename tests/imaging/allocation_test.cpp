@@ -14,15 +14,14 @@
 
 namespace {
 
-std::atomic<std::size_t> largestRequest{0};
+std::atomic<std::size_t> largestRequest {0};
 
 }  // namespace
 
 void* operator new(std::size_t size)
 {
     std::size_t seen = largestRequest.load();
-    while (size > seen && !largestRequest.compare_exchange_weak(seen, size)) {
-    }
+    while (size > seen && !largestRequest.compare_exchange_weak(seen, size)) { }
     if (void* block = std::malloc(size ? size : 1))
         return block;
     throw std::bad_alloc();
@@ -44,15 +43,18 @@ constexpr std::size_t kPictureLimitBytes = kMaxPicturePixels * sizeof(TColor);
 
 TEST(Allocation, FilesUnderOneKilobyteStayWithinThePictureLimit)
 {
-    struct Case { const char* name; std::vector<std::uint8_t> file; };
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> file;
+    };
     auto claim = [](std::vector<std::uint8_t> file, std::uint32_t width, std::uint32_t height) {
         Patch32(file, 18, 2, width);
         Patch32(file, 22, 2, height);
         return file;
     };
-    const auto plain = BmpBuilder{}.size(2, 2).build();
-    const auto rle = BmpBuilder{}.size(2, 2).bitsPerPixel(8).palette({clFuchsia}).rle8({0, 0, 0, 0, 0, 1}).build();
-    auto manyColours = BmpBuilder{}.size(2, 2).bitsPerPixel(8).palette({clFuchsia}).build();
+    const auto plain = BmpBuilder {}.size(2, 2).build();
+    const auto rle = BmpBuilder {}.size(2, 2).bitsPerPixel(8).palette({clFuchsia}).rle8({0, 0, 0, 0, 0, 1}).build();
+    auto manyColours = BmpBuilder {}.size(2, 2).bitsPerPixel(8).palette({clFuchsia}).build();
     Patch32(manyColours, 46, 1, 0xFFFFFFFF);
     const Case cases[] = {
         {"4096 x 4096 at 24 bits", claim(plain, 4096, 4096)},

@@ -48,7 +48,7 @@ TEST(HostileInput, EveryPrefixOfEveryVariantLoadsOrFailsCleanly)
 TEST(HostileInput, PrefixesReadFromFilesFailAsFromMemory)
 {
     TempDir dir;
-    const auto file = BmpBuilder{}.size(5, 3).bitsPerPixel(8).palette(kPalette).pixels({1, 2, 3, 4, 5, 6}).build();
+    const auto file = BmpBuilder {}.size(5, 3).bitsPerPixel(8).palette(kPalette).pixels({1, 2, 3, 4, 5, 6}).build();
     for (std::size_t length = 0; length <= file.size(); ++length) {
         const std::vector<std::uint8_t> prefix(file.begin(), file.begin() + std::ptrdiff_t(length));
         WriteBytes(dir / "cut.bmp", prefix);
@@ -71,12 +71,12 @@ TEST(HostileInput, PrefixesReadFromFilesFailAsFromMemory)
 
 std::vector<std::uint8_t> Rle8(int width, int height, std::vector<std::uint8_t> codes)
 {
-    return BmpBuilder{}.size(width, height).bitsPerPixel(8).palette(kPalette).rle8(std::move(codes)).build();
+    return BmpBuilder {}.size(width, height).bitsPerPixel(8).palette(kPalette).rle8(std::move(codes)).build();
 }
 
 std::vector<std::uint8_t> Rle4(int width, int height, std::vector<std::uint8_t> codes)
 {
-    return BmpBuilder{}.size(width, height).bitsPerPixel(4).palette(kPalette).rle4(std::move(codes)).build();
+    return BmpBuilder {}.size(width, height).bitsPerPixel(4).palette(kPalette).rle4(std::move(codes)).build();
 }
 
 struct AbsurdCase {
@@ -88,7 +88,7 @@ struct AbsurdCase {
 
 std::vector<AbsurdCase> AbsurdFiles()
 {
-    auto good = [] { return BmpBuilder{}.size(2, 2).pixels({kRed, kLime, clBlue, clWhite}).build(); };
+    auto good = [] { return BmpBuilder {}.size(2, 2).pixels({kRed, kLime, clBlue, clWhite}).build(); };
     auto patched = [&](std::size_t offset, std::uint32_t was, std::uint32_t now) {
         auto file = good();
         Patch32(file, offset, was, now);
@@ -100,17 +100,43 @@ std::vector<AbsurdCase> AbsurdFiles()
         return file;
     };
     auto fields = [](std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
-        return BmpBuilder{}.size(2, 1).bitsPerPixel(32).bitFields(red, green, blue).pixels({0xFFFFFFFF, 0x00AA5500}).build();
+        return BmpBuilder {}
+            .size(2, 1)
+            .bitsPerPixel(32)
+            .bitFields(red, green, blue)
+            .pixels({0xFFFFFFFF, 0x00AA5500})
+            .build();
     };
     const char* invalid = "Bitmap image is not valid";
     const char* cut = "Stream read error";
     const char* tooLarge = "Bitmap image is not valid: it has more than 16,777,216 pixels, the most this program reads";
     return {
-        {"width and height of 2^31 - 1", [&] { auto f = patched(18, 2, 0x7FFFFFFF); Patch32(f, 22, 2, 0x7FFFFFFF); return f; }(), tooLarge},
+        {"width and height of 2^31 - 1",
+         [&] {
+             auto f = patched(18, 2, 0x7FFFFFFF);
+             Patch32(f, 22, 2, 0x7FFFFFFF);
+             return f;
+         }(),
+         tooLarge},
         {"height -2^31 + 1", patched(22, 2, 0x80000001u), tooLarge},
-        {"one pixel past the limit", [&] { auto f = patched(18, 2, 1); Patch32(f, 22, 2, (1u << 24) + 1); return f; }(), tooLarge},
-        {"at the limit, with no pixels held", [&] { auto f = patched(18, 2, 4096); Patch32(f, 22, 2, 4096); return f; }(), nullptr},
-        {"huge colour count on a true-colour file", patched(46, 0, 0xFFFFFFFF), nullptr, {kRed, kLime, clBlue, clWhite}},
+        {"one pixel past the limit",
+         [&] {
+             auto f = patched(18, 2, 1);
+             Patch32(f, 22, 2, (1u << 24) + 1);
+             return f;
+         }(),
+         tooLarge},
+        {"at the limit, with no pixels held",
+         [&] {
+             auto f = patched(18, 2, 4096);
+             Patch32(f, 22, 2, 4096);
+             return f;
+         }(),
+         nullptr},
+        {"huge colour count on a true-colour file",
+         patched(46, 0, 0xFFFFFFFF),
+         nullptr,
+         {kRed, kLime, clBlue, clWhite}},
         {"bits per pixel 0", depth(0), invalid},
         {"bits per pixel 3", depth(3), invalid},
         {"bits per pixel 7", depth(7), invalid},
@@ -121,18 +147,30 @@ std::vector<AbsurdCase> AbsurdFiles()
         {"pixel offset past the end", patched(10, 54, 0xFFFFFFF0), nullptr, {kRed, kLime, clBlue, clWhite}},
         {"image size claims 4 GiB", patched(34, 16, 0xFFFFFFFF), nullptr, {kRed, kLime, clBlue, clWhite}},
         {"run-length: a run longer than the row",
-         Rle8(3, 2, {255, 1, 255, 2, 0, 0, 255, 3, 0, 1}), nullptr, {kNavy, kNavy, kNavy, kRed, kRed, kRed}},
+         Rle8(3, 2, {255, 1, 255, 2, 0, 0, 255, 3, 0, 1}),
+         nullptr,
+         {kNavy, kNavy, kNavy, kRed, kRed, kRed}},
         {"run-length: a delta beyond the picture", Rle8(3, 2, {0, 2, 255, 255, 1, 1, 0, 1}), nullptr,
          std::vector<TColor>(6, clBlack)},
-        {"run-length: end of line past the last row", Rle8(2, 1, {1, 1, 0, 0, 0, 0, 0, 0, 1, 2}), nullptr, {kRed, clBlack}},
-        {"run-length: a literal longer than the data", Rle8(4, 1, {0, 200, 1, 2}), nullptr, {kRed, kLime, clBlack, clBlack}},
-        {"run-length: a literal longer than the row", Rle8(2, 2, {0, 4, 1, 2, 3, 4, 1, 5}), nullptr,
+        {"run-length: end of line past the last row",
+         Rle8(2, 1, {1, 1, 0, 0, 0, 0, 0, 0, 1, 2}),
+         nullptr,
+         {kRed, clBlack}},
+        {"run-length: a literal longer than the data",
+         Rle8(4, 1, {0, 200, 1, 2}),
+         nullptr,
+         {kRed, kLime, clBlack, clBlack}},
+        {"run-length: a literal longer than the row",
+         Rle8(2, 2, {0, 4, 1, 2, 3, 4, 1, 5}),
+         nullptr,
          {clBlack, clBlack, kRed, kLime}},
         {"run-length: a delta cut short", Rle8(2, 1, {1, 2, 0, 2, 1}), nullptr, {kLime, clBlack}},
         {"run-length 4: odd literal past the data", Rle4(4, 1, {0, 7, 0x12}), nullptr, {kRed, kLime, clBlack, clBlack}},
         {"run-length: index past the table", Rle8(2, 1, {2, 200, 0, 1}), nullptr, {clBlack, clBlack}},
         {"bit fields: all masks zero", fields(0, 0, 0), nullptr, {clBlack, clBlack}},
-        {"bit fields: every mask the whole word", fields(0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF), nullptr,
+        {"bit fields: every mask the whole word",
+         fields(0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF),
+         nullptr,
          {clWhite, RGB(1, 1, 1)}},
         {"bit fields: overlapping and scattered masks", fields(0x0000FFFF, 0x00FFFF00, 0x55555555), nullptr},
     };

@@ -28,8 +28,13 @@ TColor Marker(const TImageList& list, int index)
 
 TEST(ImageList, MaskedAddCutsWholeCells)
 {
-    struct Case { int width; int height; int icons; };
-    for (const Case& c : {Case{32, 32, 1}, Case{64, 32, 2}, Case{100, 32, 3}, Case{576, 32, 18}, Case{64, 40, 2}}) {
+    struct Case {
+        int width;
+        int height;
+        int icons;
+    };
+    for (const Case& c :
+         {Case {32, 32, 1}, Case {64, 32, 2}, Case {100, 32, 3}, Case {576, 32, 18}, Case {64, 40, 2}}) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         TImageList list(32, 32);
         EXPECT_EQ(list.AddMasked(Cells(c.width, c.height), clFuchsia), 0);
@@ -38,7 +43,8 @@ TEST(ImageList, MaskedAddCutsWholeCells)
             EXPECT_EQ(Marker(list, index), RGB(std::uint8_t(index * 10 + 1), 5, 7));
             EXPECT_TRUE(list.Transparent(index, 0, 0));
             EXPECT_FALSE(list.Transparent(index, 1, 0));
-            EXPECT_EQ(list.Pixel(index, 31, 31), RGB(std::uint8_t(index * 10 + 1), 31, 7)) << "the top 32 rows are kept";
+            EXPECT_EQ(list.Pixel(index, 31, 31), RGB(std::uint8_t(index * 10 + 1), 31, 7))
+                << "the top 32 rows are kept";
         }
         EXPECT_EQ(list.AddMasked(Cells(32), clFuchsia), c.icons) << "returns the first index added";
     }
@@ -48,7 +54,7 @@ TEST(ImageList, TooSmallPictureFailsAndAddsNothing)
 {
     TImageList list(32, 32);
     list.AddMasked(Cells(32), clFuchsia);
-    for (const auto& [width, height] : {std::pair{31, 32}, {32, 31}, {0, 0}}) {
+    for (const auto& [width, height] : {std::pair {31, 32}, {32, 31}, {0, 0}}) {
         EXPECT_THROW(
             {
                 try {
@@ -65,7 +71,7 @@ TEST(ImageList, TooSmallPictureFailsAndAddsNothing)
 
 TEST(ImageList, CellsWithoutPixelsTakeNoPicture)
 {
-    for (const auto& [width, height] : {std::pair{0, 32}, std::pair{32, 0}, std::pair{0, 0}}) {
+    for (const auto& [width, height] : {std::pair {0, 32}, std::pair {32, 0}, std::pair {0, 0}}) {
         TImageList list(width, height);
         EXPECT_THROW(list.AddMasked(Cells(64), clFuchsia), EInvalidImageSize) << width << " x " << height;
         EXPECT_THROW(list.InsertMasked(0, Cells(64), clFuchsia), EInvalidImageSize);
@@ -139,7 +145,7 @@ TEST(ImageList, DrawingOnAColourIsFillingTheCellAndDrawing)
     TImageList list(32, 32);
     list.AddMasked(Cells(64), clFuchsia);
     // Inside, and clipped at each edge of the target.
-    for (const auto& [x, y] : {std::pair{4, 3}, std::pair{-5, 0}, std::pair{20, -7}, std::pair{30, 30}}) {
+    for (const auto& [x, y] : {std::pair {4, 3}, std::pair {-5, 0}, std::pair {20, -7}, std::pair {30, 30}}) {
         TBitmap filled = Cells(50, 45);
         filled.SetBrushColor(RGB(0, 255, 0));
         filled.FillRect({x, y, x + 32, y + 32});
@@ -216,14 +222,14 @@ TEST(ImageList, AddingManyPicturesIsOneChangeOrNone)
     TImageList list(32, 32);
     int calls = 0;
     list.Subscribe([&] { ++calls; });
-    const std::vector<TBitmap> pictures{Cells(32), Cells(64), Filled(clBlue, 32, 32)};
+    const std::vector<TBitmap> pictures {Cells(32), Cells(64), Filled(clBlue, 32, 32)};
     EXPECT_EQ(list.AddMasked(pictures, clFuchsia), 0);
     EXPECT_EQ(calls, 1);
     ASSERT_EQ(list.Count(), 4);
     EXPECT_EQ(Marker(list, 2), RGB(11, 5, 7));
     EXPECT_EQ(Marker(list, 3), clBlue);
 
-    const std::vector<TBitmap> oneTooSmall{Cells(32), Cells(31)};
+    const std::vector<TBitmap> oneTooSmall {Cells(32), Cells(31)};
     EXPECT_THROW(list.AddMasked(oneTooSmall, clFuchsia), EInvalidImageSize);
     EXPECT_EQ(list.Count(), 4) << "none is added";
     EXPECT_EQ(calls, 1);

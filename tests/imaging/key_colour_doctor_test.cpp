@@ -19,7 +19,9 @@ constexpr TColor kArtwork = RGB(0, 0, 255);
 // c·A + (1 − c)·K, rounded: what anti-aliasing against the key colour leaves.
 TColor BlendWithKey(TColor artwork, double cover)
 {
-    auto channel = [&](std::uint8_t a, std::uint8_t k) { return std::uint8_t(std::lround(cover * a + (1 - cover) * k)); };
+    auto channel = [&](std::uint8_t a, std::uint8_t k) {
+        return std::uint8_t(std::lround(cover * a + (1 - cover) * k));
+    };
     return RGB(channel(GetRValue(artwork), 255), channel(GetGValue(artwork), 0), channel(GetBValue(artwork), 255));
 }
 
@@ -124,9 +126,9 @@ TEST(IconFindings, SmallPicturesWithKnownFindings)
         EXPECT_EQ(findings.Clean(), c.fringe + c.nearKey + c.holes == 0 && !c.empty);
     }
     EXPECT_EQ(InspectIcon(frame).holes[0].size(), 144u);
-    EXPECT_EQ(InspectIcon(frame).holes[0].front(), (TPixel{10, 10}));
-    EXPECT_EQ(InspectIcon(dot).nearKey, (std::vector<TPixel>{{15, 9}, {16, 9}}));
-    EXPECT_EQ(InspectIcon(RingedSquare(0.5)).fringe.front(), (TPixel{5, 5}));
+    EXPECT_EQ(InspectIcon(frame).holes[0].front(), (TPixel {10, 10}));
+    EXPECT_EQ(InspectIcon(dot).nearKey, (std::vector<TPixel> {{15, 9}, {16, 9}}));
+    EXPECT_EQ(InspectIcon(RingedSquare(0.5)).fringe.front(), (TPixel {5, 5}));
 
     EXPECT_EQ(FindingsSummary(InspectIcon(clean)), "");
     EXPECT_EQ(FindingsSummary(InspectIcon(RingedSquare(0.5))), "84 fringe pixels");
@@ -163,7 +165,7 @@ TEST(IconFindings, HolesAreFoundHoweverTheBackgroundWinds)
         const TBitmap icon = WindingCorridor(width);
         const TIconFindings findings = InspectIcon(icon);
         ASSERT_EQ(findings.holes.size(), 1u);
-        EXPECT_EQ(findings.holes[0], (std::vector<TPixel>{{width - 2, 15}, {width - 2, 16}}));
+        EXPECT_EQ(findings.holes[0], (std::vector<TPixel> {{width - 2, 15}, {width - 2, 16}}));
 
         TBitmap opened = icon;
         opened.SetPixel(width - 1, 15, clFuchsia);
@@ -175,7 +177,7 @@ TEST(IconFindings, EveryIconOfABigListIsInspectedInItsPlace)
 {
     // Enough icons to be shared among threads, each with a near-key dot at a place of its own, so
     // that a slot's findings in another's place show.
-    const TBitmap kinds[] = { RingedSquare(0.5), AntiAliasedDisc(), WindingCorridor(32), Filled(clFuchsia, 32, 32) };
+    const TBitmap kinds[] = {RingedSquare(0.5), AntiAliasedDisc(), WindingCorridor(32), Filled(clFuchsia, 32, 32)};
     std::vector<TBitmap> icons;
     for (int index = 0; index < 1000; ++index) {
         TBitmap icon = kinds[index % 4];
@@ -193,7 +195,8 @@ TEST(IconFindings, EveryIconOfABigListIsInspectedInItsPlace)
         EXPECT_EQ(findings[index].holes, alone.holes) << index;
         EXPECT_EQ(findings[index].empty, alone.empty) << index;
     }
-    EXPECT_EQ(findings[3].fringe, (std::vector<TPixel> { { 4, 1 } })) << "the dot beside the key is the empty icon's only finding";
+    EXPECT_EQ(findings[3].fringe, (std::vector<TPixel> {{4, 1}}))
+        << "the dot beside the key is the empty icon's only finding";
     EXPECT_TRUE(InspectIcons(TImageList(32, 32)).empty());
 }
 
@@ -204,8 +207,8 @@ TEST(IconFindings, AnIconReadAfterABiggerOneIsReadAsOnItsOwn)
     const TBitmap disc = AntiAliasedDisc();
     std::vector<TKeyBlend> fresh;
     std::thread([&] { fresh = FindFringe(disc); }).join();
-    const TBitmap wide = Painted(Filled(clFuchsia, 70, 40),
-        { { BlendWithKey(kArtwork, 0.5), { 3, 3, 67, 37 } }, { kArtwork, { 4, 4, 66, 36 } } });
+    const TBitmap wide =
+        Painted(Filled(clFuchsia, 70, 40), {{BlendWithKey(kArtwork, 0.5), {3, 3, 67, 37}}, {kArtwork, {4, 4, 66, 36}}});
     ASSERT_EQ(InspectIcon(wide).fringe.size(), std::size_t(64 * 34 - 62 * 32));
     const std::vector<TKeyBlend> after = FindFringe(disc);
     ASSERT_EQ(after.size(), fresh.size());
@@ -246,8 +249,9 @@ TRgbaPicture SoftDisc(TColor colour)
             auto channel = [&](std::uint8_t c) {
                 return std::uint8_t(std::lround(light > 0 ? c + (255 - c) * light : c * (1 + light)));
             };
-            disc.SetPixel(x, y, {channel(GetRValue(colour)), channel(GetGValue(colour)), channel(GetBValue(colour)),
-                                 std::uint8_t(std::lround(alpha * 255))});
+            disc.SetPixel(x, y,
+                          {channel(GetRValue(colour)), channel(GetGValue(colour)), channel(GetBValue(colour)),
+                           std::uint8_t(std::lround(alpha * 255))});
         }
     return disc;
 }
@@ -271,7 +275,7 @@ TEST(IconFindings, SoftEdgesOverTheKeyAreFringeAndOverTheMatteAreClean)
     const struct {
         TColor colour;
         int foundUpTo;
-    } cases[] = {{RGB(113, 115, 111), 224}, {RGB(40, 170, 10), 192}, {RGB(187, 79, 18), 224},
+    } cases[] = {{RGB(113, 115, 111), 224}, {RGB(40, 170, 10), 192},   {RGB(187, 79, 18), 224},
                  {RGB(0, 0, 0), 224},       {RGB(255, 255, 255), 224}, {RGB(30, 60, 200), 224}};
     for (const auto& [colour, foundUpTo] : cases) {
         SCOPED_TRACE(std::to_string(GetRValue(colour)) + "," + std::to_string(GetGValue(colour)) + "," +
@@ -289,8 +293,8 @@ TEST(IconFindings, SoftEdgesOverTheKeyAreFringeAndOverTheMatteAreClean)
         for (const TColor matte : {clBtnFace, kDarkToolbarFace}) {
             const TBitmap proper = FlattenToKey(disc, matte);
             const TIconFindings clean = InspectIcon(proper);
-            EXPECT_TRUE(clean.fringe.empty()) << clean.fringe.size() << " pixels, the first at " << clean.fringe[0].x
-                                              << "," << clean.fringe[0].y;
+            EXPECT_TRUE(clean.fringe.empty())
+                << clean.fringe.size() << " pixels, the first at " << clean.fringe[0].x << "," << clean.fringe[0].y;
             EXPECT_TRUE(clean.nearKey.empty());
             EXPECT_EQ(Defringe(proper, matte), proper);
         }
@@ -301,9 +305,10 @@ TEST(IconFindings, AShadowOverTheKeyIsFringeAndDefringeMakesItAShadowOverTheMatt
 {
     // A blue square with a shadow to its right and below, black at 0.6 and then at 0.25 over the
     // key: (102, 0, 102) and (191, 0, 191).
-    const TBitmap icon = Painted(Filled(clFuchsia, 32, 32), { { BlendWithKey(RGB(0, 0, 0), 0.25), { 10, 10, 26, 26 } },
-                                                              { BlendWithKey(RGB(0, 0, 0), 0.6), { 9, 9, 25, 25 } },
-                                                              { kArtwork, { 8, 8, 24, 24 } } });
+    const TBitmap icon = Painted(Filled(clFuchsia, 32, 32),
+                                 {{BlendWithKey(RGB(0, 0, 0), 0.25), {10, 10, 26, 26}},
+                                  {BlendWithKey(RGB(0, 0, 0), 0.6), {9, 9, 25, 25}},
+                                  {kArtwork, {8, 8, 24, 24}}});
     const TIconFindings findings = InspectIcon(icon);
     EXPECT_EQ(findings.fringe.size(), std::size_t(2 * (16 * 16 - 15 * 15))) << "both bands, no more";
     const TColor matte = RGB(240, 240, 240);
@@ -346,13 +351,15 @@ TEST(IconFindings, AGreyGlowOverTheKeyIsFringeUpToItsAlmostOpaqueInside)
     // A blue square in a glow of grey 160, at 0.9 next to it and at 0.6 outside that: (170, 144,
     // 170) and (198, 96, 198). The inner band is more grey than key colour, and no blend with the
     // blue; it is a grey at its plainest, 160 at 229 / 255, and its colour stops at the blue.
-    const TBitmap icon = Painted(HaloedCorner(), { { BlendWithKey(RGB(160, 160, 160), 0.6), { 16, 16, 30, 30 } },
-                                                   { BlendWithKey(RGB(160, 160, 160), 0.9), { 17, 17, 29, 29 } },
-                                                   { kArtwork, { 18, 18, 28, 28 } } });
+    const TBitmap icon = Painted(HaloedCorner(),
+                                 {{BlendWithKey(RGB(160, 160, 160), 0.6), {16, 16, 30, 30}},
+                                  {BlendWithKey(RGB(160, 160, 160), 0.9), {17, 17, 29, 29}},
+                                  {kArtwork, {18, 18, 28, 28}}});
     const TIconFindings findings = InspectIcon(icon);
     EXPECT_EQ(findings.fringe.size(), std::size_t(14 * 14 - 12 * 12 + 14 * 14 - 10 * 10)) << "the ring and both bands";
-    EXPECT_EQ(UnflattenIcon(icon).Pixel(17, 20), (TRgba{160, 160, 160, 229}));
-    EXPECT_EQ(Defringe(icon, RGB(240, 240, 240)).Pixel(17, 20), CompositeOverMatte({160, 160, 160, 229}, RGB(240, 240, 240)));
+    EXPECT_EQ(UnflattenIcon(icon).Pixel(17, 20), (TRgba {160, 160, 160, 229}));
+    EXPECT_EQ(Defringe(icon, RGB(240, 240, 240)).Pixel(17, 20),
+              CompositeOverMatte({160, 160, 160, 229}, RGB(240, 240, 240)));
     EXPECT_EQ(Defringe(icon, RGB(240, 240, 240)).Pixel(20, 20), kArtwork);
 }
 
@@ -361,11 +368,11 @@ TEST(IconFindings, TranslucentBlackWalledInByArtworkIsFringeOnlyInAFlattenedIcon
     // Black at 0.35 over the key, (166, 0, 166), inside an opaque black frame: no chain of blends
     // joins it to the outline. Beside a haloed square it is a translucent panel flattened onto the
     // key; in an icon with a clean outline it is purple artwork.
-    const std::initializer_list<std::pair<TColor, TRect>> panel { { clBlack, { 16, 16, 30, 30 } },
-                                                                  { BlendWithKey(clBlack, 0.35), { 18, 18, 28, 28 } } };
+    const std::initializer_list<std::pair<TColor, TRect>> panel {{clBlack, {16, 16, 30, 30}},
+                                                                 {BlendWithKey(clBlack, 0.35), {18, 18, 28, 28}}};
     EXPECT_EQ(InspectIcon(Painted(HaloedCorner(), panel)).fringe.size(), std::size_t(14 * 14 - 12 * 12 + 10 * 10))
         << "the ring and the panel";
-    EXPECT_EQ(UnflattenIcon(Painted(HaloedCorner(), panel)).Pixel(20, 20), (TRgba{0, 0, 0, 89}));
+    EXPECT_EQ(UnflattenIcon(Painted(HaloedCorner(), panel)).Pixel(20, 20), (TRgba {0, 0, 0, 89}));
     EXPECT_TRUE(InspectIcon(Painted(Filled(clFuchsia, 32, 32), panel)).fringe.empty());
 }
 
@@ -374,9 +381,9 @@ TEST(IconFindings, ALineRunningInFromTheOutlineOfACleanIconIsDrawnNotBlended)
     // Olive (169, 179, 67) is bright green (151, 255, 0) at 0.73 over the key, but as a line drawn
     // from the green's edge inwards it is artwork; a stray olive pixel on the edge is fringe.
     const TColor green = RGB(151, 255, 0), olive = RGB(169, 179, 67);
-    const TBitmap square = Painted(Filled(clFuchsia, 32, 32), { { green, { 6, 6, 26, 26 } } });
-    EXPECT_TRUE(InspectIcon(Painted(square, { { olive, { 6, 15, 20, 16 } } })).fringe.empty());
-    EXPECT_EQ(InspectIcon(Painted(square, { { olive, { 6, 15, 7, 16 } } })).fringe, (std::vector<TPixel>{ { 6, 15 } }));
+    const TBitmap square = Painted(Filled(clFuchsia, 32, 32), {{green, {6, 6, 26, 26}}});
+    EXPECT_TRUE(InspectIcon(Painted(square, {{olive, {6, 15, 20, 16}}})).fringe.empty());
+    EXPECT_EQ(InspectIcon(Painted(square, {{olive, {6, 15, 7, 16}}})).fringe, (std::vector<TPixel> {{6, 15}}));
 }
 
 TEST(IconFindings, ATranslucentRimInAShadeOfItsArtworkIsFringeInAFlattenedIcon)
@@ -384,20 +391,24 @@ TEST(IconFindings, ATranslucentRimInAShadeOfItsArtworkIsFringeInAFlattenedIcon)
     // A red square framed by its own colour at 0.6, (132, 48, 36): at 0.7 over the key it is
     // (169, 34, 102), a blend with no colour the icon holds; opaque, it is a darker red stroke.
     const TColor red = RGB(220, 80, 60), shade = RGB(132, 48, 36), translucent = BlendWithKey(shade, 0.7);
-    auto framed = [&](TBitmap icon, TColor rim) { return Painted(icon, { { rim, { 16, 16, 30, 30 } }, { red, { 17, 17, 29, 29 } } }); };
+    auto framed = [&](TBitmap icon, TColor rim) {
+        return Painted(icon, {{rim, {16, 16, 30, 30}}, {red, {17, 17, 29, 29}}});
+    };
     EXPECT_EQ(InspectIcon(framed(HaloedCorner(), translucent)).fringe.size(), std::size_t(2 * (14 * 14 - 12 * 12)))
         << "both rings, not the red";
     const TRgba recovered = UnflattenIcon(framed(HaloedCorner(), translucent)).Pixel(16, 20);
     EXPECT_NEAR(recovered.alpha, 179, 3);
-    EXPECT_LE(std::max({ std::abs(recovered.red - 132), std::abs(recovered.green - 48), std::abs(recovered.blue - 36) }), 3);
+    EXPECT_LE(std::max({std::abs(recovered.red - 132), std::abs(recovered.green - 48), std::abs(recovered.blue - 36)}),
+              3);
     EXPECT_EQ(InspectIcon(framed(HaloedCorner(), shade)).fringe.size(), std::size_t(14 * 14 - 12 * 12))
         << "an opaque stroke is artwork";
     EXPECT_TRUE(InspectIcon(framed(Filled(clFuchsia, 32, 32), translucent)).fringe.empty())
         << "with a clean outline it is the artwork's own colour";
     // A rim beside artwork that touches the key itself: a yellow bar a pixel high under its rim of
     // (144, 120, 12) at 0.7, yellow being too opaque for any blend with the key.
-    const TBitmap bar = Painted(HaloedCorner(), { { BlendWithKey(RGB(144, 120, 12), 0.7), { 16, 19, 30, 20 } },
-                                                  { RGB(240, 200, 20), { 16, 20, 30, 21 } } });
+    const TBitmap bar =
+        Painted(HaloedCorner(),
+                {{BlendWithKey(RGB(144, 120, 12), 0.7), {16, 19, 30, 20}}, {RGB(240, 200, 20), {16, 20, 30, 21}}});
     EXPECT_EQ(InspectIcon(bar).fringe.size(), std::size_t(14 * 14 - 12 * 12 + 14)) << "the ring and the bar's rim";
 }
 
@@ -409,12 +420,15 @@ TEST(IconFindings, AGradientOfAShadeFoundOpaqueNowhereIsFringeInAFlattenedIcon)
     // it is a blend of what the outer band is a blend of.
     auto framed = [](TBitmap icon) {
         const TColor shade = RGB(132, 48, 36);
-        return Painted(icon, { { BlendWithKey(shade, 0.895), { 16, 16, 30, 30 } },
-                                 { BlendWithKey(shade, 0.91), { 17, 17, 29, 29 } }, { RGB(220, 80, 60), { 18, 18, 28, 28 } } });
+        return Painted(icon,
+                       {{BlendWithKey(shade, 0.895), {16, 16, 30, 30}},
+                        {BlendWithKey(shade, 0.91), {17, 17, 29, 29}},
+                        {RGB(220, 80, 60), {18, 18, 28, 28}}});
     };
-    EXPECT_EQ(InspectIcon(framed(HaloedCorner())).fringe.size(), std::size_t(2 * (14 * 14 - 12 * 12) + 12 * 12 - 10 * 10))
+    EXPECT_EQ(InspectIcon(framed(HaloedCorner())).fringe.size(),
+              std::size_t(2 * (14 * 14 - 12 * 12) + 12 * 12 - 10 * 10))
         << "the ring and both bands, not the red";
-    EXPECT_EQ(UnflattenIcon(framed(HaloedCorner())).Pixel(17, 22), (TRgba { 132, 48, 36, 232 }));
+    EXPECT_EQ(UnflattenIcon(framed(HaloedCorner())).Pixel(17, 22), (TRgba {132, 48, 36, 232}));
     EXPECT_TRUE(InspectIcon(framed(Filled(clFuchsia, 32, 32))).fringe.empty());
 }
 
@@ -424,7 +438,7 @@ TEST(IconFindings, ATranslucentGreyMeshWalledInByArtworkIsFringeOnlyInAFlattened
     // neighbours alike: (174, 72, 174) to (228, 126, 228). At its least alpha each is a green, and
     // only at its plainest a grey; no chain of blends joins them to the outline.
     auto framed = [](TBitmap icon) {
-        icon = Painted(icon, { { clBlack, { 16, 16, 30, 30 } } });
+        icon = Painted(icon, {{clBlack, {16, 16, 30, 30}}});
         for (int y = 18; y < 28; ++y)
             for (int x = 18; x < 28; ++x) {
                 const int grey = 120 + 30 * ((x + 2 * y) % 4);
@@ -434,9 +448,10 @@ TEST(IconFindings, ATranslucentGreyMeshWalledInByArtworkIsFringeOnlyInAFlattened
     };
     EXPECT_EQ(InspectIcon(framed(HaloedCorner())).fringe.size(), std::size_t(14 * 14 - 12 * 12 + 10 * 10))
         << "the ring and the mesh";
-    const TRgba recovered = UnflattenIcon(framed(HaloedCorner())).Pixel(22, 20); // grey 120 + 30 · 2
+    const TRgba recovered = UnflattenIcon(framed(HaloedCorner())).Pixel(22, 20);  // grey 120 + 30 · 2
     EXPECT_NEAR(recovered.alpha, 153, 2);
-    EXPECT_LE(std::max({ std::abs(recovered.red - 180), std::abs(recovered.green - 180), std::abs(recovered.blue - 180) }), 3);
+    EXPECT_LE(
+        std::max({std::abs(recovered.red - 180), std::abs(recovered.green - 180), std::abs(recovered.blue - 180)}), 3);
     EXPECT_TRUE(InspectIcon(framed(Filled(clFuchsia, 32, 32))).fringe.empty());
 }
 
@@ -445,12 +460,12 @@ TEST(IconFindings, ATranslucentGlassWalledInByArtworkIsFringeOnlyInAFlattenedIco
     // A blue lens frame holding a band of glass, its own blue at 0.4 over the key, (175, 41, 219),
     // round a blue middle: no chain of blends joins the glass to the outline, and no grey seeds it.
     const TColor blue = RGB(54, 103, 165);
-    const std::initializer_list<std::pair<TColor, TRect>> lens { { blue, { 16, 16, 30, 30 } },
-        { BlendWithKey(blue, 0.4), { 18, 18, 28, 28 } }, { blue, { 20, 20, 26, 26 } } };
-    EXPECT_EQ(
-        InspectIcon(Painted(HaloedCorner(), lens)).fringe.size(), std::size_t(14 * 14 - 12 * 12 + 10 * 10 - 6 * 6))
+    const std::initializer_list<std::pair<TColor, TRect>> lens {
+        {blue, {16, 16, 30, 30}}, {BlendWithKey(blue, 0.4), {18, 18, 28, 28}}, {blue, {20, 20, 26, 26}}};
+    EXPECT_EQ(InspectIcon(Painted(HaloedCorner(), lens)).fringe.size(),
+              std::size_t(14 * 14 - 12 * 12 + 10 * 10 - 6 * 6))
         << "the ring and the glass";
-    EXPECT_EQ(UnflattenIcon(Painted(HaloedCorner(), lens)).Pixel(18, 22), (TRgba { 54, 103, 165, 102 }));
+    EXPECT_EQ(UnflattenIcon(Painted(HaloedCorner(), lens)).Pixel(18, 22), (TRgba {54, 103, 165, 102}));
     EXPECT_TRUE(InspectIcon(Painted(Filled(clFuchsia, 32, 32), lens)).fringe.empty());
 }
 
@@ -461,18 +476,18 @@ TEST(IconFindings, ATranslucentStrokeOnTheEdgeOfAFlattenedIconIsFringe)
     // 0.8; drawn opaque, the dark red's plainest colour is itself, and it is artwork.
     const TColor darkRed = RGB(166, 55, 55);
     auto stroked = [](TBitmap icon, TColor stroke) {
-        return Painted(icon, { { stroke, { 16, 16, 30, 30 } }, { RGB(239, 41, 41), { 17, 17, 29, 29 } } });
+        return Painted(icon, {{stroke, {16, 16, 30, 30}}, {RGB(239, 41, 41), {17, 17, 29, 29}}});
     };
     const TBitmap flattened = stroked(HaloedCorner(), BlendWithKey(darkRed, 0.8));
     EXPECT_EQ(InspectIcon(flattened).fringe.size(), std::size_t(2 * (14 * 14 - 12 * 12))) << "the ring and the stroke";
-    EXPECT_EQ(UnflattenIcon(flattened).Pixel(16, 22), (TRgba { 166, 55, 55, 204 }));
+    EXPECT_EQ(UnflattenIcon(flattened).Pixel(16, 22), (TRgba {166, 55, 55, 204}));
     EXPECT_EQ(InspectIcon(stroked(HaloedCorner(), darkRed)).fringe.size(), std::size_t(14 * 14 - 12 * 12))
         << "just the ring";
     EXPECT_TRUE(InspectIcon(stroked(Filled(clFuchsia, 32, 32), BlendWithKey(darkRed, 0.8))).fringe.empty())
         << "with a clean outline it is the artwork's own colour";
     // Pink's plainest colour holds some key too, but the edge of a pink square goes on inwards.
-    EXPECT_EQ(InspectIcon(Painted(HaloedCorner(), { { RGB(255, 150, 200), { 16, 16, 30, 30 } } })).fringe.size(),
-        std::size_t(14 * 14 - 12 * 12))
+    EXPECT_EQ(InspectIcon(Painted(HaloedCorner(), {{RGB(255, 150, 200), {16, 16, 30, 30}}})).fringe.size(),
+              std::size_t(14 * 14 - 12 * 12))
         << "a pink square keeps its edge";
 }
 
@@ -487,7 +502,7 @@ TEST(Defringe, AThinGreyLineOverTheKeyBecomesThatGreyOverTheMatte)
     const TColor matte = RGB(240, 240, 240);
     const TBitmap mended = Defringe(icon, matte);
     EXPECT_EQ(mended.Pixel(24, 16), CompositeOverMatte({157, 157, 157, 189}, matte));
-    EXPECT_EQ(UnflattenIcon(icon).Pixel(24, 16), (TRgba{157, 157, 157, 189}));
+    EXPECT_EQ(UnflattenIcon(icon).Pixel(24, 16), (TRgba {157, 157, 157, 189}));
 }
 
 TEST(Defringe, MendsFringeByItsShareAndNothingElse)
@@ -562,19 +577,20 @@ TEST(Unflatten, FringeBecomesTheBlendItIsAndTheRestStays)
 {
     TBitmap icon = RingedSquare(0.6);
     icon.SetPixel(30, 30, RGB(250, 5, 250));  // near the key: a faint blend with it
-    icon.SetPixel(30, 1, RGB(200, 0, 255));   // every blend that explains it is as plain as the next
+    icon.SetPixel(30, 1, RGB(200, 0, 255));  // every blend that explains it is as plain as the next
     const TRgbaPicture source = UnflattenIcon(icon);
     EXPECT_EQ(source.Pixel(0, 0).alpha, 0) << "the key colour is transparent";
-    EXPECT_EQ(source.Pixel(16, 16), (TRgba{0, 0, 255, 255})) << "artwork stays as it is, opaque";
+    EXPECT_EQ(source.Pixel(16, 16), (TRgba {0, 0, 255, 255})) << "artwork stays as it is, opaque";
     const TRgba ring = source.Pixel(5, 16);
     EXPECT_NEAR(ring.alpha, 153, 2);
-    EXPECT_LE(std::abs(ring.red - 0) + std::abs(ring.green - 0) + std::abs(ring.blue - 255), 3) << "the ring's artwork colour";
+    EXPECT_LE(std::abs(ring.red - 0) + std::abs(ring.green - 0) + std::abs(ring.blue - 255), 3)
+        << "the ring's artwork colour";
     // Of the blends that explain it, the plainest: mid grey at 10, not pure green at the least alpha, 5.
-    EXPECT_EQ(source.Pixel(30, 30), (TRgba{128, 128, 128, 10}));
+    EXPECT_EQ(source.Pixel(30, 30), (TRgba {128, 128, 128, 10}));
     EXPECT_EQ(source.Pixel(30, 1).alpha, 55) << "among equals, the least alpha";
     // Over the key again, every pixel is what it was.
     const TBitmap again = FlattenToKey(source, clFuchsia, 1);
-    for (const auto& [x, y] : {std::pair{5, 16}, std::pair{16, 16}, std::pair{30, 30}})
+    for (const auto& [x, y] : {std::pair {5, 16}, std::pair {16, 16}, std::pair {30, 30}})
         EXPECT_LE(std::abs(int(GetBValue(again.Pixel(x, y))) - int(GetBValue(icon.Pixel(x, y)))) +
                       std::abs(int(GetRValue(again.Pixel(x, y))) - int(GetRValue(icon.Pixel(x, y)))),
                   2)

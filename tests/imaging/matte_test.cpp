@@ -55,7 +55,8 @@ TEST(Matte, KeepsSizeAndPlaceOfEveryPixel)
     const TBitmap flat = FlattenToKey(picture);
     ASSERT_EQ(flat.Width(), 3);
     ASSERT_EQ(flat.Height(), 2);
-    EXPECT_EQ(Pixels(flat), (std::vector<TColor>{RGB(255, 0, 0), clFuchsia, clFuchsia, clFuchsia, clFuchsia, RGB(0, 0, 255)}));
+    EXPECT_EQ(Pixels(flat),
+              (std::vector<TColor> {RGB(255, 0, 0), clFuchsia, clFuchsia, clFuchsia, clFuchsia, RGB(0, 0, 255)}));
 }
 
 TEST(Matte, NoOpaquePixelEverComesOutAsTheKeyColour)
@@ -64,7 +65,8 @@ TEST(Matte, NoOpaquePixelEverComesOutAsTheKeyColour)
     TRgbaPicture picture(256, 8);
     for (int alpha = 0; alpha < 256; ++alpha)
         for (int y = 0; y < 8; ++y)
-            picture.SetPixel(alpha, y, {std::uint8_t(248 + y), std::uint8_t(y), std::uint8_t(255 - y), std::uint8_t(alpha)});
+            picture.SetPixel(alpha, y,
+                             {std::uint8_t(248 + y), std::uint8_t(y), std::uint8_t(255 - y), std::uint8_t(alpha)});
     const TBitmap flat = FlattenToKey(picture, clFuchsia, 128);
     for (int alpha = 128; alpha < 256; ++alpha)
         for (int y = 0; y < 8; ++y)

@@ -36,8 +36,8 @@ TEST(SkinSource, AKeyColourPictureIsOpaqueButWhereItIsTheKey)
     icon.SetPixel(1, 0, RGB(255, 0, 254));  // near the key is still artwork
     const TRgbaPicture source = SourceFromKeyPicture(icon);
     EXPECT_EQ(source.Pixel(0, 0).alpha, 0);
-    EXPECT_EQ(source.Pixel(1, 0), (TRgba{255, 0, 254, 255}));
-    EXPECT_EQ(source.Pixel(5, 5), (TRgba{10, 20, 30, 255}));
+    EXPECT_EQ(source.Pixel(1, 0), (TRgba {255, 0, 254, 255}));
+    EXPECT_EQ(source.Pixel(5, 5), (TRgba {10, 20, 30, 255}));
     EXPECT_EQ(SourceFromIcon(MaskedIcon(icon), 32, 32), source) << "an icon of a slot list says the same";
     EXPECT_EQ(PartlyTransparentPixels(source), 0);
     // Its icon is the picture itself at any matte and threshold but 0, which keeps every pixel.
@@ -51,19 +51,23 @@ TEST(SkinSource, AStripIsTheCellsSideBySideAndOnlyWholeCellsAreOne)
     const std::vector<TRgbaPicture> sources = {Dot({1, 2, 3, 4}), Dot({5, 6, 7, 200}), Dot({9, 9, 9, 255})};
     const TRgbaPicture strip = ComposeSourceStrip(sources);
     ASSERT_EQ(strip.Width(), 96);
-    EXPECT_EQ(strip.Pixel(32 + 3, 4), (TRgba{5, 6, 7, 200}));
+    EXPECT_EQ(strip.Pixel(32 + 3, 4), (TRgba {5, 6, 7, 200}));
     EXPECT_EQ(CutSourceStrip(strip), sources);
     EXPECT_THROW(ComposeSourceStrip({}), EInvalidImageSize);
 
-    struct Case { int width; int height; };
-    for (const Case c : {Case{0, 0}, Case{31, 32}, Case{48, 32}, Case{32, 31}, Case{64, 64}, Case{19 * 32, 32}}) {
+    struct Case {
+        int width;
+        int height;
+    };
+    for (const Case c : {Case {0, 0}, Case {31, 32}, Case {48, 32}, Case {32, 31}, Case {64, 64}, Case {19 * 32, 32}}) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         try {
             CutSourceStrip(TRgbaPicture(c.width, c.height));
             ADD_FAILURE() << "taken as a source";
         } catch (const EImageError& error) {
-            EXPECT_EQ(error.what(), "The skin source is " + std::to_string(c.width) + " \xC3\x97 " + std::to_string(c.height) +
-                                        "; a skin source is 32 pixels high and 32 pixels wide for each of 1 to 18 slots");
+            EXPECT_EQ(error.what(),
+                      "The skin source is " + std::to_string(c.width) + " \xC3\x97 " + std::to_string(c.height) +
+                          "; a skin source is 32 pixels high and 32 pixels wide for each of 1 to 18 slots");
         }
     }
 }
@@ -73,7 +77,7 @@ TEST(SkinSourceFile, KeepsEveryPixelAndTheSettings)
     std::vector<TRgbaPicture> sources;
     for (int cell = 0; cell < 18; ++cell)
         sources.push_back(SoftArtwork(32, {std::uint8_t(cell * 14), 90, 200, 255}));
-    const TArtworkSettings settings{RGB(0x12, 0xAB, 0xEF), 77};
+    const TArtworkSettings settings {RGB(0x12, 0xAB, 0xEF), 77};
     const std::vector<std::uint8_t> file = EncodeSkinSource(sources, settings);
 
     const TSkinSourceFile read = DecodeSkinSource(file);
@@ -88,12 +92,20 @@ TEST(SkinSourceFile, KeepsEveryPixelAndTheSettings)
 TEST(SkinSourceFile, ASourceFromAnImageEditorTakesTheDefaultsForWhatItDoesNotKeep)
 {
     const TRgbaPicture strip = ComposeSourceStrip(std::vector<TRgbaPicture>(2, Dot({1, 2, 3, 100})));
-    struct Case { const char* name; std::vector<TPngText> texts; std::optional<TColor> matte; std::optional<int> threshold; };
+    struct Case {
+        const char* name;
+        std::vector<TPngText> texts;
+        std::optional<TColor> matte;
+        std::optional<int> threshold;
+    };
     const Case cases[] = {
         {"no text", {}, std::nullopt, std::nullopt},
         {"other texts only", {{"Software", "GIMP"}, {"Comment", "matte=000000"}}, std::nullopt, std::nullopt},
         {"only the matte", {{kSourceSettingsKeyword, "matte=202020"}}, kDarkToolbarFace, std::nullopt},
-        {"garbled values are not kept", {{kSourceSettingsKeyword, "matte=2020 threshold=300"}}, std::nullopt, std::nullopt},
+        {"garbled values are not kept",
+         {{kSourceSettingsKeyword, "matte=2020 threshold=300"}},
+         std::nullopt,
+         std::nullopt},
         {"words in any order", {{kSourceSettingsKeyword, "threshold=9 colour=red matte=ffffff"}}, clWhite, 9},
     };
     for (const Case& c : cases) {
@@ -103,18 +115,18 @@ TEST(SkinSourceFile, ASourceFromAnImageEditorTakesTheDefaultsForWhatItDoesNotKee
         EXPECT_EQ(read.kept.matte, c.matte);
         EXPECT_EQ(read.kept.threshold, c.threshold);
         EXPECT_EQ(read.kept.Or({clBtnFace, 128}),
-                  (TArtworkSettings{c.matte.value_or(clBtnFace), c.threshold.value_or(128)}));
+                  (TArtworkSettings {c.matte.value_or(clBtnFace), c.threshold.value_or(128)}));
     }
     EXPECT_THROW(DecodeSkinSource(RgbaPng(TRgbaPicture(40, 32))), EImageError) << "no whole cells";
-    EXPECT_THROW(DecodeSkinSource(std::vector<std::uint8_t>{'B', 'M', 0, 0}), EInvalidArtwork) << "not a PNG";
+    EXPECT_THROW(DecodeSkinSource(std::vector<std::uint8_t> {'B', 'M', 0, 0}), EInvalidArtwork) << "not a PNG";
 }
 
 class SlotSourcesTest : public ::testing::Test {
 protected:
     TBitmap Icon(TColor colour) { return Filled(colour, 32, 32); }
 
-    TImageList list{32, 32};
-    TSlotSources sources{list};
+    TImageList list {32, 32};
+    TSlotSources sources {list};
 };
 
 TEST_F(SlotSourcesTest, AnIconPutByAnyOtherRoadGetsTheSourceItsPixelsSay)
@@ -154,7 +166,8 @@ TEST_F(SlotSourcesTest, ReflattenMakesEveryIconAnewInOneChange)
     sources.SetSources({soft[0], soft[1]}, {});
     int changes = 0;
     const int token = list.Subscribe([&] { ++changes; });
-    for (const TArtworkSettings settings : {TArtworkSettings{kDarkToolbarFace, 128}, TArtworkSettings{RGB(0, 128, 0), 10}}) {
+    for (const TArtworkSettings settings :
+         {TArtworkSettings {kDarkToolbarFace, 128}, TArtworkSettings {RGB(0, 128, 0), 10}}) {
         changes = 0;
         sources.Reflatten(settings);
         EXPECT_EQ(changes, 1);

@@ -19,7 +19,8 @@ TBitmap Strip(int icons)
         for (int x = 0; x < 32 * icons; ++x) {
             const int cx = x % 32;
             const bool corner = (cx < 3 || cx > 28) && (y < 3 || y > 28);
-            strip.SetPixel(x, y, corner ? clFuchsia : RGB(std::uint8_t(x), std::uint8_t(y * 8), std::uint8_t(x / 32 * 13)));
+            strip.SetPixel(x, y,
+                           corner ? clFuchsia : RGB(std::uint8_t(x), std::uint8_t(y * 8), std::uint8_t(x / 32 * 13)));
         }
     return strip;
 }

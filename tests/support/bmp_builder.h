@@ -108,7 +108,7 @@ public:
             put32(out, colourCount_.value_or(std::uint32_t(palette_.size())));
             put32(out, 0);
             if (headerSize_ >= 52)
-                for (std::uint32_t mask : masks_.value_or(std::array<std::uint32_t, 3>{}))
+                for (std::uint32_t mask : masks_.value_or(std::array<std::uint32_t, 3> {}))
                     put32(out, mask);
             out.resize(14 + headerSize_, 0);
             if (masksAfterHeader)

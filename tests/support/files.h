@@ -19,8 +19,7 @@ inline std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path)
 }
 
 // An encoder's bytes as a plain vector, to compare with ReadBytes.
-template <typename Allocator>
-std::vector<std::uint8_t> PlainBytes(const std::vector<std::uint8_t, Allocator>& bytes)
+template <typename Allocator> std::vector<std::uint8_t> PlainBytes(const std::vector<std::uint8_t, Allocator>& bytes)
 {
     return {bytes.begin(), bytes.end()};
 }

@@ -59,7 +59,7 @@ public:
     {
         spng_ctx* context = spng_ctx_new(SPNG_CTX_ENCODER);
         spng_set_option(context, SPNG_ENCODE_TO_BUFFER, 1);
-        spng_ihdr header{};
+        spng_ihdr header {};
         header.width = width_;
         header.height = height_;
         header.bit_depth = bitDepth_;
@@ -67,8 +67,8 @@ public:
         header.interlace_method = interlace_;
         int result = spng_set_ihdr(context, &header);
         if (!palette_.empty() && result == 0) {
-            spng_plte table{};
-            spng_trns alpha{};
+            spng_plte table {};
+            spng_trns alpha {};
             table.n_entries = std::uint32_t(palette_.size());
             alpha.n_type3_entries = std::uint32_t(palette_.size());
             for (std::size_t entry = 0; entry < palette_.size(); ++entry) {
@@ -106,7 +106,7 @@ private:
 // An RGBA8 picture as PNG, one pixel after another.
 inline std::vector<std::uint8_t> RgbaPng(std::uint32_t width, std::uint32_t height, std::vector<std::uint8_t> rgba)
 {
-    return PngBuilder{}.size(width, height).samples(std::move(rgba)).build();
+    return PngBuilder {}.size(width, height).samples(std::move(rgba)).build();
 }
 
 inline std::vector<std::uint8_t> RgbaPng(const TRgbaPicture& picture)

@@ -26,7 +26,7 @@ enum : int {
 
 inline std::string Reason(int code)
 {
-    return TSystemError{code}.Message();
+    return TSystemError {code}.Message();
 }
 
 // The reason as a message shows it, as one sentence: Windows ends its own with a full stop.

@@ -11,8 +11,8 @@ public:
     TempDir()
     {
         std::random_device entropy;
-        path_ = std::filesystem::temp_directory_path() / ("tovrin-test-" + std::to_string(entropy()) + "-" +
-                                                          std::to_string(counter_++));
+        path_ = std::filesystem::temp_directory_path() /
+            ("tovrin-test-" + std::to_string(entropy()) + "-" + std::to_string(counter_++));
         std::filesystem::create_directories(path_);
     }
     ~TempDir()
@@ -28,5 +28,5 @@ public:
 
 private:
     std::filesystem::path path_;
-    static inline std::atomic<int> counter_{0};
+    static inline std::atomic<int> counter_ {0};
 };

@@ -38,7 +38,8 @@ TEST(ProgramResources, VersionIconAndManifest)
     EXPECT_EQ(fixed->dwProductVersionLS, 0u);
     EXPECT_EQ(StringValue(info, L"FileVersion"), L"2.0.0.0");
     EXPECT_EQ(StringValue(info, L"ProductVersion"), L"2.0.0.0");
-    EXPECT_EQ(StringValue(info, L"LegalCopyright"), L"Copyright (c) 2026 The Tovrin Skin Builder authors. MIT licence.");
+    EXPECT_EQ(StringValue(info, L"LegalCopyright"),
+              L"Copyright (c) 2026 The Tovrin Skin Builder authors. MIT licence.");
     EXPECT_EQ(StringValue(info, L"ProductName"), L"Tovrin Skin Builder");
     EXPECT_EQ(StringValue(info, L"FileDescription"), L"Tovrin Skin Builder command-line tool");
     EXPECT_EQ(StringValue(info, L"OriginalFilename"), L"tovrin-skin.exe");
@@ -46,13 +47,15 @@ TEST(ProgramResources, VersionIconAndManifest)
     const HMODULE module = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(module, nullptr);
     constexpr int kGroupIcon = 14;  // RT_GROUP_ICON
-    constexpr int kManifest = 24;   // RT_MANIFEST
-    EXPECT_NE(FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(kGroupIcon)), nullptr) << "no application icon";
+    constexpr int kManifest = 24;  // RT_MANIFEST
+    EXPECT_NE(FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(kGroupIcon)), nullptr)
+        << "no application icon";
     const HRSRC manifest = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(kManifest));
     ASSERT_NE(manifest, nullptr) << "no manifest";
     const char* text = static_cast<const char*>(LockResource(LoadResource(module, manifest)));
     const std::string xml(text, SizeofResource(module, manifest));
-    for (const char* part : {"level=\"asInvoker\"", "PerMonitorV2", "Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""})
+    for (const char* part :
+         {"level=\"asInvoker\"", "PerMonitorV2", "Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""})
         EXPECT_NE(xml.find(part), std::string::npos) << part;
     FreeLibrary(module);
 }

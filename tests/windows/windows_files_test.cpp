@@ -48,7 +48,8 @@ TEST(WindowsFiles, UnicodeFolderNamesLoadAndSave)
         ADD_FAILURE() << "loaded a missing file";
     } catch (const EFOpenError& error) {
         EXPECT_NE(std::string(error.what()).find(folderName), std::string::npos) << error.what();
-        EXPECT_EQ(std::string(error.what()), "Cannot open file \"" + DisplayName(missing) + "\". " + Reason(kNoSuchFile));
+        EXPECT_EQ(std::string(error.what()),
+                  "Cannot open file \"" + DisplayName(missing) + "\". " + Reason(kNoSuchFile));
     }
 }
 
@@ -92,7 +93,8 @@ TEST(WindowsFiles, FailedSavesGiveTheSystemsReasonAndKeepTheFile)
         const char* what;
         int reason;
     };
-    for (const Case& c : {Case{"read-only", ERROR_ACCESS_DENIED}, Case{"held by a reader", ERROR_SHARING_VIOLATION}}) {
+    for (const Case& c :
+         {Case {"read-only", ERROR_ACCESS_DENIED}, Case {"held by a reader", ERROR_SHARING_VIOLATION}}) {
         TempDir dir;
         const auto file = dir / "skin.bmp";
         WriteBytes(file, {1, 2, 3});
@@ -106,13 +108,14 @@ TEST(WindowsFiles, FailedSavesGiveTheSystemsReasonAndKeepTheFile)
             Filled(RGB(0, 255, 0), 32, 32).SaveToFile(file);
             ADD_FAILURE() << c.what << ": saved";
         } catch (const EFCreateError& error) {
-            EXPECT_EQ(std::string(error.what()), "Cannot create file \"" + DisplayName(file) + "\". " + Reason(c.reason))
+            EXPECT_EQ(std::string(error.what()),
+                      "Cannot create file \"" + DisplayName(file) + "\". " + Reason(c.reason))
                 << c.what;
         }
         if (holder != INVALID_HANDLE_VALUE)
             CloseHandle(holder);
         SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
-        EXPECT_EQ(ReadBytes(file), (std::vector<std::uint8_t>{1, 2, 3})) << c.what;
+        EXPECT_EQ(ReadBytes(file), (std::vector<std::uint8_t> {1, 2, 3})) << c.what;
         EXPECT_EQ(EntryCount(dir.path()), 1u) << c.what << ": a temporary file was left";
     }
 }

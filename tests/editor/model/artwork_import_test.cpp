@@ -16,9 +16,9 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPointer>
-#include <QTest>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,10 @@ std::vector<std::uint8_t> IconFile(const std::vector<std::pair<int, TRgba>>& siz
 {
     std::vector<std::uint8_t> file;
     auto put16 = [&](std::uint16_t value) { file.insert(file.end(), {std::uint8_t(value), std::uint8_t(value >> 8)}); };
-    auto put32 = [&](std::uint32_t value) { put16(std::uint16_t(value)); put16(std::uint16_t(value >> 16)); };
+    auto put32 = [&](std::uint32_t value) {
+        put16(std::uint16_t(value));
+        put16(std::uint16_t(value >> 16));
+    };
     put16(0);
     put16(1);  // icon
     put16(std::uint16_t(sizes.size()));
@@ -106,7 +109,7 @@ protected:
 
     TempDir dir;
     ScriptedDialogs dialogs;
-    TMainForm form{dialogs};
+    TMainForm form {dialogs};
 };
 
 TEST_F(ArtworkImport, ASoftEdgedIconIsFlattenedOverTheFaceColour)
@@ -117,7 +120,8 @@ TEST_F(ArtworkImport, ASoftEdgedIconIsFlattenedOverTheFaceColour)
 
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(dialogs.asked[0].title, "Import Artwork");
-    EXPECT_EQ(dialogs.asked[0].filter.rfind("Artwork|*.png;*.svg;*.svgz;*.ico;*.bmp", 0), 0u) << dialogs.asked[0].filter;
+    EXPECT_EQ(dialogs.asked[0].filter.rfind("Artwork|*.png;*.svg;*.svgz;*.ico;*.bmp", 0), 0u)
+        << dialogs.asked[0].filter;
     EXPECT_TRUE(dialogs.messages.empty());
     ASSERT_EQ(form.ImageList.Count(), 1);
     // The matte starts as the archiver's face, whatever the desktop's, and the slot holds exactly
@@ -129,7 +133,8 @@ TEST_F(ArtworkImport, ASoftEdgedIconIsFlattenedOverTheFaceColour)
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
             if (!form.ImageList.Transparent(0, x, y)) {
-                EXPECT_LE(GetBValue(form.ImageList.Pixel(0, x, y)), std::max<int>(60, GetBValue(matte))) << x << "," << y;
+                EXPECT_LE(GetBValue(form.ImageList.Pixel(0, x, y)), std::max<int>(60, GetBValue(matte)))
+                    << x << "," << y;
             }
     EXPECT_EQ(form.tbOpen->isEnabled(), true) << "the controls follow the new icon";
 }
@@ -181,7 +186,7 @@ TEST_F(ArtworkImport, APictureOfAnotherSizeAsksOnceBeforeScaling)
     ASSERT_EQ(dialogs.questions.size(), 1u);
     EXPECT_EQ(dialogs.questions[0].text, "The picture is 64 \xC3\x97 64. Scale it to 32 \xC3\x97 32?");
     EXPECT_EQ(dialogs.questions[0].title, "Import Artwork");
-    EXPECT_EQ(dialogs.questions[0].buttons, (std::vector<std::string>{"Scale", "Cancel"}));
+    EXPECT_EQ(dialogs.questions[0].buttons, (std::vector<std::string> {"Scale", "Cancel"}));
     EXPECT_EQ(form.ImageList.Count(), 0);
 
     dialogs.chooseFiles({file});
@@ -190,7 +195,8 @@ TEST_F(ArtworkImport, APictureOfAnotherSizeAsksOnceBeforeScaling)
     EXPECT_EQ(dialogs.questions.size(), 2u);
     ASSERT_EQ(form.ImageList.Count(), 1);
     EXPECT_EQ(RenderSlotIcon(form.ImageList, 0),
-              FlattenToKey(ScaleToSquare(big, 32), form.Commands.Artwork().Settings.matte, form.Commands.Artwork().Settings.threshold));
+              FlattenToKey(ScaleToSquare(big, 32), form.Commands.Artwork().Settings.matte,
+                           form.Commands.Artwork().Settings.threshold));
 }
 
 TEST_F(ArtworkImport, SeveralFilesShowThePlanWithEachPicturesFit)
@@ -202,8 +208,13 @@ TEST_F(ArtworkImport, SeveralFilesShowThePlanWithEachPicturesFit)
     ASSERT_EQ(dialogs.plans.size(), 1u);
     const TImportPlan& plan = dialogs.plans[0];
     ASSERT_EQ(plan.files.size(), 4u);
-    struct Row { int slot; bool needsFit; TFit fit; };
-    const Row rows[] = {{0, true, TFit::Scale}, {1, true, TFit::Scale}, {2, false, TFit::Scale}, {3, true, TFit::Centre}};
+    struct Row {
+        int slot;
+        bool needsFit;
+        TFit fit;
+    };
+    const Row rows[] = {
+        {0, true, TFit::Scale}, {1, true, TFit::Scale}, {2, false, TFit::Scale}, {3, true, TFit::Centre}};
     for (std::size_t at = 0; at < 4; ++at) {
         SCOPED_TRACE(at);
         EXPECT_EQ(plan.files[at].slot, rows[at].slot);
@@ -262,8 +273,9 @@ TEST_F(ArtworkImport, ThePlanPlacesNamedFilesLeavesGapsEmptyAndTakesTheUsersChan
     EXPECT_EQ(plan.files[0].slot, 3);
     EXPECT_EQ(plan.files[2].slot, 1);
     plan.Assign(2, kNoSlot);
-    EXPECT_EQ(plan.Note(), "Slots 1 and 2 stay empty, so that open-22.png reaches Properties.\n"
-                           "properties-24.png is not imported: no slot is left for it.");
+    EXPECT_EQ(plan.Note(),
+              "Slots 1 and 2 stay empty, so that open-22.png reaches Properties.\n"
+              "properties-24.png is not imported: no slot is left for it.");
 }
 
 TEST_F(ArtworkImport, OneNumberedFileReachesItsSlotThroughThePlan)
@@ -279,7 +291,12 @@ TEST_F(ArtworkImport, OneNumberedFileReachesItsSlotThroughThePlan)
 
 TEST_F(ArtworkImport, OneSmallPictureAsksWhetherToCentreOrScale)
 {
-    struct Case { int size; const char* answer; std::vector<std::string> buttons; bool centred; };
+    struct Case {
+        int size;
+        const char* answer;
+        std::vector<std::string> buttons;
+        bool centred;
+    };
     const Case cases[] = {
         {24, "Centre", {"Centre", "Scale", "Cancel"}, true},
         {24, "Scale", {"Centre", "Scale", "Cancel"}, false},
@@ -294,8 +311,9 @@ TEST_F(ArtworkImport, OneSmallPictureAsksWhetherToCentreOrScale)
         dialogs.reply(c.answer);
         form.Commands.ImportArtwork(0);
         ASSERT_EQ(dialogs.questions.size(), 1u);
-        EXPECT_EQ(dialogs.questions[0].text, "The picture is " + std::to_string(c.size) + " \xC3\x97 " + std::to_string(c.size) +
-                                                 ". Centre it at its own size, or scale it to 32 \xC3\x97 32?");
+        EXPECT_EQ(dialogs.questions[0].text,
+                  "The picture is " + std::to_string(c.size) + " \xC3\x97 " + std::to_string(c.size) +
+                      ". Centre it at its own size, or scale it to 32 \xC3\x97 32?");
         EXPECT_EQ(dialogs.questions[0].buttons, c.buttons);
         if (std::string(c.answer) == "Cancel") {
             EXPECT_EQ(form.ImageList.Count(), 0);
@@ -324,7 +342,8 @@ TEST_F(ArtworkImport, SvgIsDrawnAtIconSizeWithoutAQuestion)
 
 TEST_F(ArtworkImport, AnIconFileGivesItsIconSizedPictureElseItsLargest)
 {
-    dialogs.chooseFiles({write("three.ico", IconFile({{16, {255, 0, 0, 255}}, {32, {0, 255, 0, 255}}, {48, {0, 0, 255, 255}}}))});
+    dialogs.chooseFiles(
+        {write("three.ico", IconFile({{16, {255, 0, 0, 255}}, {32, {0, 255, 0, 255}}, {48, {0, 0, 255, 255}}}))});
     form.Commands.ImportArtwork(0);
     EXPECT_TRUE(dialogs.questions.empty());
     ASSERT_EQ(form.ImageList.Count(), 1);
@@ -363,7 +382,7 @@ TEST_F(ArtworkImport, CancellingTheDialogChangesNothing)
 
 TEST_F(ArtworkImport, TheChosenMatteAndThresholdAreUsed)
 {
-    dialogs.settle(TArtworkSettings{RGB(32, 32, 32), 200});
+    dialogs.settle(TArtworkSettings {RGB(32, 32, 32), 200});
     form.Commands.EditArtworkSettings();
     EXPECT_EQ(form.Commands.Artwork().Settings.matte, RGB(32, 32, 32));
     EXPECT_EQ(form.Commands.Artwork().Settings.threshold, 200);
@@ -411,7 +430,7 @@ TEST_F(ArtworkImport, TheSlotMenuImportsIntoItsSlot)
 TEST_F(ArtworkImport, AMenuDeletedWhileItsDialogIsShownImportsSafely)
 {
     fill(2);
-    for (const TRgba colour : {TRgba{7, 8, 9, 255}, TRgba{9, 8, 7, 255}}) {
+    for (const TRgba colour : {TRgba {7, 8, 9, 255}, TRgba {9, 8, 7, 255}}) {
         form.tbOpen->setFocus(Qt::TabFocusReason);
         QTest::keyClick(form.tbOpen, Qt::Key_Menu);
         QPointer<QMenu> menu;
@@ -439,7 +458,7 @@ TEST_F(ArtworkImport, AMenuDeletedWhileItsDialogIsShownImportsSafely)
 
 TEST(ArtworkSettingsDialog, EditsACopyOfTheSettings)
 {
-    TArtworkSettingsDialog dialog(TArtworkSettings{RGB(240, 240, 240), 128});
+    TArtworkSettingsDialog dialog(TArtworkSettings {RGB(240, 240, 240), 128});
     EXPECT_EQ(dialog.MatteButton()->text(), "#F0F0F0");
     EXPECT_EQ(dialog.ThresholdBox()->value(), 128);
     dialog.ThresholdBox()->setValue(40);
@@ -452,7 +471,8 @@ TEST(ArtworkSettingsDialog, EditsACopyOfTheSettings)
 TEST(ArtworkFiles, FilterAndNamesListTheSameKinds)
 {
     const std::string filter = ArtworkFilter();
-    for (const char* name : {"icon.png", "ICON.PNG", "art.svg", "art.svgz", "a.ico", "a.bmp", "a.gif", "a.jpg", "a.jpeg"}) {
+    for (const char* name :
+         {"icon.png", "ICON.PNG", "art.svg", "art.svgz", "a.ico", "a.bmp", "a.gif", "a.jpg", "a.jpeg"}) {
         EXPECT_TRUE(IsArtworkFileName(name)) << name;
         const std::string suffix = QFileInfo(name).suffix().toLower().toStdString();
         EXPECT_NE(filter.find("*." + suffix), std::string::npos) << name;

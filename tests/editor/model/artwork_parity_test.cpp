@@ -62,8 +62,9 @@ protected:
     {
         // New is drawn only at 48 × 48, so every road scales it; Open is 32 × 32 already.
         const auto theme = dir / "icons" / "parity";
-        WriteText(theme / "index.theme", "[Icon Theme]\nName=Parity\nDirectories=32x32/actions,48x48/actions\n\n"
-                                         "[32x32/actions]\nSize=32\nType=Fixed\n\n[48x48/actions]\nSize=48\nType=Fixed\n");
+        WriteText(theme / "index.theme",
+                  "[Icon Theme]\nName=Parity\nDirectories=32x32/actions,48x48/actions\n\n"
+                  "[32x32/actions]\nSize=32\nType=Fixed\n\n[48x48/actions]\nSize=48\nType=Fixed\n");
         std::filesystem::create_directories(theme / "48x48" / "actions");
         std::filesystem::create_directories(theme / "32x32" / "actions");
         WriteBytes(theme / "48x48" / "actions" / "document-new.png", RgbaPng(artwork[0]));
@@ -91,31 +92,35 @@ protected:
 
 TEST_F(ArtworkParity, EveryRoadGivesTheSamePixelsOnEveryDesktop)
 {
-    const TBitmap expected[2] = {IconFromArtwork(artwork[0], TArtworkSettings{}),
-                                 IconFromArtwork(artwork[1], TArtworkSettings{})};
+    const TBitmap expected[2] = {IconFromArtwork(artwork[0], TArtworkSettings {}),
+                                 IconFromArtwork(artwork[1], TArtworkSettings {})};
 
     // The command line and the headless theme skin do not depend on the desktop.
     std::vector<std::pair<std::string, std::array<TBitmap, 2>>> roads;
     std::array<TBitmap, 2> flattened;
     for (int index = 0; index < 2; ++index) {
         const QString out = path("flat" + std::to_string(index) + ".bmp");
-        ASSERT_EQ(Succeeds(TOVRIN_SKIN, {"flatten", QString::fromStdString(files[index].string()), out, "--scale"}, dir.path()), 0);
+        ASSERT_EQ(Succeeds(TOVRIN_SKIN, {"flatten", QString::fromStdString(files[index].string()), out, "--scale"},
+                           dir.path()),
+                  0);
         flattened[std::size_t(index)].LoadFromFile(out.toStdString());
     }
     roads.emplace_back("tovrin-skin flatten", flattened);
-    ASSERT_EQ(Succeeds(TOVRIN_SKIN, {"compose", path("composed.bmp"), QString::fromStdString(files[0].string()),
-                                QString::fromStdString(files[1].string()), "--scale"},
-                  dir.path()),
+    ASSERT_EQ(Succeeds(TOVRIN_SKIN,
+                       {"compose", path("composed.bmp"), QString::fromStdString(files[0].string()),
+                        QString::fromStdString(files[1].string()), "--scale"},
+                       dir.path()),
               0);
     TBitmap composed;
     composed.LoadFromFile(dir / "composed.bmp");
-    roads.emplace_back("tovrin-skin compose", std::array<TBitmap, 2>{Cell(composed, 0), Cell(composed, 1)});
+    roads.emplace_back("tovrin-skin compose", std::array<TBitmap, 2> {Cell(composed, 0), Cell(composed, 1)});
     ASSERT_EQ(Succeeds(TOVRIN_SKIN_BUILDER, {"--from-theme", "parity", "--save", path("theme.bmp")}, dir.path()), 0);
     TBitmap headless;
     headless.LoadFromFile(dir / "theme.bmp");
-    roads.emplace_back("--from-theme --save", std::array<TBitmap, 2>{Cell(headless, 0), Cell(headless, 1)});
+    roads.emplace_back("--from-theme --save", std::array<TBitmap, 2> {Cell(headless, 0), Cell(headless, 1)});
 
-    for (const auto& [desktop, palette] : {std::pair{"light desktop", QPalette()}, std::pair{"dark desktop", DarkDesktop()}}) {
+    for (const auto& [desktop, palette] :
+         {std::pair {"light desktop", QPalette()}, std::pair {"dark desktop", DarkDesktop()}}) {
         QApplication::setPalette(palette);
         {
             ScriptedDialogs dialogs;
@@ -123,16 +128,18 @@ TEST_F(ArtworkParity, EveryRoadGivesTheSamePixelsOnEveryDesktop)
             dialogs.reply("Scale");
             form.Commands.ImportArtworkFiles(0, {files[0].string(), files[1].string()});
             ASSERT_EQ(form.ImageList.Count(), 2) << desktop;
-            roads.emplace_back(std::string("the window's import, ") + desktop,
-                               std::array<TBitmap, 2>{RenderSlotIcon(form.ImageList, 0), RenderSlotIcon(form.ImageList, 1)});
+            roads.emplace_back(
+                std::string("the window's import, ") + desktop,
+                std::array<TBitmap, 2> {RenderSlotIcon(form.ImageList, 0), RenderSlotIcon(form.ImageList, 1)});
         }
         {
             ScriptedDialogs dialogs;
             TMainForm form(dialogs);
             form.Commands.LoadThemeSkin("parity");
             ASSERT_EQ(form.ImageList.Count(), 18) << desktop;
-            roads.emplace_back(std::string("the theme skin in the window, ") + desktop,
-                               std::array<TBitmap, 2>{RenderSlotIcon(form.ImageList, 0), RenderSlotIcon(form.ImageList, 1)});
+            roads.emplace_back(
+                std::string("the theme skin in the window, ") + desktop,
+                std::array<TBitmap, 2> {RenderSlotIcon(form.ImageList, 0), RenderSlotIcon(form.ImageList, 1)});
         }
     }
 
@@ -142,7 +149,8 @@ TEST_F(ArtworkParity, EveryRoadGivesTheSamePixelsOnEveryDesktop)
             for (int y = 0; y < 32; ++y)
                 for (int x = 0; x < 32; ++x)
                     differing += icons[std::size_t(index)].Pixel(x, y) != expected[index].Pixel(x, y);
-            EXPECT_EQ(differing, 0) << road << ", artwork " << index << " (" << artwork[index].Width() << " pixels wide)";
+            EXPECT_EQ(differing, 0) << road << ", artwork " << index << " (" << artwork[index].Width()
+                                    << " pixels wide)";
         }
 }
 
@@ -167,7 +175,7 @@ TEST_F(ArtworkParity, ASourceFlattensToTheSameSkinFileOnEveryRoad)
             ScriptedDialogs dialogs;
             TMainForm form(dialogs);
             form.Commands.LoadThemeSkin("parity");
-            dialogs.settle(TArtworkSettings{RGB(0, 0x80, 0x5A), 60});
+            dialogs.settle(TArtworkSettings {RGB(0, 0x80, 0x5A), 60});
             if (tag == "dark")
                 form.Commands.FlattenForDarkToolbar();
             else
@@ -179,15 +187,20 @@ TEST_F(ArtworkParity, ASourceFlattensToTheSameSkinFileOnEveryRoad)
             ASSERT_TRUE(dialogs.messages.empty()) << dialogs.messages[0].text;
             skins.emplace_back("the window", ReadBytes(dir / (tag + "-window.bmp")));
         }
-        ASSERT_EQ(Succeeds(TOVRIN_SKIN, {"flatten", path(tag + "-window.png"), path(tag + "-kept.bmp")}, dir.path()), 0);
+        ASSERT_EQ(Succeeds(TOVRIN_SKIN, {"flatten", path(tag + "-window.png"), path(tag + "-kept.bmp")}, dir.path()),
+                  0);
         skins.emplace_back("flatten of the window's source, its kept settings", ReadBytes(dir / (tag + "-kept.bmp")));
 
-        ASSERT_EQ(Succeeds(TOVRIN_SKIN_BUILDER, QStringList{"--from-theme", "parity", "--save", path(tag + "-headless.bmp")} + options,
+        ASSERT_EQ(Succeeds(TOVRIN_SKIN_BUILDER,
+                           QStringList {"--from-theme", "parity", "--save", path(tag + "-headless.bmp")} + options,
                            dir.path()),
                   0);
         skins.emplace_back("--from-theme --save", ReadBytes(dir / (tag + "-headless.bmp")));
-        ASSERT_EQ(Succeeds(TOVRIN_SKIN_BUILDER, {"--from-theme", "parity", "--save-source", path(tag + "-theme.png")}, dir.path()), 0);
-        ASSERT_EQ(Succeeds(TOVRIN_SKIN, QStringList{"flatten", path(tag + "-theme.png"), path(tag + "-theme.bmp")} + options,
+        ASSERT_EQ(Succeeds(TOVRIN_SKIN_BUILDER, {"--from-theme", "parity", "--save-source", path(tag + "-theme.png")},
+                           dir.path()),
+                  0);
+        ASSERT_EQ(Succeeds(TOVRIN_SKIN,
+                           QStringList {"flatten", path(tag + "-theme.png"), path(tag + "-theme.bmp")} + options,
                            dir.path()),
                   0);
         skins.emplace_back("flatten of --save-source", ReadBytes(dir / (tag + "-theme.bmp")));
@@ -214,7 +227,8 @@ TEST_F(ArtworkParity, TheCommandLineReadsEveryKindTheWindowReads)
     WriteBytes(dir / "art.svg", std::vector<std::uint8_t>(svg.begin(), svg.end()));
     std::vector<std::string> kinds = {"art.svg"};
     for (const char* format : {"ico", "gif", "jpg", "webp"})
-        if (QImageWriter::supportedImageFormats().contains(format) && soft.save(path(std::string("art.") + format), format))
+        if (QImageWriter::supportedImageFormats().contains(format) &&
+            soft.save(path(std::string("art.") + format), format))
             kinds.push_back(std::string("art.") + format);
     ASSERT_GE(kinds.size(), 4u) << "SVG, ICO, GIF and JPEG at least";
     for (const std::string& kind : kinds) {

@@ -50,7 +50,7 @@ TEST_F(CloseGuard, EachAnswerToTheQuestion)
         ASSERT_EQ(dialogs.questions.size(), 1u);
         EXPECT_EQ(dialogs.questions[0].text, "Save the changes to the skin before closing?");
         EXPECT_EQ(dialogs.questions[0].title, kApplicationTitle);
-        EXPECT_EQ(dialogs.questions[0].buttons, (std::vector<std::string>{"Save", "Discard", "Cancel"}));
+        EXPECT_EQ(dialogs.questions[0].buttons, (std::vector<std::string> {"Save", "Discard", "Cancel"}));
         EXPECT_EQ(form.isVisible(), !c.closes);
         if (c.saveAs && c.closes) {
             EXPECT_TRUE(std::filesystem::exists(dir / (*c.saveAs + ".bmp")));
@@ -82,7 +82,7 @@ TEST_F(CloseGuard, AnEmptySkinIsAskedAboutWithoutSave)
         form.close();
         ASSERT_EQ(dialogs.questions.size(), 1u);
         EXPECT_EQ(dialogs.questions[0].text, "The skin is empty; close without saving it?");
-        EXPECT_EQ(dialogs.questions[0].buttons, (std::vector<std::string>{"Discard", "Cancel"}));
+        EXPECT_EQ(dialogs.questions[0].buttons, (std::vector<std::string> {"Discard", "Cancel"}));
         EXPECT_EQ(form.isVisible(), std::string(answer) == "Cancel");
     }
     EXPECT_TRUE(dialogs.asked.size() == 1u) << "no save dialog was shown";

@@ -6,7 +6,10 @@ namespace {
 
 TEST(FileNames, SavedNamesEndInBmp)
 {
-    struct Case { const char* chosen; const char* written; };
+    struct Case {
+        const char* chosen;
+        const char* written;
+    };
     const Case cases[] = {
         {"/home/ann/skin", "/home/ann/skin.bmp"},
         {"/home/ann/skin.BMP", "/home/ann/skin.bmp"},

@@ -39,7 +39,7 @@ std::string Svg(const std::string& body)
 // `size` bytes of spaces, gzip-compressed: a small file that unpacks to a huge one.
 std::vector<std::uint8_t> GzipOfSpaces(std::size_t size)
 {
-    z_stream stream{};
+    z_stream stream {};
     // 16 + 15: a gzip wrapper around the largest window.
     EXPECT_EQ(deflateInit2(&stream, 1, Z_DEFLATED, 16 + 15, 9, Z_DEFAULT_STRATEGY), Z_OK);
     std::vector<std::uint8_t> spaces(std::size_t(1) << 20, ' ');
@@ -60,7 +60,7 @@ std::vector<std::uint8_t> GzipOfSpaces(std::size_t size)
     return out;
 }
 
-class HostileArtwork : public FormTest {};
+class HostileArtwork : public FormTest { };
 
 TEST_F(HostileArtwork, ImportArtworkEndsWithANamedErrorAndKeepsTheSkin)
 {
@@ -70,12 +70,14 @@ TEST_F(HostileArtwork, ImportArtworkEndsWithANamedErrorAndKeepsTheSkin)
     WriteText(dir / "use.svg", Svg("<g id='a'><use xlink:href='#b'/></g><g id='b'><use xlink:href='#a'/></g>"));
     std::string entities = "<?xml version='1.0'?><!DOCTYPE svg [<!ENTITY a0 'laugh'>";
     for (int level = 1; level < 10; ++level)
-        entities += "<!ENTITY a" + std::to_string(level) + " '" + [&] {
-            std::string ten;
-            for (int i = 0; i < 10; ++i)
-                ten += "&a" + std::to_string(level - 1) + ";";
-            return ten;
-        }() + "'>";
+        entities += "<!ENTITY a" + std::to_string(level) + " '" +
+            [&] {
+                std::string ten;
+                for (int i = 0; i < 10; ++i)
+                    ten += "&a" + std::to_string(level - 1) + ";";
+                return ten;
+            }() +
+            "'>";
     WriteText(dir / "entities.svg", entities + "]>" + Svg("<text>&a9;</text>"));
     WriteText(dir / "empty.svg", "");
     WriteText(dir / "cut.svg", std::string(kSvgHead) + "<rect x='1' y='1' wid");
@@ -124,7 +126,8 @@ TEST_F(HostileArtwork, ImportArtworkEndsWithANamedErrorAndKeepsTheSkin)
 }
 
 // The stamp of a theme folder: its index.theme, and one drawing for New.
-void WriteTheme(const std::filesystem::path& icons, const std::string& id, const std::string& index, const std::string& svg)
+void WriteTheme(const std::filesystem::path& icons, const std::string& id, const std::string& index,
+                const std::string& svg)
 {
     WriteText(icons / id / "index.theme", index);
     if (!svg.empty())
@@ -134,7 +137,8 @@ void WriteTheme(const std::filesystem::path& icons, const std::string& id, const
 TEST_F(HostileArtwork, ThemesEndWithASkinAndSayWhatTheyCouldNotRead)
 {
     const auto icons = dir / "icons";
-    const std::string scalable = "Directories=scalable/actions\n\n[scalable/actions]\nType=Scalable\nMinSize=8\nMaxSize=512\n";
+    const std::string scalable =
+        "Directories=scalable/actions\n\n[scalable/actions]\nType=Scalable\nMinSize=8\nMaxSize=512\n";
     const std::string square = Svg("<rect x='0' y='0' width='32' height='32' fill='#2040c0'/>");
     // A chain of 20,000 themes, each inheriting the next.
     for (int link = 0; link < 20000; ++link)
@@ -152,20 +156,19 @@ TEST_F(HostileArtwork, ThemesEndWithASkinAndSayWhatTheyCouldNotRead)
     WriteTheme(icons, "yang", "[Icon Theme]\nName=Yang\nInherits=ying\n" + scalable + "Size=32\n", square);
     WriteTheme(icons, "crash", "[Icon Theme]\nName=Crash\n" + scalable + "Size=32\n",
                Svg("<image xlink:href='document-new.svg' width='32' height='32'/>"));
-    const QStringList paths{QString::fromStdString(icons.string())};
+    const QStringList paths {QString::fromStdString(icons.string())};
 
     const struct {
         const char* theme;
         bool drawsNew;  // New comes from the theme's drawing, sharp at 32 × 32
     } cases[] = {
-        {"chain0", false}, {"many", false}, {"huge", true}, {"small", true},
-        {"self", true},    {"ying", true},
+        {"chain0", false}, {"many", false}, {"huge", true}, {"small", true}, {"self", true}, {"ying", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.theme);
         QElapsedTimer clock;
         clock.start();
-        const TThemeSkin skin = BuildThemeSkin(c.theme, paths, TArtworkSettings{});
+        const TThemeSkin skin = BuildThemeSkin(c.theme, paths, TArtworkSettings {});
         EXPECT_LT(clock.elapsed(), qint64(kThemeReadingSeconds) * 1000) << "it took too long";
         ASSERT_EQ(skin.icons.size(), 18u);
         const bool newMissing = std::find(skin.missing.begin(), skin.missing.end(), 0) != skin.missing.end();
@@ -177,16 +180,16 @@ TEST_F(HostileArtwork, ThemesEndWithASkinAndSayWhatTheyCouldNotRead)
         }
     }
     // New and Add both name document-new; each says which file failed and why.
-    const TThemeSkin crashed = BuildThemeSkin("crash", paths, TArtworkSettings{});
+    const TThemeSkin crashed = BuildThemeSkin("crash", paths, TArtworkSettings {});
     ASSERT_EQ(crashed.unreadable.size(), 2u);
     const std::string file = (icons / "crash" / "scalable" / "actions" / "document-new.svg").string();
     EXPECT_EQ(crashed.unreadable[0].rfind("New: " + file + ": SVG image ", 0), 0u) << crashed.unreadable[0];
     EXPECT_EQ(crashed.unreadable[1].rfind("Add: " + file + ": SVG image ", 0), 0u) << crashed.unreadable[1];
 
     // The window's --save says it too, and still writes the skin.
-    const TProgramRun run = RunProgram(TOVRIN_SKIN_BUILDER,
-                                       {"--from-theme", "crash", "--save", QString::fromStdString((dir / "crash.bmp").string())},
-                                       dir.path());
+    const TProgramRun run = RunProgram(
+        TOVRIN_SKIN_BUILDER, {"--from-theme", "crash", "--save", QString::fromStdString((dir / "crash.bmp").string())},
+        dir.path());
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("note: New: "), std::string::npos) << run.err;
     EXPECT_TRUE(std::filesystem::exists(dir / "crash.bmp"));
@@ -196,10 +199,11 @@ TEST_F(HostileArtwork, TheThemeDialogSurvivesAThemeThatCrashesTheReader)
 {
     // Sorted first, so the dialog reads it at once.
     const auto icons = dir / "icons";
-    WriteTheme(icons, "crash", "[Icon Theme]\nName=A Crash\nDirectories=scalable/actions\n\n[scalable/actions]\nSize=32\n"
-                               "Type=Scalable\nMinSize=8\nMaxSize=512\n",
+    WriteTheme(icons, "crash",
+               "[Icon Theme]\nName=A Crash\nDirectories=scalable/actions\n\n[scalable/actions]\nSize=32\n"
+               "Type=Scalable\nMinSize=8\nMaxSize=512\n",
                Svg("<image xlink:href='document-new.svg' width='32' height='32'/>"));
-    TIconThemeDialog dialog({QString::fromStdString(icons.string())}, TArtworkSettings{});
+    TIconThemeDialog dialog({QString::fromStdString(icons.string())}, TArtworkSettings {});
     ASSERT_EQ(dialog.Theme(), "crash");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.IsReading() && dialog.Reading->isHidden(); }, 60000));
     EXPECT_TRUE(dialog.Missing->text().contains("New: ")) << dialog.Missing->text().toStdString();

@@ -32,7 +32,7 @@ TRgbaPicture Solid(int size, TRgba colour)
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             const bool rim = x == 0 || y == 0 || x == size - 1 || y == size - 1;
-            picture.SetPixel(x, y, rim ? TRgba{colour.red, colour.green, colour.blue, 100} : colour);
+            picture.SetPixel(x, y, rim ? TRgba {colour.red, colour.green, colour.blue, 100} : colour);
         }
     return picture;
 }
@@ -88,7 +88,7 @@ protected:
     const TRgbaPicture newIcon = Solid(32, {200, 20, 20, 255});
     const TRgbaPicture bookmark = Solid(48, {20, 160, 20, 255});
     const TRgbaPicture properties = Solid(32, {20, 20, 160, 255});
-    const TArtworkSettings settings{};
+    const TArtworkSettings settings {};
 };
 
 TEST_F(IconThemes, InstalledThemesByDisplayName)
@@ -166,7 +166,7 @@ TEST_F(IconThemes, ASkinForADarkToolbarIsMattedOnItsFace)
     dialogs.themes.push_back("tiny");
     dialogs.themeToolbars.push_back(kDarkToolbarFace);
     form.Commands.NewSkinFromTheme();
-    const TArtworkSettings dark{kDarkToolbarFace, kDefaultAlphaThreshold};
+    const TArtworkSettings dark {kDarkToolbarFace, kDefaultAlphaThreshold};
     EXPECT_EQ(form.Commands.Artwork().Settings, dark);
     const TThemeSkin skin = BuildThemeSkin("tiny", paths, dark);
     ASSERT_EQ(form.ImageList.Count(), 18);
@@ -175,7 +175,7 @@ TEST_F(IconThemes, ASkinForADarkToolbarIsMattedOnItsFace)
         EXPECT_EQ(form.Commands.Sources().Sources()[std::size_t(slot)], skin.sources[std::size_t(slot)]) << slot;
     }
     form.Commands.Document().Stack().undo();
-    EXPECT_EQ(form.Commands.Artwork().Settings, TArtworkSettings{}) << "the toolbar chosen is part of the step";
+    EXPECT_EQ(form.Commands.Artwork().Settings, TArtworkSettings {}) << "the toolbar chosen is part of the step";
 }
 
 TEST_F(IconThemes, TheDialogPreviewsTheChosenTheme)

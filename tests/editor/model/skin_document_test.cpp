@@ -9,7 +9,7 @@
 
 namespace {
 
-class Undo : public FormTest {};
+class Undo : public FormTest { };
 
 TEST_F(Undo, EveryChangingCommandIsOneStepBackAndForth)
 {
@@ -24,7 +24,8 @@ TEST_F(Undo, EveryChangingCommandIsOneStepBackAndForth)
         {"fill the first empty slot", [&] { importInto(form.tbMail, clWhite); }},
         {"clear", [&] { form.bnClear->click(); }},
         {"load", [&] { load(StripOf(18, 2), "other.bmp"); }},
-        {"artwork", [&] {
+        {"artwork",
+         [&] {
              dialogs.chooseFiles({save(Filled(clWhite, 32, 32), "art.bmp")});
              form.Commands.ImportArtwork(0);
          }},

@@ -37,7 +37,8 @@ protected:
         return icons.Contents();
     }
     const std::vector<TRgbaPicture>& sources() const { return form.Commands.Sources().Sources(); }
-    static std::vector<TImageList::TIcon> expectedIconsOf(const std::vector<TRgbaPicture>& pictures, const TArtworkSettings& with)
+    static std::vector<TImageList::TIcon> expectedIconsOf(const std::vector<TRgbaPicture>& pictures,
+                                                          const TArtworkSettings& with)
     {
         TImageList icons(32, 32);
         for (const TRgbaPicture& picture : pictures)
@@ -63,10 +64,12 @@ TEST_F(SkinSource, OneStepFlattensEverySlotForAnotherToolbar)
     };
     const Case cases[] = {
         {"dark", [&] { form.MenuBar->FlattenDark->trigger(); }, kDarkToolbarFace},
-        {"another colour", [&] {
+        {"another colour",
+         [&] {
              dialogs.colors.push_back(RGB(0, 90, 160));
              form.MenuBar->FlattenOther->trigger();
-         }, RGB(0, 90, 160)},
+         },
+         RGB(0, 90, 160)},
         {"light", [&] { form.MenuBar->FlattenLight->trigger(); }, clBtnFace},
     };
     for (const Case& c : cases) {
@@ -92,7 +95,7 @@ TEST_F(SkinSource, OneStepFlattensEverySlotForAnotherToolbar)
     EXPECT_EQ(stack().index(), index);
 
     // New artwork settings flatten every slot too, as one step.
-    dialogs.settle(TArtworkSettings{kDarkToolbarFace, 200});
+    dialogs.settle(TArtworkSettings {kDarkToolbarFace, 200});
     form.MenuBar->ArtworkSettings->trigger();
     EXPECT_EQ(contents(), expectedIcons({kDarkToolbarFace, 200}));
     EXPECT_EQ(stack().index(), index + 1);
@@ -114,12 +117,12 @@ TEST_F(SkinSource, SaveAndOpenSourceKeepTheAlphaExactly)
 
     form.bnClear->click();
     form.MenuBar->FlattenLight->trigger();  // disabled on an empty skin: no step
-    dialogs.settle(TArtworkSettings{clBtnFace, 50});
+    dialogs.settle(TArtworkSettings {clBtnFace, 50});
     form.MenuBar->ArtworkSettings->trigger();
     dialogs.choose((dir / "mine.png").string());
     form.MenuBar->OpenSource->trigger();
     EXPECT_EQ(sources(), kept);
-    EXPECT_EQ(settings(), (TArtworkSettings{kDarkToolbarFace, kDefaultAlphaThreshold})) << "the file's settings";
+    EXPECT_EQ(settings(), (TArtworkSettings {kDarkToolbarFace, kDefaultAlphaThreshold})) << "the file's settings";
     EXPECT_EQ(contents(), dark);
     EXPECT_TRUE(dialogs.messages.empty());
 
@@ -142,7 +145,8 @@ TEST_F(SkinSource, AFileThatIsNoSourceLeavesTheSkinAsItWas)
     EXPECT_EQ(contents(), before);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text,
-              "The skin source is 40 \xC3\x97 32; a skin source is 32 pixels high and 32 pixels wide for each of 1 to 18 slots.");
+              "The skin source is 40 \xC3\x97 32; a skin source is 32 pixels high and 32 pixels wide for each of 1 to "
+              "18 slots.");
 }
 
 TEST_F(SkinSource, ALoadedSkinFlattensToItselfOverAnyMatte)
@@ -182,7 +186,8 @@ TEST_F(SkinSource, RecoverTransparencyGivesAnOldSkinItsSoftEdgesBack)
     ASSERT_EQ(sources().size(), 2u);
     EXPECT_EQ(PartlyTransparentPixels(sources()[0]), 18 * 4 - 4);
     EXPECT_NEAR(sources()[0].Pixel(7, 16).alpha, 128, 2);
-    EXPECT_EQ(contents(), expectedIconsOf(sources(), settings())) << "the icons are the artwork rule on what was recovered";
+    EXPECT_EQ(contents(), expectedIconsOf(sources(), settings()))
+        << "the icons are the artwork rule on what was recovered";
     // Now one step makes it a skin for the dark toolbar, its rim blended with that face.
     form.MenuBar->FlattenDark->trigger();
     const TColor rim = form.ImageList.Pixel(0, 7, 16);
@@ -233,7 +238,7 @@ TEST_F(SourceCloseQuestion, EachAnswer)
         form.close();
         ASSERT_EQ(dialogs.questions.size(), 1u);
         EXPECT_EQ(dialogs.questions[0].text, kSourceQuestion);
-        EXPECT_EQ(dialogs.questions[0].buttons, (std::vector<std::string>{"Save Source", "Discard", "Cancel"}));
+        EXPECT_EQ(dialogs.questions[0].buttons, (std::vector<std::string> {"Save Source", "Discard", "Cancel"}));
         EXPECT_EQ(form.isVisible(), !c.closes);
     }
     EXPECT_EQ(ReadSkinSource(dir / "source.png").sources, sources());

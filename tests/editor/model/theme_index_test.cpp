@@ -20,7 +20,7 @@ TEST(ThemeIndex, ReadsGroupsKeysAndLists)
                             "[broken\n"
                             "Size=7\n");
     EXPECT_EQ(index.Text("Icon Theme", "Name"), "Second Name") << "the last of a key given twice";
-    EXPECT_EQ(index.List("Icon Theme", "Inherits"), QStringList({ "parent", "hicolor" }));
+    EXPECT_EQ(index.List("Icon Theme", "Inherits"), QStringList({"parent", "hicolor"}));
     EXPECT_EQ(index.Text("Icon Theme", "Stray"), "");
     EXPECT_EQ(index.Number("48x48/actions", "Size", 0), 48) << "a group named with a slash is one group";
     EXPECT_EQ(index.Number("48x48/actions", "Scale", 1), 1) << "not a number";

@@ -6,11 +6,15 @@ namespace {
 
 TEST(ErrorBox, AddsAFullStopAfterLettersAndDigitsOnly)
 {
-    struct Case { const char* message; const char* shown; };
+    struct Case {
+        const char* message;
+        const char* shown;
+    };
     const Case cases[] = {
         {"Bitmap image is not valid", "Bitmap image is not valid."},
         {"Stream read error", "Stream read error."},
-        {"Cannot open file \"/tmp/a.bmp\". No such file or directory", "Cannot open file \"/tmp/a.bmp\". No such file or directory."},
+        {"Cannot open file \"/tmp/a.bmp\". No such file or directory",
+         "Cannot open file \"/tmp/a.bmp\". No such file or directory."},
         {"Version 2", "Version 2."},
         {"Done.", "Done."},
         {"Stop!", "Stop!"},

@@ -13,14 +13,16 @@ TEST(IconThemeFolders, AreTheSystemsOwnPlaces)
     const QByteArray saved = qgetenv("XDG_DATA_DIRS");
     qunsetenv("XDG_DATA_DIRS");
 #ifdef _WIN32
-    EXPECT_EQ(SystemIconThemeFolders(), QStringList{QCoreApplication::applicationDirPath() + "/icons"});
+    EXPECT_EQ(SystemIconThemeFolders(), QStringList {QCoreApplication::applicationDirPath() + "/icons"});
     qputenv("XDG_DATA_DIRS", "C:\\Themes;D:\\More Themes");
-    EXPECT_EQ(SystemIconThemeFolders(), (QStringList{QCoreApplication::applicationDirPath() + "/icons",
-                                                     "C:/Themes/icons", "D:/More Themes/icons"}));
+    EXPECT_EQ(
+        SystemIconThemeFolders(),
+        (QStringList {QCoreApplication::applicationDirPath() + "/icons", "C:/Themes/icons", "D:/More Themes/icons"}));
 #else
-    EXPECT_EQ(SystemIconThemeFolders(), (QStringList{"/usr/local/share/icons", "/usr/share/icons", "/usr/share/pixmaps"}));
+    EXPECT_EQ(SystemIconThemeFolders(),
+              (QStringList {"/usr/local/share/icons", "/usr/share/icons", "/usr/share/pixmaps"}));
     qputenv("XDG_DATA_DIRS", "/opt/a:/opt/b");
-    EXPECT_EQ(SystemIconThemeFolders(), (QStringList{"/opt/a/icons", "/opt/b/icons", "/usr/share/pixmaps"}));
+    EXPECT_EQ(SystemIconThemeFolders(), (QStringList {"/opt/a/icons", "/opt/b/icons", "/usr/share/pixmaps"}));
 #endif
     qputenv("XDG_DATA_DIRS", saved);
     if (saved.isEmpty())

@@ -6,7 +6,10 @@ namespace {
 
 TEST(QtDialogs, FiltersAreWrittenTheWayQtShowsThem)
 {
-    struct Case { const char* filter; QStringList shown; };
+    struct Case {
+        const char* filter;
+        QStringList shown;
+    };
     const Case cases[] = {
         {"Bitmap Images|*.bmp", {"Bitmap Images (*.bmp)"}},
         {"Tovrin Toolbar Skins|*.bmp", {"Tovrin Toolbar Skins (*.bmp)"}},

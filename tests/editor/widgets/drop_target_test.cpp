@@ -2,10 +2,10 @@
 #include "FormMain.h"
 
 #include "files.h"
-#include "system_reasons.h"
 #include "pictures.h"
 #include "png_builder.h"
 #include "scripted_dialogs.h"
+#include "system_reasons.h"
 #include "temp_dir.h"
 
 #include <QApplication>
@@ -56,7 +56,10 @@ protected:
         QApplication::sendEvent(&form, &dropped);
         return dropped.isAccepted();
     }
-    bool drop(Spot spot, const std::string& name) { return drop(spot, {QUrl::fromLocalFile(QString::fromStdString((dir / name).string()))}); }
+    bool drop(Spot spot, const std::string& name)
+    {
+        return drop(spot, {QUrl::fromLocalFile(QString::fromStdString((dir / name).string()))});
+    }
 
     void SetUp() override
     {
@@ -72,26 +75,42 @@ protected:
 
     TempDir dir;
     ScriptedDialogs dialogs;
-    TMainForm form{dialogs};
+    TMainForm form {dialogs};
 };
 
 TEST_F(Drops, WhereADropGoesDependsOnTheSpotAndTheMode)
 {
-    struct Case { const char* name; bool saveMode; Spot spot; const char* file; bool taken; int count; TColor slot0; const char* why; };
-    const char* const inOrder = "Slots fill in order: drop it on the first empty slot, or on a filled one to replace it.";
+    struct Case {
+        const char* name;
+        bool saveMode;
+        Spot spot;
+        const char* file;
+        bool taken;
+        int count;
+        TColor slot0;
+        const char* why;
+    };
+    const char* const inOrder =
+        "Slots fill in order: drop it on the first empty slot, or on a filled one to replace it.";
     const char* const saveMode = "In Save mode a slot exports its icon; switch to Add mode to drop one on it.";
     const Case cases[] = {
-        {"an icon on New, enabled in Add mode, replaces its icon", false, Spot::New, "icon.bmp", true, 2, clBlue, nullptr},
-        {"an icon on Properties, disabled in Add mode, is refused", false, Spot::Properties, "icon.bmp", false, 2, clWhite, inOrder},
+        {"an icon on New, enabled in Add mode, replaces its icon", false, Spot::New, "icon.bmp", true, 2, clBlue,
+         nullptr},
+        {"an icon on Properties, disabled in Add mode, is refused", false, Spot::Properties, "icon.bmp", false, 2,
+         clWhite, inOrder},
         {"a skin beside the slot buttons loads it", false, Spot::Toolbar, "skin.bmp", true, 3, clWhite, nullptr},
         {"a skin on the group box loads it", false, Spot::GroupBox, "skin.bmp", true, 3, clWhite, nullptr},
         {"an icon on New in Save mode is refused", true, Spot::New, "icon.bmp", false, 2, clWhite, saveMode},
         {"a skin on the window in Save mode loads it", true, Spot::Toolbar, "skin.bmp", true, 3, clWhite, nullptr},
-        {"artwork beside the slot buttons is refused: only a BMP is a skin, a PNG a skin source", false, Spot::Toolbar, "art.svg",
-         false, 2, clWhite, "Artwork goes onto a slot; only a BMP skin or a PNG skin source opens when dropped here."},
-        {"a PNG beside the slot buttons opens as a skin source", false, Spot::Toolbar, "art.png", true, 1, RGB(0, 255, 0), nullptr},
-        {"artwork on New, enabled in Add mode, is imported", false, Spot::New, "art.png", true, 2, RGB(0, 255, 0), nullptr},
-        {"artwork on Properties, disabled in Add mode, is refused", false, Spot::Properties, "art.png", false, 2, clWhite, inOrder},
+        {"artwork beside the slot buttons is refused: only a BMP is a skin, a PNG a skin source", false, Spot::Toolbar,
+         "art.svg", false, 2, clWhite,
+         "Artwork goes onto a slot; only a BMP skin or a PNG skin source opens when dropped here."},
+        {"a PNG beside the slot buttons opens as a skin source", false, Spot::Toolbar, "art.png", true, 1,
+         RGB(0, 255, 0), nullptr},
+        {"artwork on New, enabled in Add mode, is imported", false, Spot::New, "art.png", true, 2, RGB(0, 255, 0),
+         nullptr},
+        {"artwork on Properties, disabled in Add mode, is refused", false, Spot::Properties, "art.png", false, 2,
+         clWhite, inOrder},
         {"artwork on New in Save mode is refused", true, Spot::New, "art.png", false, 2, clWhite, saveMode},
         {"a file of a kind no reader takes is refused", false, Spot::New, "notes.txt", false, 2, clWhite,
          "Only pictures can be dropped: a BMP skin, or an icon or artwork on a slot."},
@@ -132,14 +151,17 @@ TEST_F(Drops, AnUnreadableDroppedSkinGoesToTheErrorBox)
     form.ImageList.AddMasked(Filled(clWhite, 32, 32), clFuchsia);
     EXPECT_TRUE(drop(Spot::Toolbar, "missing.bmp"));
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text, "Cannot open file \"" + (dir / "missing.bmp").string() + "\". " + ShownReason(kNoSuchFile));
+    EXPECT_EQ(dialogs.messages[0].text,
+              "Cannot open file \"" + (dir / "missing.bmp").string() + "\". " + ShownReason(kNoSuchFile));
     EXPECT_EQ(dialogs.messages[0].title, kApplicationTitle);
     EXPECT_EQ(form.ImageList.Count(), 1);
 }
 
 TEST_F(Drops, SeveralPicturesGoThroughTheImportPlan)
 {
-    const auto url = [&](const std::string& name) { return QUrl::fromLocalFile(QString::fromStdString((dir / name).string())); };
+    const auto url = [&](const std::string& name) {
+        return QUrl::fromLocalFile(QString::fromStdString((dir / name).string()));
+    };
     // On a slot a click would import into: from that slot on.
     EXPECT_TRUE(drop(Spot::New, {url("icon.bmp"), url("art.png")}));
     ASSERT_EQ(dialogs.plans.size(), 1u);
@@ -151,13 +173,25 @@ TEST_F(Drops, SeveralPicturesGoThroughTheImportPlan)
     EXPECT_EQ(form.ImageList.Count(), 4);
     EXPECT_EQ(dialogs.plans.size(), 2u);
 
-    struct Case { const char* name; bool saveMode; QList<QUrl> urls; const char* why; };
+    struct Case {
+        const char* name;
+        bool saveMode;
+        QList<QUrl> urls;
+        const char* why;
+    };
     const Case refused[] = {
-        {"on a slot in Save mode", true, {url("icon.bmp"), url("art.png")},
+        {"on a slot in Save mode",
+         true,
+         {url("icon.bmp"), url("art.png")},
          "In Save mode a slot exports its icon; switch to Add mode to drop one on it."},
-        {"a file that is no picture among them", false, {url("icon.bmp"), url("notes.txt")},
+        {"a file that is no picture among them",
+         false,
+         {url("icon.bmp"), url("notes.txt")},
          "Only pictures can be dropped: a BMP skin, or an icon or artwork on a slot."},
-        {"a file from the web", false, {QUrl("https://www.tovrin.com/icon.bmp")}, "Only files on this computer can be dropped here."},
+        {"a file from the web",
+         false,
+         {QUrl("https://www.tovrin.com/icon.bmp")},
+         "Only files on this computer can be dropped here."},
         {"no file", false, {}, "Only files on this computer can be dropped here."},
     };
     for (const Case& c : refused) {

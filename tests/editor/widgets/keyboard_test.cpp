@@ -47,7 +47,7 @@ TEST_F(Keys, TheToolbarIsOneTabStopWalkedByArrows)
         order.push_back(focused());
     }
     // The two mode buttons are one stop, as a group of exclusive buttons is.
-    const std::vector<QWidget*> expected = {form.sbAdd, form.bnClear, form.bnLoad, form.bnSave,
+    const std::vector<QWidget*> expected = {form.sbAdd,  form.bnClear,    form.bnLoad,  form.bnSave,
                                             form.bnExit, form.lbHomePage, form.tbDelete};
     EXPECT_EQ(order, expected);
 }
@@ -73,7 +73,8 @@ TEST_F(Keys, ShiftF10AndTheMenuKeyOpenTheFocusedSlotsMenu)
 {
     load(StripOf(3, 1));
     const auto loaded = contents();
-    for (const auto& [key, modifiers] : {std::pair{Qt::Key_F10, Qt::ShiftModifier}, std::pair{Qt::Key_Menu, Qt::NoModifier}}) {
+    for (const auto& [key, modifiers] :
+         {std::pair {Qt::Key_F10, Qt::ShiftModifier}, std::pair {Qt::Key_Menu, Qt::NoModifier}}) {
         SCOPED_TRACE(key == Qt::Key_Menu ? "Menu" : "Shift+F10");
         form.tbOpen->setFocus(Qt::TabFocusReason);
         QTest::keyClick(form.tbOpen, key, modifiers);
@@ -109,8 +110,8 @@ TEST(Accessibility, EveryControlHasANameAndSlotsSayWhetherTheyAreFilled)
     EXPECT_EQ(name(form.tbProperties), "Slot 3: Properties");
     EXPECT_EQ(description(form.tbProperties), "empty");
     EXPECT_EQ(description(form.tbOpen), "filled");
-    for (QWidget* widget : std::initializer_list<QWidget*>{form.sbAdd, form.sbSave, form.bnClear, form.bnLoad, form.bnSave,
-                                                            form.bnExit, form.lbHomePage}) {
+    for (QWidget* widget : std::initializer_list<QWidget*> {form.sbAdd, form.sbSave, form.bnClear, form.bnLoad,
+                                                            form.bnSave, form.bnExit, form.lbHomePage}) {
         EXPECT_FALSE(name(widget).isEmpty()) << widget->objectName().toStdString();
         EXPECT_FALSE(description(widget).isEmpty()) << widget->objectName().toStdString();
     }

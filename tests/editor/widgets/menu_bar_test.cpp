@@ -17,17 +17,18 @@ TEST(Menus, ItemsAreEnabledExactlyWhenTheirButtonsAre)
         int icons;
         bool saveMode;
     };
-    for (const Case c : {Case{0, false}, Case{0, true}, Case{3, false}, Case{3, true}}) {
+    for (const Case c : {Case {0, false}, Case {0, true}, Case {3, false}, Case {3, true}}) {
         form.ImageList.Clear();
         if (c.icons)
             form.ImageList.AddMasked(StripOf(c.icons, 1), clFuchsia);
         (c.saveMode ? form.sbSave : form.sbAdd)->click();
-        const std::pair<QAction*, QAbstractButton*> pairs[] = {
-            {form.MenuBar->Load, form.bnLoad}, {form.MenuBar->Save, form.bnSave},
-            {form.MenuBar->Clear, form.bnClear}, {form.MenuBar->Close, form.bnExit}};
+        const std::pair<QAction*, QAbstractButton*> pairs[] = {{form.MenuBar->Load, form.bnLoad},
+                                                               {form.MenuBar->Save, form.bnSave},
+                                                               {form.MenuBar->Clear, form.bnClear},
+                                                               {form.MenuBar->Close, form.bnExit}};
         for (const auto& [action, button] : pairs)
-            EXPECT_EQ(action->isEnabled(), button->isEnabled())
-                << action->text().toStdString() << " with " << c.icons << (c.saveMode ? " in Save mode" : " in Add mode");
+            EXPECT_EQ(action->isEnabled(), button->isEnabled()) << action->text().toStdString() << " with " << c.icons
+                                                                << (c.saveMode ? " in Save mode" : " in Add mode");
         EXPECT_EQ(form.MenuBar->Save->isEnabled(), c.icons > 0);
     }
     EXPECT_EQ(form.MenuBar->Load->shortcut(), QKeySequence(QKeySequence::Open));
@@ -50,7 +51,7 @@ TEST(Menus, ItemsRunTheirButtonsHandlers)
     EXPECT_EQ(form.ImageList.Count(), 0);
     form.MenuBar->Clear->trigger();  // disabled now: nothing happens
     form.MenuBar->HomePage->trigger();
-    EXPECT_EQ(dialogs.urls, (std::vector<std::string>{kHomePage}));
+    EXPECT_EQ(dialogs.urls, (std::vector<std::string> {kHomePage}));
     form.MenuBar->About->trigger();
     ASSERT_EQ(dialogs.informed.size(), 1u);
     EXPECT_NE(dialogs.informed[0].text.find("2.0.0.0"), std::string::npos);
@@ -133,8 +134,9 @@ TEST(Menus, TheMenuBarCoversNoControl)
     const QRect menu = place(form.MenuBar);
     EXPECT_GT(menu.height(), 0);
     EXPECT_EQ(menu.top(), 0);
-    for (const QWidget* control : {static_cast<const QWidget*>(form.ToolBar), static_cast<const QWidget*>(form.GroupBox),
-                                   static_cast<const QWidget*>(form.lbHomePage)})
+    for (const QWidget* control :
+         {static_cast<const QWidget*>(form.ToolBar), static_cast<const QWidget*>(form.GroupBox),
+          static_cast<const QWidget*>(form.lbHomePage)})
         EXPECT_FALSE(place(control).intersects(menu)) << control->objectName().toStdString();
     EXPECT_TRUE(form.rect().contains(place(form.lbHomePage)));
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-class SlotView : public FormTest {};
+class SlotView : public FormTest { };
 
 // The contrast ratio of two colours as WCAG defines it, from 1 (none) to 21.
 double Contrast(const QColor& a, const QColor& b)

@@ -48,7 +48,7 @@ protected:
     }
 
     ScriptedDialogs dialogs;
-    TMainForm form{dialogs};
+    TMainForm form {dialogs};
     TInspector* inspector = nullptr;
 };
 
@@ -108,8 +108,8 @@ TEST_F(Inspector, TheBackgroundAppliesToTheInspectorAndTheToolbar)
     };
     dialogs.colors.push_back(RGB(10, 100, 200));
     const Case cases[] = {
-        {"dark", [&] { form.MenuBar->DarkBackground->trigger(); }, QColor(32, 32, 32), QColor(32, 32, 32), form.MenuBar->DarkBackground,
-         TPreviewBackground::Dark()},
+        {"dark", [&] { form.MenuBar->DarkBackground->trigger(); }, QColor(32, 32, 32), QColor(32, 32, 32),
+         form.MenuBar->DarkBackground, TPreviewBackground::Dark()},
         {"checker", [&] { form.MenuBar->CheckerBackground->trigger(); }, QColor(255, 255, 255), QColor(204, 204, 204),
          form.MenuBar->CheckerBackground, TPreviewBackground::Checker()},
         {"a colour", [&] { form.MenuBar->ColourBackground->trigger(); }, QColor(10, 100, 200), QColor(10, 100, 200),
@@ -129,7 +129,7 @@ TEST_F(Inspector, TheBackgroundAppliesToTheInspectorAndTheToolbar)
                   QColor(GetRValue(expected), GetGValue(expected), GetBValue(expected)));
         EXPECT_TRUE(c.checked->isChecked());
     }
-    EXPECT_EQ(dialogs.colorTitles, (std::vector<std::string>{"Preview Background"}));
+    EXPECT_EQ(dialogs.colorTitles, (std::vector<std::string> {"Preview Background"}));
     // Dark text would vanish on dark: the captions turn light.
     form.MenuBar->DarkBackground->trigger();
     EXPECT_GT(form.ToolBar->palette().color(QPalette::ButtonText).lightness(), 200);

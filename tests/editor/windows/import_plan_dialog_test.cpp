@@ -27,7 +27,7 @@ TEST(ImportPlanDialog, ShowsEachFilesSlotAndFitAndSwapsSlots)
 {
     const TImportPlan plan = PlanImport({"/art/open-22.png", "/art/bookmark-64.png", "/art/plain.png"},
                                         {Solid(22, 22), Solid(64, 64), Solid(32, 32)}, 0, 0);
-    TImportPlanDialog dialog(plan, TArtworkSettings{});
+    TImportPlanDialog dialog(plan, TArtworkSettings {});
     ASSERT_EQ(dialog.Table->rowCount(), 3);
     EXPECT_EQ(dialog.Table->item(0, 1)->text(), "open-22.png");
     EXPECT_EQ(Combo(dialog, 0, 2)->currentText(), "1: Open");

@@ -26,7 +26,13 @@ std::vector<TRgba> ArtworkPixels(const std::vector<std::uint8_t>& file)
 // A version 5 header with alpha bit fields, as drawing programs write alpha BMPs.
 std::vector<std::uint8_t> V5WithAlpha(std::vector<std::uint32_t> argb)
 {
-    auto file = BmpBuilder{}.size(2, 1).bitsPerPixel(32).headerSize(124).bitFields(0xFF0000, 0xFF00, 0xFF).pixels(std::move(argb)).build();
+    auto file = BmpBuilder {}
+                    .size(2, 1)
+                    .bitsPerPixel(32)
+                    .headerSize(124)
+                    .bitFields(0xFF0000, 0xFF00, 0xFF)
+                    .pixels(std::move(argb))
+                    .build();
     Patch32(file, 14 + 52, 0, 0xFF000000);  // the alpha mask
     return file;
 }
@@ -38,21 +44,33 @@ TEST(Artwork, BmpAlphaOnlyWhereTheFileMeansIt)
         std::vector<std::uint8_t> file;
         std::vector<TRgba> expected;
     };
-    auto v5Rgb555 = BmpBuilder{}.size(2, 1).bitsPerPixel(16).headerSize(124).bitFields(0x7C00, 0x03E0, 0x001F)
-                        .pixels({0x8000 | 0x7C00, 0x001F}).build();
+    auto v5Rgb555 = BmpBuilder {}
+                        .size(2, 1)
+                        .bitsPerPixel(16)
+                        .headerSize(124)
+                        .bitFields(0x7C00, 0x03E0, 0x001F)
+                        .pixels({0x8000 | 0x7C00, 0x001F})
+                        .build();
     Patch32(v5Rgb555, 14 + 52, 0, 0x8000);
     const Case cases[] = {
         {"version 5 with an alpha mask", V5WithAlpha({0x80FF0000, 0x000000FF}), {{255, 0, 0, 128}, {0, 0, 255, 0}}},
         {"1-5-5-5 with an alpha mask", v5Rgb555, {{255, 0, 0, 255}, {0, 0, 255, 0}}},
-        {"plain 32-bit with alpha bytes", BmpBuilder{}.size(2, 1).bitsPerPixel(32).pixels({0x4000FF00, 0x00FFFFFF}).build(),
+        {"plain 32-bit with alpha bytes",
+         BmpBuilder {}.size(2, 1).bitsPerPixel(32).pixels({0x4000FF00, 0x00FFFFFF}).build(),
          {{0, 255, 0, 64}, {255, 255, 255, 0}}},
         {"plain 32-bit with every alpha byte 0 is opaque",
-         BmpBuilder{}.size(2, 1).bitsPerPixel(32).pixels({0x0000FF00, 0x00FFFFFF}).build(),
+         BmpBuilder {}.size(2, 1).bitsPerPixel(32).pixels({0x0000FF00, 0x00FFFFFF}).build(),
          {{0, 255, 0, 255}, {255, 255, 255, 255}}},
         {"32-bit bit fields without an alpha mask are opaque",
-         BmpBuilder{}.size(2, 1).bitsPerPixel(32).bitFields(0xFF0000, 0xFF00, 0xFF).pixels({0x7F0000FF, 0xFF00FF00}).build(),
+         BmpBuilder {}
+             .size(2, 1)
+             .bitsPerPixel(32)
+             .bitFields(0xFF0000, 0xFF00, 0xFF)
+             .pixels({0x7F0000FF, 0xFF00FF00})
+             .build(),
          {{0, 0, 255, 255}, {0, 255, 0, 255}}},
-        {"24-bit is opaque", BmpBuilder{}.size(2, 1).pixels({RGB(1, 2, 3), clFuchsia}).build(),
+        {"24-bit is opaque",
+         BmpBuilder {}.size(2, 1).pixels({RGB(1, 2, 3), clFuchsia}).build(),
          {{1, 2, 3, 255}, {255, 0, 255, 255}}},
     };
     for (const Case& c : cases)
@@ -71,11 +89,11 @@ TEST(Artwork, FilesAreToldApartByTheirSignatures)
 {
     TempDir dir;
     WriteBytes(dir / "icon.bmp", RgbaPng(1, 1, {1, 2, 3, 4}));  // a PNG whatever its name
-    WriteBytes(dir / "icon.png", BmpBuilder{}.size(1, 1).pixels({RGB(5, 6, 7)}).build());
+    WriteBytes(dir / "icon.png", BmpBuilder {}.size(1, 1).pixels({RGB(5, 6, 7)}).build());
     const std::string text = "not art, only a line of text";
     WriteBytes(dir / "text.png", std::vector<std::uint8_t>(text.begin(), text.end()));
-    EXPECT_EQ(ReadArtwork(dir / "icon.bmp").Pixel(0, 0), (TRgba{1, 2, 3, 4}));
-    EXPECT_EQ(ReadArtwork(dir / "icon.png").Pixel(0, 0), (TRgba{5, 6, 7, 255}));
+    EXPECT_EQ(ReadArtwork(dir / "icon.bmp").Pixel(0, 0), (TRgba {1, 2, 3, 4}));
+    EXPECT_EQ(ReadArtwork(dir / "icon.png").Pixel(0, 0), (TRgba {5, 6, 7, 255}));
     EXPECT_THROW(ReadArtwork(dir / "text.png"), EInvalidGraphic);
     EXPECT_THROW(ReadArtwork(dir / "missing.png"), EFOpenError);
 }

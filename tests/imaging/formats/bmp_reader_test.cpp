@@ -45,10 +45,15 @@ TEST(BmpReader, ReadsEveryVariant)
 
 TEST(BmpReader, ScalesChannelsToFullRange)
 {
-    struct Case { std::uint32_t value; int bits; int expected; };
+    struct Case {
+        std::uint32_t value;
+        int bits;
+        int expected;
+    };
     const Case cases[] = {
-        {0, 1, 0}, {1, 1, 255}, {31, 5, 255}, {16, 5, 132}, {15, 5, 123}, {63, 6, 255}, {32, 6, 130},
-        {255, 8, 255}, {128, 8, 128}, {1023, 10, 255}, {512, 10, 128}, {0xFFFFFFFF, 32, 255}, {0, 32, 0},
+        {0, 1, 0},      {1, 1, 255},           {31, 5, 255},  {16, 5, 132},  {15, 5, 123},
+        {63, 6, 255},   {32, 6, 130},          {255, 8, 255}, {128, 8, 128}, {1023, 10, 255},
+        {512, 10, 128}, {0xFFFFFFFF, 32, 255}, {0, 32, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ScaleChannel(c.value, c.bits), c.expected) << c.value << " of " << c.bits << " bits";
@@ -56,7 +61,7 @@ TEST(BmpReader, ScalesChannelsToFullRange)
 
 std::vector<std::uint8_t> Good24()
 {
-    return BmpBuilder{}.size(2, 2).pixels({kRed, kLime, clBlue, clWhite}).build();
+    return BmpBuilder {}.size(2, 2).pixels({kRed, kLime, clBlue, clWhite}).build();
 }
 
 struct BadCase {
@@ -86,13 +91,19 @@ std::vector<BadCase> BadFiles()
     // The cap is this program's own, so the message says what it is.
     const char* tooLarge = "Bitmap image is not valid: it has more than 16,777,216 pixels, the most this program reads";
     const std::string text = "This is a note, not a picture.\nIt only has the extension .bmp.\n";
-    auto rle = BmpBuilder{}.size(4, 2).bitsPerPixel(8).palette(kPalette).rle8({0, 1}).build();
+    auto rle = BmpBuilder {}.size(4, 2).bitsPerPixel(8).palette(kPalette).rle8({0, 1}).build();
     Patch32(rle, 22, 2, std::uint32_t(-2));
-    auto rleDepth = BmpBuilder{}.size(4, 2).rle8({0, 1}).build();
-    auto palette8 = BmpBuilder{}.size(2, 2).bitsPerPixel(8).palette(std::vector<TColor>(256, kRed)).build();
+    auto rleDepth = BmpBuilder {}.size(4, 2).rle8({0, 1}).build();
+    auto palette8 = BmpBuilder {}.size(2, 2).bitsPerPixel(8).palette(std::vector<TColor>(256, kRed)).build();
     return {
         {"a text file", std::vector<std::uint8_t>(text.begin(), text.end()), invalid},
-        {"signature BN (offset 1: was 'M')", [] { auto f = Good24(); f[1] = 'N'; return f; }(), invalid},
+        {"signature BN (offset 1: was 'M')",
+         [] {
+             auto f = Good24();
+             f[1] = 'N';
+             return f;
+         }(),
+         invalid},
         {"planes is 2 (offset 26: was 1)", patched16(26, 1, 2), invalid},
         {"bits per pixel 0 (offset 28: was 24)", patched16(28, 24, 0), invalid},
         {"bits per pixel 3", patched16(28, 24, 3), invalid},
@@ -103,8 +114,20 @@ std::vector<BadCase> BadFiles()
         {"width -2", patched32(18, 2, std::uint32_t(-2)), invalid},
         {"height 0 (offset 22: was 2)", patched32(22, 2, 0), invalid},
         {"height is the most negative number", patched32(22, 2, 0x80000000u), invalid},
-        {"more pixels than the limit", [&] { auto f = patched32(18, 2, 4097); Patch32(f, 22, 2, 4096); return f; }(), tooLarge},
-        {"huge width and height", [&] { auto f = patched32(18, 2, 0x7FFFFFFF); Patch32(f, 22, 2, 0x7FFFFFFF); return f; }(), tooLarge},
+        {"more pixels than the limit",
+         [&] {
+             auto f = patched32(18, 2, 4097);
+             Patch32(f, 22, 2, 4096);
+             return f;
+         }(),
+         tooLarge},
+        {"huge width and height",
+         [&] {
+             auto f = patched32(18, 2, 0x7FFFFFFF);
+             Patch32(f, 22, 2, 0x7FFFFFFF);
+             return f;
+         }(),
+         tooLarge},
         {"compression 4, a JPEG (offset 30: was 0)", patched32(30, 0, 4), invalid},
         {"run-length 8 at 24 bits per pixel", rleDepth, invalid},
         {"run-length claiming top-down rows", rle, invalid},
@@ -119,10 +142,29 @@ std::vector<BadCase> BadFiles()
         {"header size larger than the file", patched32(14, 40, 0x10000), short_},
         // The offset of 0 does not end the table, so the count runs past the end of the file.
         {"colour count larger than the file",
-         [&] { auto f = palette8; Patch32(f, 46, 256, 0xFFFFFFFF); Patch32(f, 10, 54 + 1024, 0); return f; }(), short_},
+         [&] {
+             auto f = palette8;
+             Patch32(f, 46, 256, 0xFFFFFFFF);
+             Patch32(f, 10, 54 + 1024, 0);
+             return f;
+         }(),
+         short_},
         // Headers are checked before the masks after them are read, which this 54-byte file lacks.
-        {"bit fields, planes 2, no masks", [&] { auto f = patched16(26, 1, 2); Patch32(f, 30, 0, 3); f.resize(54); return f; }(), invalid},
-        {"bit fields at 24 bits, no masks", [&] { auto f = patched32(30, 0, 3); f.resize(54); return f; }(), invalid},
+        {"bit fields, planes 2, no masks",
+         [&] {
+             auto f = patched16(26, 1, 2);
+             Patch32(f, 30, 0, 3);
+             f.resize(54);
+             return f;
+         }(),
+         invalid},
+        {"bit fields at 24 bits, no masks",
+         [&] {
+             auto f = patched32(30, 0, 3);
+             f.resize(54);
+             return f;
+         }(),
+         invalid},
     };
 }
 
@@ -147,12 +189,15 @@ TEST(BmpReader, RejectsBadFilesWithTheirMessage)
 TEST(BmpReader, PixelOffsetIsHonouredOnlyInsideTheFileAndAfterTheTable)
 {
     const std::vector<std::uint32_t> colours = {kRed, kLime, clBlue, clWhite};
-    const TBitmap reference = Load(BmpBuilder{}.size(2, 2).pixels(colours).build());
-    struct Case { const char* name; std::uint32_t offset; };
-    for (const Case& c : {Case{"past the end", 0xFFFF}, Case{"at the end", 54 + 16}, Case{"zero", 0},
-                          Case{"inside the header", 20}}) {
+    const TBitmap reference = Load(BmpBuilder {}.size(2, 2).pixels(colours).build());
+    struct Case {
+        const char* name;
+        std::uint32_t offset;
+    };
+    for (const Case& c : {Case {"past the end", 0xFFFF}, Case {"at the end", 54 + 16}, Case {"zero", 0},
+                          Case {"inside the header", 20}}) {
         SCOPED_TRACE(c.name);
-        auto file = BmpBuilder{}.size(2, 2).pixels(colours).build();
+        auto file = BmpBuilder {}.size(2, 2).pixels(colours).build();
         Patch32(file, 10, 54, c.offset);
         EXPECT_TRUE(Load(file) == reference);
     }
@@ -161,12 +206,13 @@ TEST(BmpReader, PixelOffsetIsHonouredOnlyInsideTheFileAndAfterTheTable)
 TEST(BmpReader, ACompressedFilesImageSizeBoundsItsPixelData)
 {
     // (2,1) (2,2) (0,1): two reds, two limes, the end; an image size of 2 keeps only the first run.
-    auto file = BmpBuilder{}.size(4, 1).bitsPerPixel(8).palette({clBlack, kRed, kLime}).rle8({2, 1, 2, 2, 0, 1}).build();
-    EXPECT_EQ(Pixels(Load(file)), (std::vector<TColor>{kRed, kRed, kLime, kLime}));
+    auto file =
+        BmpBuilder {}.size(4, 1).bitsPerPixel(8).palette({clBlack, kRed, kLime}).rle8({2, 1, 2, 2, 0, 1}).build();
+    EXPECT_EQ(Pixels(Load(file)), (std::vector<TColor> {kRed, kRed, kLime, kLime}));
     Patch32(file, 34, 6, 2);
-    EXPECT_EQ(Pixels(Load(file)), (std::vector<TColor>{kRed, kRed, clBlack, clBlack}));
+    EXPECT_EQ(Pixels(Load(file)), (std::vector<TColor> {kRed, kRed, clBlack, clBlack}));
     Patch32(file, 34, 2, 0xFFFFFFF0);  // never more than the file holds
-    EXPECT_EQ(Pixels(Load(file)), (std::vector<TColor>{kRed, kRed, kLime, kLime}));
+    EXPECT_EQ(Pixels(Load(file)), (std::vector<TColor> {kRed, kRed, kLime, kLime}));
 }
 
 TEST(BmpReader, APixelOffsetInsideTheColourTableEndsTheTable)
@@ -177,11 +223,11 @@ TEST(BmpReader, APixelOffsetInsideTheColourTableEndsTheTable)
     for (const std::uint32_t header : {12u, 40u}) {
         SCOPED_TRACE(header);
         const std::size_t entry = header == 12 ? 3 : 4;
-        auto file = BmpBuilder{}.size(2, 1).bitsPerPixel(8).headerSize(header).palette(table).pixels({3, 251}).build();
+        auto file = BmpBuilder {}.size(2, 1).bitsPerPixel(8).headerSize(header).palette(table).pixels({3, 251}).build();
         if (header == 40)
             Patch32(file, 46, 252, 0);  // a count of 0 declares the full 256
         EXPECT_EQ(file.size(), 14 + header + 252 * entry + 4);
-        EXPECT_EQ(Pixels(Load(file)), (std::vector<TColor>{kRed, kLime}));
+        EXPECT_EQ(Pixels(Load(file)), (std::vector<TColor> {kRed, kLime}));
     }
 }
 
@@ -190,7 +236,7 @@ TEST(BmpReader, CutInsidePixelsLoadsWithMissingPixelsBlack)
     auto file = Good24();  // rows of 8 bytes, bottom row first
     file.resize(file.size() - 5);  // the top row keeps its first pixel only
     const TBitmap bitmap = Load(file);
-    EXPECT_EQ(Pixels(bitmap), (std::vector<TColor>{kRed, clBlack, clBlue, clWhite}));
+    EXPECT_EQ(Pixels(bitmap), (std::vector<TColor> {kRed, clBlack, clBlue, clWhite}));
 
     file.resize(14 + 40);  // no pixel data at all
     EXPECT_EQ(Pixels(Load(file)), std::vector<TColor>(4, clBlack));
@@ -212,16 +258,18 @@ TEST(BmpReader, IconVariantsLoadAsTheSamePicture)
     std::vector<std::uint32_t> colours;
     for (std::uint32_t index : indices)
         colours.push_back(kPalette[index]);
-    const TBitmap reference = Load(BmpBuilder{}.size(32, 32).pixels(colours).build());
+    const TBitmap reference = Load(BmpBuilder {}.size(32, 32).pixels(colours).build());
     ASSERT_EQ(reference.Width(), 32);
     ASSERT_EQ(reference.Height(), 32);
     EXPECT_EQ(reference.Pixel(0, 0), kPalette[0]);
     EXPECT_EQ(reference.Pixel(31, 31), kPalette[indices.back()]);
 
     const std::pair<const char*, std::vector<std::uint8_t>> variants[] = {
-        {"8 bits with a colour table", BmpBuilder{}.size(32, 32).bitsPerPixel(8).palette(kPalette).pixels(indices).build()},
-        {"top-down", BmpBuilder{}.size(32, 32).topDown().pixels(colours).build()},
-        {"run-length 8", BmpBuilder{}.size(32, 32).bitsPerPixel(8).palette(kPalette).rle8(EncodeRle8(indices, 32, 32)).build()},
+        {"8 bits with a colour table",
+         BmpBuilder {}.size(32, 32).bitsPerPixel(8).palette(kPalette).pixels(indices).build()},
+        {"top-down", BmpBuilder {}.size(32, 32).topDown().pixels(colours).build()},
+        {"run-length 8",
+         BmpBuilder {}.size(32, 32).bitsPerPixel(8).palette(kPalette).rle8(EncodeRle8(indices, 32, 32)).build()},
     };
     for (const auto& [name, file] : variants) {
         SCOPED_TRACE(name);
@@ -252,14 +300,14 @@ TEST(BmpReader, FileErrorsNameTheFileAndTheReason)
 TEST(BmpReader, AFileWithoutASizeIsReadAsAStream)
 {
     TempDir dir;
-    const auto file = BmpBuilder{}.size(2, 1).pixels({kRed, kLime}).build();
+    const auto file = BmpBuilder {}.size(2, 1).pixels({kRed, kLime}).build();
     const auto pipe = dir / "pipe";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     std::thread writer([&] { WriteBytes(pipe, file); });
     TBitmap bitmap;
     bitmap.LoadFromFile(pipe);
     writer.join();
-    EXPECT_EQ(Pixels(bitmap), (std::vector<TColor>{kRed, kLime}));
+    EXPECT_EQ(Pixels(bitmap), (std::vector<TColor> {kRed, kLime}));
 
     try {
         bitmap.LoadFromFile("/dev/null");
@@ -314,8 +362,10 @@ TEST(BmpReader, LargeBitFieldPicturesTakeTheSameColours)
     std::vector<std::uint32_t> values;
     for (int at = 0; at < 300 * 300; ++at)
         values.push_back(std::uint32_t(at * 7919) & 0xFFFF);
-    for (const auto& [red, green, blue] : {std::array<std::uint32_t, 3>{0xF800, 0x07E0, 0x001F}, {0x7C00, 0x03E0, 0x001F}}) {
-        const TBitmap large = Load(BmpBuilder{}.size(300, 300).bitsPerPixel(16).bitFields(red, green, blue).pixels(values).build());
+    for (const auto& [red, green, blue] :
+         {std::array<std::uint32_t, 3> {0xF800, 0x07E0, 0x001F}, {0x7C00, 0x03E0, 0x001F}}) {
+        const TBitmap large =
+            Load(BmpBuilder {}.size(300, 300).bitsPerPixel(16).bitFields(red, green, blue).pixels(values).build());
         const auto channel = [&](std::uint32_t v, std::uint32_t mask) {
             return ScaleChannel((v & mask) >> std::countr_zero(mask), std::popcount(mask));
         };
@@ -330,7 +380,7 @@ TEST(BmpReader, LargeBitFieldPicturesTakeTheSameColours)
 TEST(BmpReader, FileAndMemoryGiveTheSamePicture)
 {
     TempDir dir;
-    const auto file = BmpBuilder{}.size(3, 2).bitsPerPixel(4).palette(kPalette).pixels({1, 2, 3, 4, 5, 6}).build();
+    const auto file = BmpBuilder {}.size(3, 2).bitsPerPixel(4).palette(kPalette).pixels({1, 2, 3, 4, 5, 6}).build();
     WriteBytes(dir / "icon.bmp", file);
     TBitmap fromFile;
     fromFile.LoadFromFile(dir / "icon.bmp");
@@ -391,23 +441,31 @@ TEST(BmpReader, RunLengthDecodingMatchesItsRulesOnRandomStreams)
     for (int index = 0; index < 16; ++index)
         palette.push_back(RGB(std::uint8_t(index * 16), std::uint8_t(255 - index * 16), std::uint8_t(index * 7 + 1)));
     std::uint32_t state = 12345;
-    auto next = [&](std::uint32_t below) { state = state * 1664525u + 1013904223u; return (state >> 8) % below; };
+    auto next = [&](std::uint32_t below) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % below;
+    };
     for (int trial = 0; trial < 400; ++trial) {
         const bool fourBit = trial % 2 == 1;
         const int width = 1 + int(next(40)), height = 1 + int(next(12));
         std::vector<std::uint8_t> codes;
         for (int code = int(next(60)); code > 0; --code) {
             switch (next(6)) {
-            case 0: codes.insert(codes.end(), {0, 0}); break;                                         // end of line
-            case 1: codes.insert(codes.end(), {0, 2, std::uint8_t(next(8)), std::uint8_t(next(3))}); break;  // move
-            case 2: {                                                                                     // literal
+            case 0:
+                codes.insert(codes.end(), {0, 0});
+                break;  // end of line
+            case 1:
+                codes.insert(codes.end(), {0, 2, std::uint8_t(next(8)), std::uint8_t(next(3))});
+                break;  // move
+            case 2: {  // literal
                 const std::uint8_t count = std::uint8_t(3 + next(20));
                 codes.insert(codes.end(), {0, count});
                 for (std::size_t held = 0; held < ((fourBit ? (count + 1u) / 2 : count) + 1u) / 2 * 2; ++held)
                     codes.push_back(std::uint8_t(next(fourBit ? 256 : 16)));
                 break;
             }
-            default: codes.insert(codes.end(), {std::uint8_t(1 + next(30)), std::uint8_t(next(fourBit ? 256 : 16))});
+            default:
+                codes.insert(codes.end(), {std::uint8_t(1 + next(30)), std::uint8_t(next(fourBit ? 256 : 16))});
             }
         }
         if (next(3) == 0)
@@ -415,7 +473,7 @@ TEST(BmpReader, RunLengthDecodingMatchesItsRulesOnRandomStreams)
         if (next(4) == 0 && !codes.empty())
             codes.resize(next(std::uint32_t(codes.size())));  // cut short
         SCOPED_TRACE(testing::Message() << "trial " << trial << ", " << width << " x " << height);
-        BmpBuilder builder = BmpBuilder{}.size(width, height).bitsPerPixel(fourBit ? 4 : 8).palette(palette);
+        BmpBuilder builder = BmpBuilder {}.size(width, height).bitsPerPixel(fourBit ? 4 : 8).palette(palette);
         const auto file = fourBit ? builder.rle4(codes).build() : builder.rle8(codes).build();
         const std::vector<TColor> expected = RunLengthModel(width, height, palette, fourBit, codes);
         ASSERT_EQ(Pixels(Load(file)), expected);

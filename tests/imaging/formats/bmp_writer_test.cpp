@@ -35,12 +35,12 @@ TEST(BmpWriter, WritesA24BitBottomUpFile)
     bitmap.SetPixel(0, 1, RGB(7, 8, 9));
     bitmap.SetPixel(1, 1, clFuchsia);
     const std::vector<std::uint8_t> expected = {
-        'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,   // file header: size 70, pixels at 54
-        40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0, // information header: 2 × 2, 1 plane, 24 bits
-        0, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // no compression, 16 bytes of pixels
-        0, 0, 0, 0, 0, 0, 0, 0,                           // no colour table
-        9, 8, 7, 255, 0, 255, 0, 0,                       // bottom row, blue first, padded to 8
-        3, 2, 1, 6, 5, 4, 0, 0,                           // top row
+        'B', 'M', 70, 0,   0,  0,   0, 0, 0, 0, 54, 0, 0, 0,  // file header: size 70, pixels at 54
+        40,  0,   0,  0,   2,  0,   0, 0, 2, 0, 0,  0, 1, 0, 24, 0,  // information header: 2 × 2, 1 plane, 24 bits
+        0,   0,   0,  0,   16, 0,   0, 0, 0, 0, 0,  0, 0, 0, 0,  0,  // no compression, 16 bytes of pixels
+        0,   0,   0,  0,   0,  0,   0, 0,  // no colour table
+        9,   8,   7,  255, 0,  255, 0, 0,  // bottom row, blue first, padded to 8
+        3,   2,   1,  6,   5,  4,   0, 0,  // top row
     };
     EXPECT_EQ(PlainBytes(EncodeBmp(bitmap)), expected);
 }
@@ -73,18 +73,20 @@ TEST(BmpWriter, TheFast24BitRowsGiveThePortableBytes)
         Encode24Row(colours.data(), count, fast.data());
         Encode24RowPortable(colours.data(), count, portable.data());
         EXPECT_EQ(fast, portable) << count << " pixels";
-        EXPECT_TRUE(std::all_of(fast.begin() + std::ptrdiff_t(used), fast.end(), [](std::uint8_t b) { return b == 0xA5; }))
+        EXPECT_TRUE(
+            std::all_of(fast.begin() + std::ptrdiff_t(used), fast.end(), [](std::uint8_t b) { return b == 0xA5; }))
             << count << " pixels: written past the row";
     }
     const TColor one = RGB(1, 2, 3);
     std::uint8_t bytes[3] = {};
     Encode24Row(&one, 1, bytes);
-    EXPECT_EQ((std::vector<std::uint8_t>(bytes, bytes + 3)), (std::vector<std::uint8_t>{3, 2, 1})) << "blue, green, red";
+    EXPECT_EQ((std::vector<std::uint8_t>(bytes, bytes + 3)), (std::vector<std::uint8_t> {3, 2, 1}))
+        << "blue, green, red";
 }
 
 TEST(BmpWriter, EveryPixelSurvivesARoundTrip)
 {
-    for (const auto& [width, height] : {std::pair{1, 2}, {3, 5}, {32, 32}, {577, 33}}) {
+    for (const auto& [width, height] : {std::pair {1, 2}, {3, 5}, {32, 32}, {577, 33}}) {
         SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
         const TBitmap original = Sample(width, height);
         TBitmap copy;
@@ -125,14 +127,14 @@ TEST(BmpWriter, SaveOverAFolderFailsAndKeepsIt)
     std::filesystem::create_directory(name);
     WriteBytes(name / "inside", {1, 2, 3});
     EXPECT_THROW(Sample(2, 2).SaveToFile(name), EFCreateError);
-    EXPECT_EQ(ReadBytes(name / "inside"), (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_EQ(ReadBytes(name / "inside"), (std::vector<std::uint8_t> {1, 2, 3}));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "a temporary file was left";
 }
 
 TEST(BmpWriter, APictureWithoutPixelsIsNoFile)
 {
     TempDir dir;
-    for (const auto& [width, height] : {std::pair{0, 0}, std::pair{0, 32}, std::pair{32, 0}}) {
+    for (const auto& [width, height] : {std::pair {0, 0}, std::pair {0, 32}, std::pair {32, 0}}) {
         TBitmap empty;
         empty.SetSize(width, height);
         EXPECT_THROW(empty.SaveToMemory(), EInvalidImageSize) << width << " x " << height;
@@ -185,7 +187,7 @@ TEST(BmpRowBlocks, A32BitFileAcrossBlockBoundariesReadsExactly)
                                 GetBValue(colour));
             }
         TempDir dir;
-        WriteBytes(dir / "rows32.bmp", BmpBuilder{}.size(2048, height).bitsPerPixel(32).pixels(words).build());
+        WriteBytes(dir / "rows32.bmp", BmpBuilder {}.size(2048, height).bitsPerPixel(32).pixels(words).build());
         TBitmap read;
         read.LoadFromFile(dir / "rows32.bmp");
         EXPECT_TRUE(read == expected);

@@ -31,32 +31,70 @@ std::vector<PngCase> PngCases()
     const std::vector<TRgba> rgbaPixels = {{255, 0, 0, 255}, {0, 255, 0, 128}, {0, 0, 255, 0}, {255, 0, 255, 255}};
     return {
         {"RGBA 8", RgbaPng(2, 2, rgba), 2, 2, rgbaPixels},
-        {"RGBA 8 interlaced", PngBuilder{}.size(2, 2).interlaced().samples(rgba).build(), 2, 2, rgbaPixels},
-        {"RGB 8 is opaque", PngBuilder{}.size(2, 1).type(SPNG_COLOR_TYPE_TRUECOLOR, 8).samples({1, 2, 3, 4, 5, 6}).build(),
-         2, 1, {{1, 2, 3, 255}, {4, 5, 6, 255}}},
-        {"grey with alpha", PngBuilder{}.size(2, 1).type(SPNG_COLOR_TYPE_GRAYSCALE_ALPHA, 8).samples({50, 0, 200, 99}).build(),
-         2, 1, {{50, 50, 50, 0}, {200, 200, 200, 99}}},
+        {"RGBA 8 interlaced", PngBuilder {}.size(2, 2).interlaced().samples(rgba).build(), 2, 2, rgbaPixels},
+        {"RGB 8 is opaque",
+         PngBuilder {}.size(2, 1).type(SPNG_COLOR_TYPE_TRUECOLOR, 8).samples({1, 2, 3, 4, 5, 6}).build(),
+         2,
+         1,
+         {{1, 2, 3, 255}, {4, 5, 6, 255}}},
+        {"grey with alpha",
+         PngBuilder {}.size(2, 1).type(SPNG_COLOR_TYPE_GRAYSCALE_ALPHA, 8).samples({50, 0, 200, 99}).build(),
+         2,
+         1,
+         {{50, 50, 50, 0}, {200, 200, 200, 99}}},
         {"grey 2 bits scales to full range",
-         PngBuilder{}.size(4, 1).type(SPNG_COLOR_TYPE_GRAYSCALE, 2).samples({0b00011011}).build(), 4, 1,
+         PngBuilder {}.size(4, 1).type(SPNG_COLOR_TYPE_GRAYSCALE, 2).samples({0b00011011}).build(),
+         4,
+         1,
          {{0, 0, 0, 255}, {85, 85, 85, 255}, {170, 170, 170, 255}, {255, 255, 255, 255}}},
         {"palette with transparency",
-         PngBuilder{}.size(3, 1).type(SPNG_COLOR_TYPE_INDEXED, 8).palette({{9, 8, 7, 0}, {1, 2, 3, 255}, {4, 5, 6, 64}})
-             .samples({2, 1, 0}).build(),
-         3, 1, {{4, 5, 6, 64}, {1, 2, 3, 255}, {9, 8, 7, 0}}},
+         PngBuilder {}
+             .size(3, 1)
+             .type(SPNG_COLOR_TYPE_INDEXED, 8)
+             .palette({{9, 8, 7, 0}, {1, 2, 3, 255}, {4, 5, 6, 64}})
+             .samples({2, 1, 0})
+             .build(),
+         3,
+         1,
+         {{4, 5, 6, 64}, {1, 2, 3, 255}, {9, 8, 7, 0}}},
         {"palette of 4 bits",
-         PngBuilder{}.size(3, 1).type(SPNG_COLOR_TYPE_INDEXED, 4).palette({{9, 8, 7, 0}, {1, 2, 3, 255}})
-             .samples({0x10, 0x10}).build(),
-         3, 1, {{1, 2, 3, 255}, {9, 8, 7, 0}, {1, 2, 3, 255}}},
+         PngBuilder {}
+             .size(3, 1)
+             .type(SPNG_COLOR_TYPE_INDEXED, 4)
+             .palette({{9, 8, 7, 0}, {1, 2, 3, 255}})
+             .samples({0x10, 0x10})
+             .build(),
+         3,
+         1,
+         {{1, 2, 3, 255}, {9, 8, 7, 0}, {1, 2, 3, 255}}},
         // round(v × 255 / 65535): 0x0080 is just below one half of a step, 0x0081 just above.
         {"RGBA 16 rounds to 8 bits",
-         PngBuilder{}.size(2, 1).type(SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, 16)
-             .samples16({0xFFFF, 0x0080, 0x0081, 0x8080, 0x1234, 0, 0xFEFF, 0x7F7F}).build(),
-         2, 1, {{255, 0, 1, 128}, {18, 0, 254, 127}}},
+         PngBuilder {}
+             .size(2, 1)
+             .type(SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, 16)
+             .samples16({0xFFFF, 0x0080, 0x0081, 0x8080, 0x1234, 0, 0xFEFF, 0x7F7F})
+             .build(),
+         2,
+         1,
+         {{255, 0, 1, 128}, {18, 0, 254, 127}}},
         {"grey 16 interlaced",
-         PngBuilder{}.size(3, 3).type(SPNG_COLOR_TYPE_GRAYSCALE, 16).interlaced()
-             .samples16({0, 0x0101, 0x0202, 0x0303, 0x0404, 0x0505, 0x0606, 0x0707, 0xFFFF}).build(),
-         3, 3, {{0, 0, 0, 255}, {1, 1, 1, 255}, {2, 2, 2, 255}, {3, 3, 3, 255}, {4, 4, 4, 255}, {5, 5, 5, 255},
-                {6, 6, 6, 255}, {7, 7, 7, 255}, {255, 255, 255, 255}}},
+         PngBuilder {}
+             .size(3, 3)
+             .type(SPNG_COLOR_TYPE_GRAYSCALE, 16)
+             .interlaced()
+             .samples16({0, 0x0101, 0x0202, 0x0303, 0x0404, 0x0505, 0x0606, 0x0707, 0xFFFF})
+             .build(),
+         3,
+         3,
+         {{0, 0, 0, 255},
+          {1, 1, 1, 255},
+          {2, 2, 2, 255},
+          {3, 3, 3, 255},
+          {4, 4, 4, 255},
+          {5, 5, 5, 255},
+          {6, 6, 6, 255},
+          {7, 7, 7, 255},
+          {255, 255, 255, 255}}},
     };
 }
 
@@ -105,8 +143,11 @@ TEST(PngReader, BadFilesSayWhatIsWrong)
 TEST(PngReader, RefusesPicturesAboveThePixelLimit)
 {
     // 5000 × 5000 is above 2^24 pixels; one bit a pixel keeps the fixture small.
-    const auto huge = PngBuilder{}.size(5000, 5000).type(SPNG_COLOR_TYPE_GRAYSCALE, 1)
-                          .samples(std::vector<std::uint8_t>(625 * 5000, 0)).build();
+    const auto huge = PngBuilder {}
+                          .size(5000, 5000)
+                          .type(SPNG_COLOR_TYPE_GRAYSCALE, 1)
+                          .samples(std::vector<std::uint8_t>(625 * 5000, 0))
+                          .build();
     ExpectInvalidPng(huge, "too large");
 }
 
@@ -115,7 +156,9 @@ std::size_t ChunkAt(const std::vector<std::uint8_t>& file, const char* type)
 {
     std::size_t at = 8;
     while (at + 8 <= file.size() && std::memcmp(file.data() + at + 4, type, 4) != 0)
-        at += 12 + (std::size_t(file[at]) << 24 | std::size_t(file[at + 1]) << 16 | std::size_t(file[at + 2]) << 8 | file[at + 3]);
+        at += 12 +
+            (std::size_t(file[at]) << 24 | std::size_t(file[at + 1]) << 16 | std::size_t(file[at + 2]) << 8 |
+             file[at + 3]);
     return at;
 }
 
@@ -135,14 +178,18 @@ TEST(PngReader, DamageAfterThePixelsIsRefusedToo)
         file[at] ^= 0x01;
         return file;
     };
-    auto cut = [&](std::size_t length) { return std::vector<std::uint8_t>(good.begin(), good.begin() + std::ptrdiff_t(length)); };
+    auto cut = [&](std::size_t length) {
+        return std::vector<std::uint8_t>(good.begin(), good.begin() + std::ptrdiff_t(length));
+    };
     // A tEXt chunk with a wrong checksum, before IEND: ancillary, so it may be wrong.
     std::vector<std::uint8_t> withText(good.begin(), good.begin() + std::ptrdiff_t(iend));
-    for (const std::uint8_t byte : std::initializer_list<std::uint8_t>{0, 0, 0, 3, 't', 'E', 'X', 't', 'a', 0, 'b', 1, 2, 3, 4})
+    for (const std::uint8_t byte :
+         std::initializer_list<std::uint8_t> {0, 0, 0, 3, 't', 'E', 'X', 't', 'a', 0, 'b', 1, 2, 3, 4})
         withText.push_back(byte);
     withText.insert(withText.end(), good.begin() + std::ptrdiff_t(iend), good.end());
     const Case cases[] = {
-        {"the IDAT chunk's checksum, the last image data", damaged(iend - 1), "PNG image is not valid: the IDAT chunk's checksum is wrong"},
+        {"the IDAT chunk's checksum, the last image data", damaged(iend - 1),
+         "PNG image is not valid: the IDAT chunk's checksum is wrong"},
         {"cut inside the IDAT checksum", cut(iend - 2), "PNG image is not valid: the file is cut short"},
         {"cut inside the IEND chunk", cut(iend + 6), "PNG image is not valid: the file is cut short"},
         {"no IEND after whole image data", cut(iend), nullptr},

@@ -75,7 +75,7 @@ TEST(SafeFile, AFolderThatIsAFileCannotBeWrittenInto)
     } catch (const EFCreateError& error) {
         EXPECT_EQ(std::string(error.what()), "Cannot create file \"" + target.string() + "\". " + Reason(kNotAFolder));
     }
-    EXPECT_EQ(ReadBytes(dir / "plain"), std::vector<std::uint8_t>{1});
+    EXPECT_EQ(ReadBytes(dir / "plain"), std::vector<std::uint8_t> {1});
 }
 
 TEST(SafeFile, ALongNameLeavesRoomForTheTemporaryFile)
@@ -116,11 +116,12 @@ TEST(SafeFile, ALoopOfLinksIsRefusedAndStays)
         GTEST_SKIP() << "this system makes no symbolic links here";
     std::filesystem::create_symlink("a.bmp", dir / "b.bmp");
     try {
-        WriteFileSafely(dir / "a.bmp", std::vector<std::uint8_t>{1, 2, 3});
+        WriteFileSafely(dir / "a.bmp", std::vector<std::uint8_t> {1, 2, 3});
         ADD_FAILURE() << "the loop was written over";
     } catch (const EFCreateError& error) {
-        EXPECT_EQ(error.what(), "Cannot create file \"" + DisplayName(dir / "a.bmp") + "\". " +
-                                    std::make_error_code(std::errc::too_many_symbolic_link_levels).message());
+        EXPECT_EQ(error.what(),
+                  "Cannot create file \"" + DisplayName(dir / "a.bmp") + "\". " +
+                      std::make_error_code(std::errc::too_many_symbolic_link_levels).message());
     }
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "a.bmp"));
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "b.bmp"));
@@ -141,8 +142,9 @@ TEST(SafeFileFullDisk, AnInPlaceSaveThatDoesNotFitKeepsTheOldFile)
         WriteFileSafely(file, larger);
         ADD_FAILURE() << "a save that does not fit succeeded";
     } catch (const EImageError& error) {
-        EXPECT_EQ(error.what(), "Cannot create file \"" + DisplayName(file) + "\". " +
-                                    std::make_error_code(std::errc::no_space_on_device).message());
+        EXPECT_EQ(error.what(),
+                  "Cannot create file \"" + DisplayName(file) + "\". " +
+                      std::make_error_code(std::errc::no_space_on_device).message());
     }
     EXPECT_EQ(ReadBytes(file), old) << "the old file is byte for byte as it was";
     // One that fits is written over it whole, and the file takes its size.
@@ -155,8 +157,9 @@ TEST(SafeFile, TheReplacedFilesPermissionsCarryOver)
 {
     TempDir dir;
     using std::filesystem::perms;
-    for (const perms mode : {perms::owner_read | perms::owner_write,
-                             perms::owner_read | perms::owner_write | perms::group_read | perms::others_read | perms::group_write}) {
+    for (const perms mode :
+         {perms::owner_read | perms::owner_write,
+          perms::owner_read | perms::owner_write | perms::group_read | perms::others_read | perms::group_write}) {
         WriteBytes(dir / "skin.bmp", {1});
         std::filesystem::permissions(dir / "skin.bmp", mode);
         Picture().SaveToFile(dir / "skin.bmp");
@@ -189,7 +192,8 @@ protected:
 TEST_F(SafeFilePermissions, AFolderWithoutWritePermissionTakesNoNewFile)
 {
     std::filesystem::create_directory(dir / "locked");
-    std::filesystem::permissions(dir / "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(dir / "locked",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     ExpectRefused(dir / "locked" / "skin.bmp", "Permission denied");
     std::filesystem::permissions(dir / "locked", std::filesystem::perms::owner_all);
     EXPECT_EQ(FilesIn(dir / "locked"), 0u);
@@ -198,10 +202,11 @@ TEST_F(SafeFilePermissions, AFolderWithoutWritePermissionTakesNoNewFile)
 TEST_F(SafeFilePermissions, AReadOnlyFileIsRefusedAndKept)
 {
     WriteBytes(dir / "skin.bmp", {7, 7});
-    std::filesystem::permissions(dir / "skin.bmp", std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
-                                                       std::filesystem::perms::others_read);
+    std::filesystem::permissions(dir / "skin.bmp",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                     std::filesystem::perms::others_read);
     ExpectRefused(dir / "skin.bmp", "Permission denied");
-    EXPECT_EQ(ReadBytes(dir / "skin.bmp"), (std::vector<std::uint8_t>{7, 7}));
+    EXPECT_EQ(ReadBytes(dir / "skin.bmp"), (std::vector<std::uint8_t> {7, 7}));
     EXPECT_EQ(FilesIn(dir.path()), 1u);
 }
 
@@ -209,7 +214,8 @@ TEST_F(SafeFilePermissions, AWritableFileInALockedFolderIsWrittenInPlace)
 {
     std::filesystem::create_directory(dir / "locked");
     WriteBytes(dir / "locked" / "skin.bmp", {7, 7});
-    std::filesystem::permissions(dir / "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(dir / "locked",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     Picture().SaveToFile(dir / "locked" / "skin.bmp");
     std::filesystem::permissions(dir / "locked", std::filesystem::perms::owner_all);
     EXPECT_EQ(ReadBytes(dir / "locked" / "skin.bmp"), PlainBytes(Picture().SaveToMemory()));
