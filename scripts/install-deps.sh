@@ -14,7 +14,7 @@ if [ "${1:-}" = --windows ]; then
   )
 else
   packages=(
-    cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
+    cmake ninja-build g++ clang libclang-rt-14-dev clang-format pkg-config
     libgtest-dev libgmock-dev libspng-dev
     qt6-base-dev qt6-svg-dev qt6-image-formats-plugins
     xvfb xdotool imagemagick adwaita-icon-theme gtk-update-icon-cache
