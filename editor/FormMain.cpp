@@ -175,7 +175,7 @@ void TMainForm::Wire(QAbstractButton* button, THandler handler)
 void TMainForm::WireFeatures()
 {
     const TFormControls controls {slotButtons_, sbAdd, sbSave, bnClear, bnLoad, bnSave, bnExit, lbHomePage};
-    new TSlotView(this, slotButtons_, ImageList);
+    new TSlotView(this, slotButtons_, Commands);
     Keyboard = new TKeyboard(this, controls);
     MenuBar = new TMenuBar(this, controls, Commands, *Keyboard);
     layout()->setMenuBar(MenuBar);
@@ -193,7 +193,7 @@ void TMainForm::WireFeatures()
          [this](const std::string& file) { OpenAtStart(file); },
          [this](const std::string& file) { Commands.OpenSourceFile(file); }});
 
-    connect(&Commands, &TSkinCommands::slotListChanged, this, &TMainForm::UpdateControls);
+    connect(&Commands, &TSkinCommands::skinChanged, this, &TMainForm::UpdateControls);
     connect(&Commands, &TSkinCommands::documentChanged, this, [this] {
         const TSkinDocument& document = Commands.Document();
         setWindowTitle(DocumentWindowTitle(document.FileName(), kApplicationTitle));

@@ -53,7 +53,6 @@ public:
     const TColor* ScanLine(int y) const { return pixels_.data() + Index(0, y); }
 
     // The drawing surface's fill colour and its one painting operation.
-    TColor BrushColor() const { return brushColor_; }
     void SetBrushColor(TColor color) { brushColor_ = color; }
     void FillRect(const TRect& rect);
 

@@ -1,5 +1,6 @@
 #include "image_list.h"
 
+#include "assertion.h"
 #include "errors.h"
 
 #include <algorithm>
@@ -43,6 +44,7 @@ std::vector<TImageList::TIcon> TImageList::CutCells(const TBitmap& bitmap, TColo
 void TImageList::AssignMasked(const TBitmap& bitmap, TColor maskColor)
 {
     const std::size_t cells = CellsIn(bitmap);
+    const TChange change {0, Count(), int(cells)};
     if (cells != icons_.size()) {
         icons_ = CutCells(bitmap, maskColor);
     } else {
@@ -50,7 +52,7 @@ void TImageList::AssignMasked(const TBitmap& bitmap, TColor maskColor)
         for (std::size_t cell = 0; cell < cells; ++cell)
             CutCell(bitmap, cell, maskColor, icons_[cell]);
     }
-    Changed();
+    Changed(change);
 }
 
 int TImageList::AddMasked(const TBitmap& bitmap, TColor maskColor)
@@ -58,7 +60,7 @@ int TImageList::AddMasked(const TBitmap& bitmap, TColor maskColor)
     std::vector<TIcon> cells = CutCells(bitmap, maskColor);
     const int first = Count();
     icons_.insert(icons_.end(), std::make_move_iterator(cells.begin()), std::make_move_iterator(cells.end()));
-    Changed();
+    Changed({first, 0, Count() - first});
     return first;
 }
 
@@ -71,7 +73,7 @@ int TImageList::AddMasked(std::span<const TBitmap> bitmaps, TColor maskColor)
     }
     const int first = Count();
     icons_.insert(icons_.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
-    Changed();
+    Changed({first, 0, Count() - first});
     return first;
 }
 
@@ -80,11 +82,12 @@ void TImageList::ReplaceMasked(int index, const TBitmap& bitmap, TColor maskColo
     if (index < 0 || index > Count())
         throw EInvalidImageListIndex();
     std::vector<TIcon> cells = CutCells(bitmap, maskColor);
+    const TChange change {index, index == Count() ? 0 : 1, 1};
     if (index == Count())
         icons_.push_back(std::move(cells.front()));
     else
         icons_[std::size_t(index)] = std::move(cells.front());
-    Changed();
+    Changed(change);
 }
 
 void TImageList::InsertMasked(int index, const TBitmap& bitmap, TColor maskColor)
@@ -92,8 +95,9 @@ void TImageList::InsertMasked(int index, const TBitmap& bitmap, TColor maskColor
     if (index < 0 || index > Count())
         throw EInvalidImageListIndex();
     std::vector<TIcon> cells = CutCells(bitmap, maskColor);
+    const int added = int(cells.size());
     icons_.insert(icons_.begin() + index, std::make_move_iterator(cells.begin()), std::make_move_iterator(cells.end()));
-    Changed();
+    Changed({index, 0, added});
 }
 
 void TImageList::Delete(int index)
@@ -101,19 +105,29 @@ void TImageList::Delete(int index)
     if (index < 0 || index >= Count())
         throw EInvalidImageListIndex();
     icons_.erase(icons_.begin() + index);
-    Changed();
+    Changed({index, 1, 0});
 }
 
 void TImageList::SetContents(TContents contents)
 {
-    icons_ = std::move(contents);
-    Changed();
+    Splice(0, Count(), std::move(contents));
+}
+
+void TImageList::Splice(int first, int removed, TContents added)
+{
+    TOVRIN_ASSERT(first >= 0 && removed >= 0 && first + removed <= Count(), "a splice inside the list");
+    const TChange change {first, removed, int(added.size())};
+    const auto at = icons_.begin() + first;
+    icons_.erase(at, at + removed);
+    icons_.insert(icons_.begin() + first, std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+    Changed(change);
 }
 
 void TImageList::Clear()
 {
+    const TChange change {0, Count(), 0};
     icons_.clear();
-    Changed();
+    Changed(change);
 }
 
 const TImageList::TIcon& TImageList::IconAt(int index) const
@@ -195,8 +209,8 @@ void TImageList::Unsubscribe(int token)
     observers_.erase(token);
 }
 
-void TImageList::Changed()
+void TImageList::Changed(TChange change)
 {
     for (const auto& [token, handler] : observers_)
-        handler();
+        handler(change);
 }

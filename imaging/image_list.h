@@ -13,7 +13,15 @@
 // transparency mask, and the observers that show it.
 class TImageList {
 public:
-    using TChangeHandler = std::function<void()>;
+    // What one change did: the icons at [first, first + removed) gave way to `added` new ones,
+    // which stand at [first, first + added); the icons behind them moved by added − removed.
+    struct TChange {
+        int first = 0;
+        int removed = 0;
+        int added = 0;
+        friend bool operator==(const TChange&, const TChange&) = default;
+    };
+    using TChangeHandler = std::function<void(const TChange&)>;
 
     // The class's own cell size is 16 × 16; the skin's 32 × 32 is set by its owner.
     TImageList() = default;
@@ -63,8 +71,11 @@ public:
     static constexpr TColor kTransparentBit = 0x80000000u;
     const TContents& Contents() const { return icons_; }
     void SetContents(TContents contents);
+    // The icons at [first, first + removed) become `added`, as one change.
+    void Splice(int first, int removed, TContents added);
 
-    // Every change calls each handler once; the token takes the handler off again.
+    // Every change calls each handler once, with what it changed; the token takes the handler off
+    // again.
     int Subscribe(TChangeHandler handler);
     void Unsubscribe(int token);
 
@@ -74,7 +85,7 @@ private:
     void CutCell(const TBitmap& bitmap, std::size_t cell, TColor maskColor, TIcon& icon) const;
     std::vector<TIcon> CutCells(const TBitmap& bitmap, TColor maskColor) const;
     const TIcon& IconAt(int index) const;
-    void Changed();
+    void Changed(TChange change);
 
     int width_ = 16;
     int height_ = 16;

@@ -28,8 +28,7 @@ std::string CentreQuestion(int width, int height)
         SizeText(kIconSize, kIconSize) + "?";
 }
 
-TArtworkImport::TArtworkImport(TImageList& imageList, TSlotSources& sources, TDialogs& dialogs)
-    : imageList_(imageList), sources_(sources), dialogs_(dialogs)
+TArtworkImport::TArtworkImport(TSkin& skin, TDialogs& dialogs) : skin_(skin), dialogs_(dialogs)
 {
     Dialog.Title = kArtworkImportTitle;
     Dialog.MultiSelect = true;
@@ -50,7 +49,7 @@ bool TArtworkImport::ImportFiles(int slot, const std::vector<std::string>& files
     std::vector<TArtwork> artwork;
     for (const std::string& file : files)
         artwork.push_back(ReadArtworkFile(file, kIconSize));
-    TImportPlan plan = PlanImport(files, std::move(artwork), slot, imageList_.Count());
+    TImportPlan plan = PlanImport(files, std::move(artwork), slot, skin_.Count());
     // One file that goes where it was asked to needs no table, at most the question of its size.
     const bool oneFile = plan.files.size() == 1 && plan.EmptySlots().empty();
     if (oneFile ? !AskFit(plan.files.front()) : !dialogs_.confirmImportPlan(plan, Settings))
@@ -60,11 +59,11 @@ bool TArtworkImport::ImportFiles(int slot, const std::vector<std::string>& files
 
 bool TArtworkImport::ImportInto(int slot, const std::string& file, bool scaleAgreed)
 {
-    TPlannedFile planned {file, ReadArtworkFile(file, kIconSize), std::min(slot, imageList_.Count()), TFit::Scale};
+    TPlannedFile planned {file, ReadArtworkFile(file, kIconSize), std::min(slot, skin_.Count()), TFit::Scale};
     if (!scaleAgreed && !AskFit(planned))
         return false;
     TImportPlan plan;
-    plan.count = imageList_.Count();
+    plan.count = skin_.Count();
     plan.files.push_back(std::move(planned));
     return Place(plan);
 }
@@ -101,27 +100,11 @@ bool TArtworkImport::Place(const TImportPlan& plan)
     // In slot order, so that every slot is reached: the empty ones on the way become empty cells.
     std::sort(placed.begin(), placed.end(),
               [](const TPlannedFile* a, const TPlannedFile* b) { return a->slot < b->slot; });
-    TImageList icons(imageList_.Width(), imageList_.Height());
-    icons.SetContents(imageList_.Contents());
-    TBitmap emptyCell;
-    emptyCell.SetSize(icons.Width(), icons.Height());
-    emptyCell.SetBrushColor(clFuchsia);
-    emptyCell.FillRect({0, 0, icons.Width(), icons.Height()});
-    for (const TPlannedFile* file : placed) {
-        while (icons.Count() < file->slot)
-            icons.ReplaceMasked(icons.Count(), emptyCell, clFuchsia);
-        icons.ReplaceMasked(file->slot, IconKeepingSource(file->AtIconSize()), clFuchsia);
-    }
-    // The skin changes once, as one notification.
-    imageList_.SetContents(icons.Contents());
+    std::vector<std::pair<int, TRgbaPicture>> artwork;
+    for (const TPlannedFile* file : placed)
+        artwork.emplace_back(file->slot, file->AtIconSize());
+    skin_.PutArtwork(artwork, Settings);
     return true;
-}
-
-TBitmap TArtworkImport::IconKeepingSource(TRgbaPicture source)
-{
-    TBitmap icon = IconFromArtwork(source, Settings);
-    sources_.Expect(icon, std::move(source));
-    return icon;
 }
 
 bool TArtworkImport::EditSettings()
@@ -130,12 +113,12 @@ bool TArtworkImport::EditSettings()
     if (!dialogs_.editArtworkSettings(chosen) || chosen == Settings)
         return false;
     Settings = chosen;
-    sources_.Reflatten(Settings);
+    skin_.Reflatten(Settings);
     return true;
 }
 
 void TArtworkImport::FlattenOver(TColor matte)
 {
     Settings.matte = matte;
-    sources_.Reflatten(Settings);
+    skin_.Reflatten(Settings);
 }

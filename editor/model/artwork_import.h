@@ -1,11 +1,10 @@
 #pragma once
 
 #include "artwork_icon.h"
-#include "image_list.h"
 #include "model/artwork_files.h"
 #include "model/import_plan.h"
 #include "seam/dialogs.h"
-#include "slot_sources.h"
+#include "skin.h"
 
 #include <string>
 #include <vector>
@@ -24,7 +23,7 @@ std::string CentreQuestion(int width, int height);
 // one, never leaving a gap. Each slot keeps its artwork, at the icon's size, as its source.
 class TArtworkImport {
 public:
-    TArtworkImport(TImageList& imageList, TSlotSources& sources, TDialogs& dialogs);
+    TArtworkImport(TSkin& skin, TDialogs& dialogs);
 
     // A dialog of its own, so that the skin commands' open dialog keeps its settings.
     TFileDialog Dialog {TFileDialog::TKind::Open};
@@ -53,11 +52,6 @@ private:
     bool AskFit(TPlannedFile& file);
     // The planned files into their slots as one change; false when the plan places none.
     bool Place(const TImportPlan& plan);
-    // The slot's icon from its source (the artwork at the icon's size) by the artwork rule, with
-    // the source kept for the slot.
-    TBitmap IconKeepingSource(TRgbaPicture source);
-
-    TImageList& imageList_;
-    TSlotSources& sources_;
+    TSkin& skin_;
     TDialogs& dialogs_;
 };

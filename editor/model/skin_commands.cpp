@@ -8,10 +8,10 @@
 #include "skin_strip.h"
 
 TSkinCommands::TSkinCommands(TImageList& imageList, TDialogs& dialogs)
-    : imageList_(imageList), dialogs_(dialogs), sources_(imageList), artwork_(imageList, sources_, dialogs),
-      document_(imageList, sources_, artwork_.Settings, [this] { emit slotListChanged(); }),
-      sourceFiles_(sources_, artwork_.Settings, document_, dialogs)
+    : imageList_(imageList), dialogs_(dialogs), skin_(imageList), artwork_(skin_, dialogs),
+      document_(skin_, artwork_.Settings), sourceFiles_(skin_, artwork_.Settings, document_, dialogs)
 {
+    skin_.Subscribe([this](const TSkin::TChange& change) { emit skinChanged(change); });
     connect(&document_.Stack(), &QUndoStack::cleanChanged, this, &TSkinCommands::documentChanged);
 }
 
@@ -27,17 +27,9 @@ void TSkinCommands::Run(const std::function<void()>& command)
     emit documentChanged();
 }
 
-void TSkinCommands::RunChange(const std::function<bool()>& change)
-{
-    Run([&] {
-        if (change())
-            emit slotListChanged();
-    });
-}
-
 void TSkinCommands::ImportArtwork(int slot)
 {
-    RunChange([&] { return artwork_.Run(slot); });
+    Run([&] { artwork_.Run(slot); });
 }
 
 void TSkinCommands::ImportArtworkFiles(int slot, const std::vector<std::string>& files)
@@ -45,28 +37,22 @@ void TSkinCommands::ImportArtworkFiles(int slot, const std::vector<std::string>&
     // As if chosen in the artwork dialog, which shows the first the next time.
     if (!files.empty())
         artwork_.Dialog.FileName = files.front();
-    RunChange([&] { return artwork_.ImportFiles(slot, files); });
+    Run([&] { artwork_.ImportFiles(slot, files); });
 }
 
 void TSkinCommands::EditArtworkSettings()
 {
-    RunChange([this] { return artwork_.EditSettings(); });
+    Run([this] { artwork_.EditSettings(); });
 }
 
 void TSkinCommands::FlattenForLightToolbar()
 {
-    RunChange([this] {
-        artwork_.FlattenOver(clBtnFace);
-        return true;
-    });
+    Run([this] { artwork_.FlattenOver(clBtnFace); });
 }
 
 void TSkinCommands::FlattenForDarkToolbar()
 {
-    RunChange([this] {
-        artwork_.FlattenOver(kDarkToolbarFace);
-        return true;
-    });
+    Run([this] { artwork_.FlattenOver(kDarkToolbarFace); });
 }
 
 void TSkinCommands::FlattenOverColour()
@@ -74,34 +60,27 @@ void TSkinCommands::FlattenOverColour()
     TColor matte = artwork_.Settings.matte;
     if (!dialogs_.chooseColor(matte, "Flatten over Another Colour"))
         return;
-    RunChange([&] {
-        artwork_.FlattenOver(matte);
-        return true;
-    });
+    Run([&] { artwork_.FlattenOver(matte); });
 }
 
 void TSkinCommands::RecoverTransparency()
 {
-    RunChange([this] {
+    Run([this] {
         std::vector<TRgbaPicture> recovered;
         for (int slot = 0; slot < imageList_.Count(); ++slot)
             recovered.push_back(UnflattenIcon(RenderSlotIcon(imageList_, slot)));
-        sources_.SetSources(std::move(recovered), artwork_.Settings);
-        return true;
+        skin_.SetSources(std::move(recovered), artwork_.Settings);
     });
 }
 
 void TSkinCommands::OpenSource()
 {
-    RunChange([this] { return sourceFiles_.Open(); });
+    Run([this] { sourceFiles_.Open(); });
 }
 
 void TSkinCommands::OpenSourceFile(const std::string& fileName)
 {
-    RunChange([&] {
-        sourceFiles_.OpenFile(fileName);
-        return true;
-    });
+    Run([&] { sourceFiles_.OpenFile(fileName); });
 }
 
 bool TSkinCommands::SaveSource()
@@ -113,12 +92,18 @@ bool TSkinCommands::SaveSource()
 
 void TSkinCommands::DefringeSlot(int slot)
 {
-    RunChange([&] { return slot < imageList_.Count() && DefringeIcon(imageList_, slot, artwork_.Settings.matte); });
+    Run([&] {
+        if (slot < imageList_.Count())
+            DefringeIcon(imageList_, slot, artwork_.Settings.matte);
+    });
 }
 
 void TSkinCommands::SnapNearKeySlot(int slot)
 {
-    RunChange([&] { return slot < imageList_.Count() && SnapNearKeyIcon(imageList_, slot); });
+    Run([&] {
+        if (slot < imageList_.Count())
+            SnapNearKeyIcon(imageList_, slot);
+    });
 }
 
 void TSkinCommands::NewSkinFromTheme()
@@ -129,27 +114,23 @@ void TSkinCommands::NewSkinFromTheme()
     if (!dialogs_.chooseIconTheme(theme, settings))
         return;
     std::vector<int> missing;
-    RunChange([&] {
+    Run([&] {
         artwork_.Settings = settings;
         PutThemeSkin(theme, missing);
-        return true;
     });
 }
 
 std::vector<int> TSkinCommands::LoadThemeSkin(const std::string& theme)
 {
     std::vector<int> missing;
-    RunChange([&] {
-        PutThemeSkin(theme, missing);
-        return true;
-    });
+    Run([&] { PutThemeSkin(theme, missing); });
     return missing;
 }
 
 void TSkinCommands::PutThemeSkin(const std::string& theme, std::vector<int>& missing)
 {
     TThemeSkin skin = BuildThemeSkin(ToQString(theme), IconThemeSearchPaths(), artwork_.Settings);
-    sources_.SetSources(std::move(skin.sources), artwork_.Settings);
+    skin_.SetSources(std::move(skin.sources), artwork_.Settings);
     missing = skin.missing;
 }
 

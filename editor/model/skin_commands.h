@@ -6,7 +6,7 @@
 #include "model/skin_source_files.h"
 #include "preview.h"
 #include "seam/dialogs.h"
-#include "slot_sources.h"
+#include "skin.h"
 
 #include <QObject>
 
@@ -23,11 +23,10 @@ class TSkinCommands final : public QObject {
 public:
     TSkinCommands(TImageList& imageList, TDialogs& dialogs);
 
-    TImageList& Skin() { return imageList_; }
+    // The slots: each icon with its source.
+    const TSkin& Skin() const { return skin_; }
     TSkinDocument& Document() { return document_; }
     TArtworkImport& Artwork() { return artwork_; }
-    const TSlotSources& Sources() const { return sources_; }
-    TSkinSourceFiles& SourceFiles() { return sourceFiles_; }
 
     // Runs `command` as one undo step; what it raises goes to the application's error box.
     void Run(const std::function<void()>& command);
@@ -63,20 +62,19 @@ public:
     void ChoosePreviewColour();
 
 signals:
-    // One of these commands, an undo or a redo changed the slot list; the enabled states follow.
-    void slotListChanged();
+    // The slots changed, by whatever road (a command, a form's handler, an undo or a redo); every
+    // view of the skin repaints from this, the enabled states follow.
+    void skinChanged(const TSkin::TChange& change);
     // A command ran: the skin's file or its saved state may be new.
     void documentChanged();
     void previewBackgroundChanged(const TPreviewBackground& background);
 
 private:
-    // Runs `change`, which says whether it changed the slot list.
-    void RunChange(const std::function<bool()>& change);
     void PutThemeSkin(const std::string& theme, std::vector<int>& missing);
 
     TImageList& imageList_;
     TDialogs& dialogs_;
-    TSlotSources sources_;
+    TSkin skin_;
     TArtworkImport artwork_;
     TSkinDocument document_;
     TSkinSourceFiles sourceFiles_;

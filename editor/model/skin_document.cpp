@@ -37,24 +37,19 @@ private:
 
 }  // namespace
 
-TSkinDocument::TSkinDocument(TImageList& imageList, TSlotSources& sources, TArtworkSettings& settings,
-                             std::function<void()> afterChange)
-    : imageList_(imageList), sources_(sources), settings_(settings), afterChange_(std::move(afterChange))
+TSkinDocument::TSkinDocument(TSkin& skin, TArtworkSettings& settings) : skin_(skin), settings_(settings)
 {
 }
 
 TSkinDocument::TState TSkinDocument::State() const
 {
-    return {imageList_.Contents(), sources_.Sources(), settings_};
+    return {skin_.Slots(), settings_};
 }
 
 void TSkinDocument::Show(const TState& state)
 {
     settings_ = state.settings;
-    imageList_.SetContents(state.icons);
-    sources_.Restore(state.sources);
-    if (afterChange_)
-        afterChange_();
+    skin_.Restore(state.slotStates);
 }
 
 void TSkinDocument::Track(const std::function<void()>& command, const QString& text)
@@ -71,7 +66,7 @@ void TSkinDocument::Track(const std::function<void()>& command, const QString& t
             fileName_ = *std::exchange(savedAs_, std::nullopt);
         }
         if (sourceSavedAs_) {
-            savedSources_ = sources_.Sources();
+            savedSources_ = skin_.Slots();
             sourceFileName_ = *std::exchange(sourceSavedAs_, std::nullopt);
         }
     };
@@ -96,10 +91,11 @@ void TSkinDocument::SourceSaved(const std::string& fileName)
 
 bool TSkinDocument::AlphaUnsaved() const
 {
-    const std::vector<TRgbaPicture>& sources = sources_.Sources();
-    const bool soft = std::any_of(sources.begin(), sources.end(),
-                                  [](const TRgbaPicture& source) { return PartlyTransparentPixels(source) > 0; });
-    return soft && sources != savedSources_;
+    const TSkin::TSlotStates& states = skin_.Slots();
+    const bool soft = std::any_of(states.begin(), states.end(),
+                                  [](const auto& slot) { return PartlyTransparentPixels(slot->source) > 0; });
+    const auto sameSource = [](const auto& a, const auto& b) { return a == b || a->source == b->source; };
+    return soft && !std::equal(states.begin(), states.end(), savedSources_.begin(), savedSources_.end(), sameSource);
 }
 
 QString DocumentWindowTitle(const std::string& fileName, const QString& applicationTitle)

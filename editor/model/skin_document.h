@@ -1,8 +1,7 @@
 #pragma once
 
 #include "artwork_icon.h"
-#include "image_list.h"
-#include "slot_sources.h"
+#include "skin.h"
 
 #include <QUndoStack>
 
@@ -11,15 +10,14 @@
 #include <string>
 #include <vector>
 
-// The skin as a document: every change of the slot list, of its sources or of the artwork settings
-// is one step that can be undone and redone. The step at which the skin was last loaded or saved
-// is its clean state; the sources last opened or saved as a skin source are kept apart, since only
-// a source file keeps the artwork's alpha.
+// The skin as a document: every change of the slots (icons and sources) or of the artwork settings
+// is one step that can be undone and redone. A step holds the slots before and after it, sharing
+// every slot it did not change with the steps beside it, so that a step costs what it changed. The
+// step at which the skin was last loaded or saved is its clean state; the sources last opened or
+// saved as a skin source are kept apart, since only a source file keeps the artwork's alpha.
 class TSkinDocument {
 public:
-    // `afterChange` runs after an undo or a redo has given the skin back, as after any command.
-    TSkinDocument(TImageList& imageList, TSlotSources& sources, TArtworkSettings& settings,
-                  std::function<void()> afterChange);
+    TSkinDocument(TSkin& skin, TArtworkSettings& settings);
 
     QUndoStack& Stack() { return stack_; }
 
@@ -41,26 +39,26 @@ public:
 
     // Everything a step gives back.
     struct TState {
-        TImageList::TContents icons;
-        std::vector<TRgbaPicture> sources;
+        TSkin::TSlotStates slotStates;
         TArtworkSettings settings;
-        friend bool operator==(const TState&, const TState&) = default;
+        friend bool operator==(const TState& a, const TState& b)
+        {
+            return a.settings == b.settings && SameSlots(a.slotStates, b.slotStates);
+        }
     };
 
 private:
     TState State() const;
     void Show(const TState& state);
 
-    TImageList& imageList_;
-    TSlotSources& sources_;
+    TSkin& skin_;
     TArtworkSettings& settings_;
-    std::function<void()> afterChange_;
     QUndoStack stack_;
     std::string fileName_;
     std::optional<std::string> savedAs_;
     std::string sourceFileName_;
     std::optional<std::string> sourceSavedAs_;
-    std::vector<TRgbaPicture> savedSources_;
+    TSkin::TSlotStates savedSources_;
 };
 
 // "myskin.bmp[*] — TITLE" once a skin file is known, for Qt's modified mark; TITLE before.

@@ -11,9 +11,8 @@ const char* const kSourceFilter = "Skin Sources (RGBA PNG)|*.png";
 
 }  // namespace
 
-TSkinSourceFiles::TSkinSourceFiles(TSlotSources& sources, TArtworkSettings& settings, TSkinDocument& document,
-                                   TDialogs& dialogs)
-    : sources_(sources), settings_(settings), document_(document), dialogs_(dialogs)
+TSkinSourceFiles::TSkinSourceFiles(TSkin& skin, TArtworkSettings& settings, TSkinDocument& document, TDialogs& dialogs)
+    : skin_(skin), settings_(settings), document_(document), dialogs_(dialogs)
 {
     OpenDialog.Title = kOpenSourceTitle;
     OpenDialog.Filter = kSourceFilter;
@@ -34,7 +33,7 @@ void TSkinSourceFiles::OpenFile(const std::string& fileName)
     OpenDialog.FileName = fileName;
     TSkinSourceFile file = ReadSkinSource(PathFromUtf8(fileName));
     settings_ = file.kept.Or(settings_);
-    sources_.SetSources(std::move(file.sources), settings_);
+    skin_.SetSources(std::move(file.sources), settings_);
     document_.SourceSaved(fileName);
 }
 
@@ -47,7 +46,7 @@ bool TSkinSourceFiles::Save()
         SaveDialog.FileName = ChangeFileExt(document_.FileName(), ".png");
     if (!dialogs_.execute(SaveDialog))
         return false;
-    const std::vector<std::uint8_t> bytes = EncodeSkinSource(sources_.Sources(), settings_);
+    const std::vector<std::uint8_t> bytes = EncodeSkinSource(skin_.Sources(), settings_);
     const std::string fileName = ChangeFileExt(SaveDialog.FileName, ".png");
     if (!MayOverwrite(dialogs_, fileName, document_.SourceFileName(), kSaveSourceTitle))
         return false;

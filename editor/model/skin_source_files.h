@@ -3,7 +3,7 @@
 #include "artwork_icon.h"
 #include "model/skin_document.h"
 #include "seam/dialogs.h"
-#include "slot_sources.h"
+#include "skin.h"
 
 #include <string>
 
@@ -15,7 +15,7 @@ inline constexpr const char* kSaveSourceTitle = "Save Skin Source";
 // (an RGBA PNG strip that keeps the artwork settings). Load and Save keep to the BMP skin.
 class TSkinSourceFiles {
 public:
-    TSkinSourceFiles(TSlotSources& sources, TArtworkSettings& settings, TSkinDocument& document, TDialogs& dialogs);
+    TSkinSourceFiles(TSkin& skin, TArtworkSettings& settings, TSkinDocument& document, TDialogs& dialogs);
 
     TFileDialog OpenDialog {TFileDialog::TKind::Open};
     TFileDialog SaveDialog {TFileDialog::TKind::Save};
@@ -30,7 +30,7 @@ public:
     bool Save();
 
 private:
-    TSlotSources& sources_;
+    TSkin& skin_;
     TArtworkSettings& settings_;
     TSkinDocument& document_;
     TDialogs& dialogs_;

@@ -41,18 +41,18 @@ QIcon PixelTrueIcon(const QImage& image)
     return icon;
 }
 
-TSlotView::TSlotView(QObject* parent, const std::array<TToolButton*, kSlotCount>& buttons, TImageList& imageList)
-    : QObject(parent), buttons_(buttons), imageList_(imageList), token_(imageList.Subscribe([this] { Show(); }))
+TSlotView::TSlotView(QObject* parent, const std::array<TToolButton*, kSlotCount>& buttons,
+                     const TSkinCommands& commands)
+    : QObject(parent), buttons_(buttons), imageList_(commands.Skin().Icons())
 {
-    Show();
+    connect(&commands, &TSkinCommands::skinChanged, this, [this](const TSkin::TChange& change) {
+        const auto [first, last] = ChangedSlots(change, imageList_.Count());
+        Show(first, last);
+    });
+    Show(0, kSlotCount);
 }
 
-TSlotView::~TSlotView()
-{
-    imageList_.Unsubscribe(token_);
-}
-
-void TSlotView::Show()
+void TSlotView::Show(int first, int last)
 {
     // An empty slot shows a clear picture rather than none, so that its caption stays where the
     // captions of filled slots are.
@@ -60,6 +60,8 @@ void TSlotView::Show()
     clear.fill(Qt::transparent);
     const QIcon empty = PixelTrueIcon(clear);
     for (TToolButton* button : buttons_) {
+        if (button->ImageIndex() < first || button->ImageIndex() >= last)
+            continue;
         const bool filled = button->ImageIndex() < imageList_.Count();
         button->setIcon(filled ? PixelTrueIcon(SlotImage(imageList_, button->ImageIndex())) : empty);
         button->setAccessibleDescription(filled ? "filled" : "empty");

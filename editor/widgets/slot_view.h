@@ -1,6 +1,7 @@
 #pragma once
 
 #include "image_list.h"
+#include "model/skin_commands.h"
 #include "widgets/controls.h"
 
 #include <QIcon>
@@ -17,16 +18,14 @@ QImage SlotImage(const TImageList& imageList, int index);
 QIcon PixelTrueIcon(const QImage& image);
 
 // The slot toolbar as the skin's preview: each button shows its icon of the slot list, repainted
-// whenever the list changes, and says in its tooltip what the key-colour doctor finds there.
+// when the skin changes that slot, and says in its tooltip what the key-colour doctor finds there.
 class TSlotView final : public QObject {
 public:
-    TSlotView(QObject* parent, const std::array<TToolButton*, kSlotCount>& buttons, TImageList& imageList);
-    ~TSlotView() override;
+    TSlotView(QObject* parent, const std::array<TToolButton*, kSlotCount>& buttons, const TSkinCommands& commands);
 
 private:
-    void Show();
+    void Show(int first, int last);
 
     std::array<TToolButton*, kSlotCount> buttons_;
-    TImageList& imageList_;
-    int token_;
+    const TImageList& imageList_;
 };

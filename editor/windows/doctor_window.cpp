@@ -167,14 +167,10 @@ TInspector::TInspector(QWidget& window, TSkinCommands& commands) : QWidget(&wind
 
     background_ = commands.PreviewBackground();
     connect(&commands, &TSkinCommands::previewBackgroundChanged, this, &TInspector::SetBackground);
-    token_ = commands.Skin().Subscribe([this] { Refresh(); });
+    // The preview strips show every slot, so any change of the skin is one for the inspector.
+    connect(&commands, &TSkinCommands::skinChanged, this, &TInspector::Refresh);
     window.installEventFilter(this);
     Refresh();
-}
-
-TInspector::~TInspector()
-{
-    commands_.Skin().Unsubscribe(token_);
 }
 
 bool TInspector::eventFilter(QObject*, QEvent* event)
@@ -215,7 +211,7 @@ void TInspector::SetBackground(const TPreviewBackground& background)
 
 void TInspector::Refresh()
 {
-    const TImageList& list = commands_.Skin();
+    const TImageList& list = commands_.Skin().Icons();
     const bool filled = slot_ < list.Count();
     const TBitmap icon = RenderSlotIcon(list, slot_);
     findings_ = filled ? InspectIcon(icon) : TIconFindings {};

@@ -20,11 +20,9 @@ class TInspector final : public QWidget {
 
 public:
     TInspector(QWidget& window, TSkinCommands& commands);
-    ~TInspector() override;
 
     void ShowSlot(int slot);
     int Slot() const { return slot_; }
-    const TIconFindings& Findings() const { return findings_; }
     void SetBackground(const TPreviewBackground& background);
 
     // For the tests: the counts as the legend shows them, the mends, the previews.
@@ -46,7 +44,6 @@ private:
     TSkinCommands& commands_;
     QComboBox* slotChooser_;
     int slot_ = 0;
-    int token_;
     TIconFindings findings_;
     TPreviewBackground background_;
 };

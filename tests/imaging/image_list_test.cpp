@@ -168,25 +168,29 @@ TEST(ImageList, GetBitmapDrawsOverThePictureOrLeavesIt)
     EXPECT_EQ(picture.Pixel(5, 5), RGB(1, 5, 7));
 }
 
-TEST(ImageList, ObserversHearEveryChangeOnce)
+TEST(ImageList, ObserversHearEveryChangeOnceWithTheIconsItChanged)
 {
+    using TChange = TImageList::TChange;
     TImageList list(32, 32);
-    int calls = 0;
-    const int token = list.Subscribe([&] { ++calls; });
+    std::vector<TChange> changes;
+    const int token = list.Subscribe([&](const TChange& change) { changes.push_back(change); });
     list.AddMasked(Cells(64), clFuchsia);
-    EXPECT_EQ(calls, 1);
-    list.InsertMasked(0, Cells(32), clFuchsia);
-    EXPECT_EQ(calls, 2);
+    list.InsertMasked(1, Cells(32), clFuchsia);
+    list.ReplaceMasked(2, Cells(32), clFuchsia);
+    list.ReplaceMasked(3, Cells(32), clFuchsia);
     list.Delete(0);
-    EXPECT_EQ(calls, 3);
+    list.Splice(1, 2, {list.Contents()[0]});
+    list.AssignMasked(Cells(96), clFuchsia);
     list.Clear();
-    EXPECT_EQ(calls, 4);
+    const std::vector<TChange> expected {{0, 0, 2}, {1, 0, 1}, {2, 1, 1}, {3, 0, 1},
+                                         {0, 1, 0}, {1, 2, 1}, {0, 2, 3}, {0, 3, 0}};
+    EXPECT_EQ(changes, expected);
     EXPECT_THROW(list.Delete(0), EInvalidImageListIndex);
     EXPECT_THROW(list.AddMasked(Cells(31), clFuchsia), EInvalidImageSize);
-    EXPECT_EQ(calls, 4) << "a failed operation is no change";
+    EXPECT_EQ(changes.size(), expected.size()) << "a failed operation is no change";
     list.Unsubscribe(token);
     list.Clear();
-    EXPECT_EQ(calls, 4);
+    EXPECT_EQ(changes.size(), expected.size());
 }
 
 TEST(ImageList, ReplaceIsOneChangeInPlaceOrAtTheEnd)
@@ -194,7 +198,7 @@ TEST(ImageList, ReplaceIsOneChangeInPlaceOrAtTheEnd)
     TImageList list(32, 32);
     list.AddMasked(Cells(96), clFuchsia);
     int calls = 0;
-    list.Subscribe([&] { ++calls; });
+    list.Subscribe([&](const TImageList::TChange&) { ++calls; });
     TBitmap blue = Filled(clBlue, 32, 32);
     blue.SetPixel(0, 0, clFuchsia);
 
@@ -221,7 +225,7 @@ TEST(ImageList, AddingManyPicturesIsOneChangeOrNone)
 {
     TImageList list(32, 32);
     int calls = 0;
-    list.Subscribe([&] { ++calls; });
+    list.Subscribe([&](const TImageList::TChange&) { ++calls; });
     const std::vector<TBitmap> pictures {Cells(32), Cells(64), Filled(clBlue, 32, 32)};
     EXPECT_EQ(list.AddMasked(pictures, clFuchsia), 0);
     EXPECT_EQ(calls, 1);
@@ -239,7 +243,7 @@ TEST(ImageList, AssigningAStripRefillsTheStorageItHas)
 {
     TImageList list(32, 32);
     int changes = 0;
-    list.Subscribe([&] { ++changes; });
+    list.Subscribe([&](const TImageList::TChange&) { ++changes; });
     list.AssignMasked(Cells(96), clFuchsia);
     ASSERT_EQ(list.Count(), 3);
     const TColor* storage = list.Contents()[1].pixels.data();

@@ -558,7 +558,7 @@ TEST(Defringe, OnTheSlotListThroughItsChangeNotification)
     list.AddMasked(RingedSquare(0.5), clFuchsia);
     list.AddMasked(RingedSquare(1.0), clFuchsia);
     int changes = 0;
-    list.Subscribe([&] { ++changes; });
+    list.Subscribe([&](const TImageList::TChange&) { ++changes; });
     EXPECT_TRUE(DefringeIcon(list, 0, clWhite));
     EXPECT_GT(changes, 0);
     EXPECT_TRUE(InspectIcon(list, 0).fringe.empty());

@@ -5,7 +5,6 @@
 #include "formats/skin_source_file.h"
 #include "skin_source.h"
 #include "skin_strip.h"
-#include "slot_sources.h"
 
 #include "pictures.h"
 #include "png_builder.h"
@@ -119,79 +118,6 @@ TEST(SkinSourceFile, ASourceFromAnImageEditorTakesTheDefaultsForWhatItDoesNotKee
     }
     EXPECT_THROW(DecodeSkinSource(RgbaPng(TRgbaPicture(40, 32))), EImageError) << "no whole cells";
     EXPECT_THROW(DecodeSkinSource(std::vector<std::uint8_t> {'B', 'M', 0, 0}), EInvalidArtwork) << "not a PNG";
-}
-
-class SlotSourcesTest : public ::testing::Test {
-protected:
-    TBitmap Icon(TColor colour) { return Filled(colour, 32, 32); }
-
-    TImageList list {32, 32};
-    TSlotSources sources {list};
-};
-
-TEST_F(SlotSourcesTest, AnIconPutByAnyOtherRoadGetsTheSourceItsPixelsSay)
-{
-    list.AddMasked(Icon(clBlue), clFuchsia);
-    ASSERT_EQ(sources.Sources().size(), 1u);
-    EXPECT_EQ(sources.Sources()[0], SourceFromKeyPicture(Icon(clBlue)));
-
-    // Expected artwork is kept for the icon it gave, wherever it lands.
-    const TRgbaPicture soft = SoftArtwork(32, {200, 0, 0, 255});
-    const TBitmap softIcon = IconFromArtwork(soft, {});
-    sources.Expect(softIcon, soft);
-    list.ReplaceMasked(1, softIcon, clFuchsia);
-    EXPECT_EQ(sources.Sources()[1], soft);
-    EXPECT_EQ(sources.Sources()[0], SourceFromKeyPicture(Icon(clBlue))) << "the other slot keeps its own";
-
-    // Icons that only move keep their sources; one whose pixels change loses its artwork.
-    list.InsertMasked(0, Icon(clWhite), clFuchsia);
-    ASSERT_EQ(sources.Sources().size(), 3u);
-    EXPECT_EQ(sources.Sources()[2], soft);
-    list.Delete(0);
-    EXPECT_EQ(sources.Sources()[1], soft);
-    TBitmap mended = softIcon;
-    mended.SetPixel(16, 16, clBlack);
-    list.ReplaceMasked(1, mended, clFuchsia);
-    EXPECT_EQ(sources.Sources()[1], SourceFromKeyPicture(mended));
-    // An expectation is for the next change only.
-    sources.Expect(softIcon, soft);
-    list.Clear();
-    list.AddMasked(softIcon, clFuchsia);
-    EXPECT_EQ(sources.Sources()[0], SourceFromKeyPicture(softIcon));
-}
-
-TEST_F(SlotSourcesTest, ReflattenMakesEveryIconAnewInOneChange)
-{
-    const TRgbaPicture soft[2] = {SoftArtwork(32, {200, 0, 0, 255}), SoftArtwork(32, {0, 0, 200, 255})};
-    sources.SetSources({soft[0], soft[1]}, {});
-    int changes = 0;
-    const int token = list.Subscribe([&] { ++changes; });
-    for (const TArtworkSettings settings :
-         {TArtworkSettings {kDarkToolbarFace, 128}, TArtworkSettings {RGB(0, 128, 0), 10}}) {
-        changes = 0;
-        sources.Reflatten(settings);
-        EXPECT_EQ(changes, 1);
-        ASSERT_EQ(list.Count(), 2);
-        for (int slot = 0; slot < 2; ++slot) {
-            EXPECT_EQ(list.Contents()[std::size_t(slot)], MaskedIcon(IconFromArtwork(soft[slot], settings)));
-            EXPECT_EQ(sources.Sources()[std::size_t(slot)], soft[slot]) << "the artwork stays";
-        }
-    }
-    list.Unsubscribe(token);
-}
-
-TEST_F(SlotSourcesTest, RestoreGivesBackWhatTheIconsCameFrom)
-{
-    const TRgbaPicture soft = SoftArtwork(32, {10, 200, 0, 255});
-    sources.SetSources({soft}, {});
-    const TImageList::TContents icons = list.Contents();
-    list.Clear();
-    list.SetContents(icons);
-    EXPECT_EQ(sources.Sources()[0], SourceFromIcon(icons[0], 32, 32)) << "the list alone cannot say";
-    sources.Restore({soft});
-    EXPECT_EQ(sources.Sources()[0], soft);
-    list.SetContents(icons);
-    EXPECT_EQ(sources.Sources()[0], soft) << "restored sources follow the list like any";
 }
 
 }  // namespace

@@ -172,7 +172,7 @@ TEST_F(IconThemes, ASkinForADarkToolbarIsMattedOnItsFace)
     ASSERT_EQ(form.ImageList.Count(), 18);
     for (int slot = 0; slot < 18; ++slot) {
         EXPECT_EQ(Pixels(RenderSlotIcon(form.ImageList, slot)), Pixels(skin.icons[std::size_t(slot)])) << slot;
-        EXPECT_EQ(form.Commands.Sources().Sources()[std::size_t(slot)], skin.sources[std::size_t(slot)]) << slot;
+        EXPECT_EQ(form.Commands.Skin().Source(slot), skin.sources[std::size_t(slot)]) << slot;
     }
     form.Commands.Document().Stack().undo();
     EXPECT_EQ(form.Commands.Artwork().Settings, TArtworkSettings {}) << "the toolbar chosen is part of the step";

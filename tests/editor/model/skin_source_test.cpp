@@ -36,7 +36,7 @@ protected:
             icons.ReplaceMasked(icons.Count(), IconFromArtwork(picture, settings), clFuchsia);
         return icons.Contents();
     }
-    const std::vector<TRgbaPicture>& sources() const { return form.Commands.Sources().Sources(); }
+    std::vector<TRgbaPicture> sources() const { return form.Commands.Skin().Sources(); }
     static std::vector<TImageList::TIcon> expectedIconsOf(const std::vector<TRgbaPicture>& pictures,
                                                           const TArtworkSettings& with)
     {

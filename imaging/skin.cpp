@@ -1,0 +1,171 @@
+#include "skin.h"
+
+#include "skin_source.h"
+#include "skin_strip.h"
+
+#include <algorithm>
+
+namespace {
+
+std::shared_ptr<const TSkin::TSlotState> SlotOf(const TBitmap& icon, TRgbaPicture source)
+{
+    TImageList one(icon.Width(), icon.Height());
+    one.AddMasked(icon, clFuchsia);
+    return std::make_shared<const TSkin::TSlotState>(TSkin::TSlotState {one.Contents().front(), std::move(source)});
+}
+
+std::shared_ptr<const TSkin::TSlotState> ArtworkSlot(TRgbaPicture source, const TArtworkSettings& settings)
+{
+    const TBitmap icon = IconFromArtwork(source, settings);
+    return SlotOf(icon, std::move(source));
+}
+
+// All key colour, whatever the settings: a threshold of 0 would give a transparent picture a face.
+std::shared_ptr<const TSkin::TSlotState> EmptySlot(int width, int height)
+{
+    TBitmap icon;
+    icon.SetSize(width, height);
+    icon.SetBrushColor(clFuchsia);
+    icon.FillRect({0, 0, width, height});
+    return SlotOf(icon, TRgbaPicture(width, height));
+}
+
+}  // namespace
+
+TSkin::TSkin(TImageList& icons)
+    : icons_(icons), listToken_(icons.Subscribe([this](const TChange& change) { Follow(change); }))
+{
+    Follow({0, 0, icons.Count()});
+}
+
+TSkin::~TSkin()
+{
+    icons_.Unsubscribe(listToken_);
+}
+
+const TRgbaPicture& TSkin::Source(int slot) const
+{
+    return slots_.at(std::size_t(slot))->source;
+}
+
+std::vector<TRgbaPicture> TSkin::Sources() const
+{
+    std::vector<TRgbaPicture> sources;
+    sources.reserve(slots_.size());
+    for (const auto& slot : slots_)
+        sources.push_back(slot->source);
+    return sources;
+}
+
+void TSkin::PutArtwork(const std::vector<std::pair<int, TRgbaPicture>>& artwork, const TArtworkSettings& settings)
+{
+    TSlotStates slots = slots_;
+    for (const auto& [slot, source] : artwork) {
+        while (int(slots.size()) < slot)
+            slots.push_back(EmptySlot(icons_.Width(), icons_.Height()));
+        auto made = ArtworkSlot(source, settings);
+        if (slot == int(slots.size()))
+            slots.push_back(std::move(made));
+        else
+            slots.at(std::size_t(slot)) = std::move(made);
+    }
+    Restore(slots);
+}
+
+void TSkin::SetSources(std::vector<TRgbaPicture> sources, const TArtworkSettings& settings)
+{
+    TSlotStates slots;
+    for (TRgbaPicture& source : sources)
+        slots.push_back(ArtworkSlot(std::move(source), settings));
+    Splice(0, Count(), std::move(slots));
+}
+
+void TSkin::Reflatten(const TArtworkSettings& settings)
+{
+    SetSources(Sources(), settings);
+}
+
+void TSkin::Restore(const TSlotStates& slots)
+{
+    // Only the run between the slots that are the same on both ends changes.
+    const std::size_t shorter = std::min(slots.size(), slots_.size());
+    std::size_t head = 0;
+    while (head < shorter && slots[head] == slots_[head])
+        ++head;
+    std::size_t tail = 0;
+    while (tail < shorter - head && slots[slots.size() - 1 - tail] == slots_[slots_.size() - 1 - tail])
+        ++tail;
+    if (head == shorter && slots.size() == slots_.size())
+        return;
+    Splice(int(head), int(slots_.size() - head - tail),
+           TSlotStates(slots.begin() + std::ptrdiff_t(head), slots.end() - std::ptrdiff_t(tail)));
+}
+
+void TSkin::Splice(int first, int removed, TSlotStates added)
+{
+    TImageList::TContents icons;
+    icons.reserve(added.size());
+    for (const auto& slot : added)
+        icons.push_back(slot->icon);
+    {
+        // The list's own notice of this splice is not a change by another road.
+        struct TSplicing {
+            bool& flag;
+            ~TSplicing() { flag = false; }
+        } splicing {splicing_ = true};
+        icons_.Splice(first, removed, std::move(icons));
+    }
+    const TChange change {first, removed, int(added.size())};
+    const auto at = slots_.begin() + first;
+    slots_.erase(at, at + removed);
+    slots_.insert(slots_.begin() + first, std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+    Notify(change);
+}
+
+void TSkin::Follow(const TChange& change)
+{
+    if (splicing_)
+        return;
+    TSlotStates added;
+    for (int slot = change.first; slot < change.first + change.added; ++slot) {
+        const TImageList::TIcon& icon = icons_.Contents()[std::size_t(slot)];
+        added.push_back(std::make_shared<const TSlotState>(
+            TSlotState {icon, SourceFromIcon(icon, icons_.Width(), icons_.Height())}));
+    }
+    const auto at = slots_.begin() + change.first;
+    slots_.erase(at, at + change.removed);
+    slots_.insert(slots_.begin() + change.first, std::make_move_iterator(added.begin()),
+                  std::make_move_iterator(added.end()));
+    Notify(change);
+}
+
+int TSkin::Subscribe(TChangeHandler handler)
+{
+    observers_.emplace(nextToken_, std::move(handler));
+    return nextToken_++;
+}
+
+void TSkin::Unsubscribe(int token)
+{
+    observers_.erase(token);
+}
+
+void TSkin::Notify(const TChange& change)
+{
+    for (const auto& [token, handler] : observers_)
+        handler(change);
+}
+
+std::pair<int, int> ChangedSlots(const TSkin::TChange& change, int countAfter)
+{
+    if (change.removed == change.added)
+        return {change.first, change.first + change.added};
+    // The slots past the new end are empty now.
+    return {change.first, std::max(countAfter, countAfter - change.added + change.removed)};
+}
+
+bool SameSlots(const TSkin::TSlotStates& a, const TSkin::TSlotStates& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const auto& x, const auto& y) { return x == y || *x == *y; });
+}

@@ -1,0 +1,138 @@
+#include "artwork_icon.h"
+#include "skin.h"
+#include "skin_source.h"
+#include "skin_strip.h"
+
+#include "pictures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using TChange = TSkin::TChange;
+
+TImageList::TIcon MaskedIcon(const TBitmap& icon)
+{
+    TImageList one(32, 32);
+    one.AddMasked(icon, clFuchsia);
+    return one.Contents().front();
+}
+
+class SkinTest : public ::testing::Test {
+protected:
+    SkinTest()
+    {
+        skin.Subscribe([this](const TChange& change) {
+            changes.push_back(change);
+            // Whoever hears a change finds icons and sources already in step.
+            ASSERT_EQ(skin.Count(), list.Count());
+            for (int slot = 0; slot < skin.Count(); ++slot)
+                EXPECT_EQ(skin.Slots()[std::size_t(slot)]->icon, list.Contents()[std::size_t(slot)]) << slot;
+        });
+    }
+
+    TBitmap Icon(TColor colour) { return Filled(colour, 32, 32); }
+
+    TImageList list {32, 32};
+    TSkin skin {list};
+    std::vector<TChange> changes;
+};
+
+TEST_F(SkinTest, AnIconPutByTheListItselfHasTheSourceItsPixelsSayAndMovedOnesKeepTheirs)
+{
+    const TRgbaPicture soft = SoftArtwork(32, {200, 0, 0, 255});
+    skin.PutArtwork({{0, soft}}, {});
+    list.AddMasked(Icon(clBlue), clFuchsia);
+    EXPECT_EQ(skin.Source(1), SourceFromKeyPicture(Icon(clBlue)));
+    EXPECT_EQ(skin.Source(0), soft);
+
+    list.InsertMasked(0, Icon(clWhite), clFuchsia);
+    ASSERT_EQ(skin.Count(), 3);
+    EXPECT_EQ(skin.Source(1), soft) << "moved up with its icon";
+    list.Delete(0);
+    EXPECT_EQ(skin.Source(0), soft) << "and back";
+    // A BMP icon over soft artwork: the artwork is gone, even when the pixels are the same.
+    list.ReplaceMasked(0, IconFromArtwork(soft, {}), clFuchsia);
+    EXPECT_EQ(skin.Source(0), SourceFromKeyPicture(IconFromArtwork(soft, {})));
+    const std::vector<TChange> expected {{0, 0, 1}, {1, 0, 1}, {0, 0, 1}, {0, 1, 0}, {0, 1, 1}};
+    EXPECT_EQ(changes, expected);
+}
+
+TEST_F(SkinTest, PuttingArtworkChangesOnlyItsSlotsAndFillsAGapWithEmptyCells)
+{
+    list.AddMasked(Icon(clBlue), clFuchsia);
+    list.AddMasked(Icon(clWhite), clFuchsia);
+    const TSkin::TSlotStates before = skin.Slots();
+    changes.clear();
+
+    const TRgbaPicture soft = SoftArtwork(32, {0, 0, 200, 255});
+    // A threshold of 0 would blend fully transparent pixels: the empty cells stay key colour.
+    const TArtworkSettings settings {RGB(32, 32, 32), 0};
+    skin.PutArtwork({{1, soft}, {4, soft}}, settings);
+    ASSERT_EQ(skin.Count(), 5);
+    EXPECT_EQ(skin.Slots()[0], before[0]) << "an untouched slot is the same, shared";
+    EXPECT_EQ(list.Contents()[1], MaskedIcon(IconFromArtwork(soft, settings)));
+    EXPECT_EQ(skin.Source(4), soft);
+    for (int slot : {2, 3}) {
+        EXPECT_EQ(skin.Source(slot), TRgbaPicture(32, 32)) << slot;
+        EXPECT_TRUE(list.Transparent(slot, 0, 0)) << slot;
+        EXPECT_TRUE(list.Transparent(slot, 16, 16)) << slot;
+    }
+    EXPECT_EQ(changes, (std::vector<TChange> {{1, 1, 4}})) << "one change, from the first slot it touched";
+}
+
+TEST_F(SkinTest, ReflattenMakesEveryIconAnewInOneChangeAndKeepsTheArtwork)
+{
+    const TRgbaPicture soft[2] = {SoftArtwork(32, {200, 0, 0, 255}), SoftArtwork(32, {0, 0, 200, 255})};
+    skin.SetSources({soft[0], soft[1]}, {});
+    for (const TArtworkSettings settings :
+         {TArtworkSettings {kDarkToolbarFace, 128}, TArtworkSettings {RGB(0, 128, 0), 10}}) {
+        changes.clear();
+        skin.Reflatten(settings);
+        EXPECT_EQ(changes, (std::vector<TChange> {{0, 2, 2}}));
+        for (int slot = 0; slot < 2; ++slot) {
+            EXPECT_EQ(list.Contents()[std::size_t(slot)], MaskedIcon(IconFromArtwork(soft[slot], settings)));
+            EXPECT_EQ(skin.Source(slot), soft[slot]) << "the artwork stays";
+        }
+    }
+}
+
+TEST_F(SkinTest, RestoreGivesBackTheSlotsAndChangesOnlyThoseThatDiffer)
+{
+    const TRgbaPicture soft = SoftArtwork(32, {10, 200, 0, 255});
+    skin.SetSources({soft, soft, soft, soft}, {});
+    const TSkin::TSlotStates kept = skin.Slots();
+
+    skin.PutArtwork({{2, SoftArtwork(32, {1, 2, 3, 255})}}, {});
+    changes.clear();
+    skin.Restore(kept);
+    EXPECT_EQ(skin.Source(2), soft);
+    EXPECT_EQ(changes, (std::vector<TChange> {{2, 1, 1}}));
+
+    // Through the list the artwork is lost; the kept slots give it back, icons and sources as one.
+    list.Clear();
+    list.AddMasked(Icon(clBlue), clFuchsia);
+    changes.clear();
+    skin.Restore(kept);
+    EXPECT_EQ(skin.Slots(), kept);
+    EXPECT_EQ(changes, (std::vector<TChange> {{0, 1, 4}}));
+    changes.clear();
+    skin.Restore(kept);
+    EXPECT_TRUE(changes.empty()) << "nothing differs, nothing changes";
+
+    // A slot taken out of the middle: only it is spliced.
+    TSkin::TSlotStates fewer = kept;
+    fewer.erase(fewer.begin() + 1);
+    skin.Restore(fewer);
+    EXPECT_EQ(changes, (std::vector<TChange> {{1, 1, 0}}));
+}
+
+TEST(SkinChange, ChangedSlotsReachTheOldEndWhenTheCountChanged)
+{
+    EXPECT_EQ(ChangedSlots({3, 1, 1}, 10), std::pair(3, 4));
+    EXPECT_EQ(ChangedSlots({3, 0, 1}, 10), std::pair(3, 10)) << "an insert moves the slots behind it";
+    EXPECT_EQ(ChangedSlots({0, 5, 0}, 0), std::pair(0, 5)) << "a clear empties the old slots";
+    EXPECT_EQ(ChangedSlots({2, 3, 1}, 4), std::pair(2, 6));
+}
+
+}  // namespace
