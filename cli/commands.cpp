@@ -6,10 +6,10 @@
 #include "cli_files.h"
 #include "errors.h"
 #include "formats/artwork_reader.h"
+#include "formats/artwork_registry.h"
 #include "formats/bmp_reader.h"
 #include "formats/png_reader.h"
 #include "formats/png_writer.h"
-#include "formats/reader_process.h"
 #include "formats/skin_source_file.h"
 #include "image_list.h"
 #include "matte.h"
@@ -19,8 +19,8 @@
 #include "skin_strip.h"
 #include "standard_streams.h"
 
-#include <cstdlib>
 #include <ostream>
+#include <string_view>
 #include <system_error>
 
 namespace {
@@ -35,58 +35,45 @@ bool IsPngFile(const std::filesystem::path& file)
     });
 }
 
-// The artwork reader, as the editor has it: beside this program, or among the installed
-// helpers; TOVRIN_ARTWORK_READER names another.
-std::filesystem::path ArtworkReader()
-{
-    if (const char* named = std::getenv("TOVRIN_ARTWORK_READER"); named && *named) {
-        std::error_code ignored;
-        return std::filesystem::is_regular_file(PathFromUtf8(named), ignored) ? PathFromUtf8(named)
-                                                                              : std::filesystem::path();
-    }
-    const std::filesystem::path here = ThisProgramFolder();
-    return FindArtworkReader({here, here / ".." / "libexec" / "tovrin-skin-builder"});
-}
-
-// A file of a kind only the artwork reader decodes, by its name; PNG and BMP, by their signature,
-// are the core's.
-std::string ReaderKind(const std::filesystem::path& file)
+// The kind the artwork registry gives a file; nullptr for standard input, which is PNG or BMP.
+const TArtworkKind* KindOfFile(const std::filesystem::path& file)
 {
     if (IsStandardStream(file))
-        return {};
+        return nullptr;
     TFileSource source(file);
-    if (!CoreArtworkKind(source.Read(0, 8)).empty())
-        return {};
-    return ReaderKindOfName(DisplayName(file));
+    return ArtworkKindOf(source.Read(0, kArtworkHeadBytes), DisplayName(file));
 }
 
 // Artwork with the settings a PNG keeps (a skin source's), which the options given override.
-TRgbaPicture ReadArtworkFile(const std::filesystem::path& file, const TArtworkOptions& options,
-                             TArtworkSettings& settings)
+TRgbaPicture ReadArtworkWithSettings(const std::filesystem::path& file, const TArtworkOptions& options,
+                                     TArtworkSettings& settings)
 {
     std::vector<TPngText> texts;
     TRgbaPicture artwork = NamingFile(file, [&] {
         if (IsStandardStream(file))
             return DecodeArtwork(StandardInput(), &texts);
-        if (const std::string kind = ReaderKind(file); !kind.empty())
-            return ReadInReaderProcess(ArtworkReader(), DisplayName(file), kind, kIconSize);
-        return ReadArtwork(file, &texts);
+        return ReadArtworkFile(file, kIconSize, &texts).picture;
     });
     settings = options.Settings(KeptSettings(texts).Or({}));
     return artwork;
 }
 
-// Artwork a PNG or BMP signature, or a name the reader takes, says is artwork.
+// Artwork of any kind but BMP, which an icon is, as its key colour says.
 bool IsArtworkFile(const std::filesystem::path& file)
 {
-    return IsPngFile(file) || NamingFile(file, [&] { return !ReaderKind(file).empty(); });
+    if (IsPngFile(file))
+        return true;
+    return NamingFile(file, [&] {
+        const TArtworkKind* kind = KindOfFile(file);
+        return kind && std::string_view(kind->name) != "BMP";
+    });
 }
 
 // Artwork through the artwork rule with --scale; without it, through the matte rule at its own size.
 TBitmap FlattenArtwork(const std::filesystem::path& file, const TArtworkOptions& options)
 {
     TArtworkSettings settings;
-    const TRgbaPicture artwork = ReadArtworkFile(file, options, settings);
+    const TRgbaPicture artwork = ReadArtworkWithSettings(file, options, settings);
     if (options.scale)
         return IconFromArtwork(artwork, settings);
     return FlattenToKey(artwork, settings.matte, settings.threshold);
@@ -97,7 +84,7 @@ TRgbaPicture SourceOfIcon(const std::filesystem::path& file, const TArtworkOptio
 {
     TArtworkSettings ignored;
     const TRgbaPicture source =
-        IsArtworkFile(file) ? ReadArtworkFile(file, options, ignored) : SourceFromKeyPicture(LoadPicture(file));
+        IsArtworkFile(file) ? ReadArtworkWithSettings(file, options, ignored) : SourceFromKeyPicture(LoadPicture(file));
     if (options.scale)
         return ArtworkAtIconSize(source);
     if (source.Height() != kIconSize || source.Width() != kIconSize)

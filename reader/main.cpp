@@ -1,5 +1,6 @@
-// tovrin-artwork-reader FILE ICON_SIZE: artwork that only Qt's readers decode (SVG, ICO, GIF,
-// JPEG, WebP, …), read in a process of its own with limits on its memory and processor time, so
+// tovrin-artwork-reader FILE ICON_SIZE FORMAT: artwork that only Qt's readers decode (SVG, ICO,
+// GIF, JPEG, WebP, …) as the FORMAT its caller found it to be ("svg", "jpeg", …), read in a process
+// of its own with limits on its memory and processor time, so
 // that a file that crashes a decoder, loops or asks for gigabytes takes only this process down.
 // Writes the picture as a reply (formats/reader_reply.h) to standard output and exits 0; a file
 // that is no picture of its kind exits 2, and one that needs more memory than the limit 3, each
@@ -20,8 +21,8 @@ int main(int argc, char** argv)
         std::fputs("the reader's limits could not be set\n", stderr);
         return 4;
     }
-    if (argc != 3) {
-        std::fputs("usage: tovrin-artwork-reader FILE ICON_SIZE\n", stderr);
+    if (argc != 4) {
+        std::fputs("usage: tovrin-artwork-reader FILE ICON_SIZE FORMAT\n", stderr);
         return 4;
     }
     // Drawings need fonts, which need a GUI application; it never shows a window.
@@ -29,7 +30,8 @@ int main(int argc, char** argv)
     int qtArgc = 1;
     QGuiApplication application(qtArgc, argv);
     try {
-        const TRgbaPicture picture = ReadWithQt(QString::fromLocal8Bit(argv[1]), std::atoi(argv[2]));
+        const TRgbaPicture picture =
+            ReadWithQt(QString::fromLocal8Bit(argv[1]), QByteArray(argv[3]), std::atoi(argv[2]));
         const std::vector<std::uint8_t> reply = EncodeReaderReply(picture);
         if (std::fwrite(reply.data(), 1, reply.size(), stdout) != reply.size() || std::fflush(stdout) != 0)
             return 4;

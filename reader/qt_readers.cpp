@@ -5,7 +5,6 @@
 #include "svg_drawing.h"
 
 #include <QBuffer>
-#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 
@@ -30,9 +29,11 @@ QImage ChooseIconImage(QImageReader& reader, int iconSize)
     return best;
 }
 
-TRgbaPicture Read(QImageReader& reader, const QByteArray& named, int iconSize)
+TRgbaPicture Read(QImageReader& reader, const QByteArray& format, int iconSize)
 {
-    const QByteArray format = reader.format().isEmpty() ? named : reader.format();
+    // The caller has told the kind by the file's bytes; Qt is not to guess another.
+    reader.setFormat(format);
+    reader.setDecideFormatFromContent(false);
     const QImage image = format == "ico" ? ChooseIconImage(reader, iconSize) : reader.read();
     if (image.isNull())
         throw EInvalidArtwork(format.toUpper().toStdString());
@@ -46,13 +47,12 @@ bool IsDrawing(const QByteArray& format)
 
 }  // namespace
 
-TRgbaPicture ReadWithQt(const QString& fileName, int iconSize)
+TRgbaPicture ReadWithQt(const QString& fileName, const QByteArray& format, int iconSize)
 {
-    const QByteArray suffix = QFileInfo(fileName).suffix().toLower().toLatin1();
-    if (IsDrawing(suffix))
+    if (IsDrawing(format))
         return DrawSvgFile(fileName, iconSize);
     QImageReader reader(fileName);
-    return Read(reader, suffix, iconSize);
+    return Read(reader, format, iconSize);
 }
 
 TRgbaPicture ReadWithQt(const QByteArray& bytes, const QByteArray& format, int iconSize)

@@ -85,10 +85,3 @@ TRgbaPicture ReadArtwork(const std::filesystem::path& fileName, std::vector<TPng
     }
     return ReadPng(source, texts);
 }
-
-std::string CoreArtworkKind(std::span<const std::uint8_t> head)
-{
-    if (IsPng(head))
-        return "PNG";
-    return head.size() >= 2 && head[0] == 'B' && head[1] == 'M' ? "BMP" : "";
-}

@@ -17,10 +17,6 @@
 // Every other file is opaque, as the slot list takes it.
 TRgbaPicture DecodeBmpArtwork(TByteSource& source);
 
-// "PNG" or "BMP" by the signature at the start of a file, the kinds the core reads; empty for any
-// other.
-std::string CoreArtworkKind(std::span<const std::uint8_t> head);
-
 // PNG or BMP, told apart by their signatures; anything else is "Bitmap image is not valid". With
 // `texts`, a PNG's text chunks are put there (DecodePng); a BMP has none.
 TRgbaPicture DecodeArtwork(std::span<const std::uint8_t> bytes, std::vector<TPngText>* texts = nullptr);

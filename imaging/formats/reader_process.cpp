@@ -1,11 +1,10 @@
 #include "formats/reader_process.h"
 
 #include "errors.h"
+#include "formats/artwork_registry.h"
 #include "formats/reader_reply.h"
 #include "platform/child_process.h"
 
-#include <algorithm>
-#include <cctype>
 #include <system_error>
 
 namespace {
@@ -32,11 +31,13 @@ std::filesystem::path FindArtworkReader(const std::vector<std::filesystem::path>
 }
 
 TRgbaPicture ReadInReaderProcess(const std::filesystem::path& reader, const std::string& fileName,
-                                 const std::string& kind, int iconSize, int seconds)
+                                 const TArtworkKind& artworkKind, int iconSize, int seconds)
 {
+    const std::string kind = artworkKind.name;
     if (reader.empty())
         throw EUnreadableArtwork(kind, Missing());
-    const TChildRun run = RunChild(reader, {fileName, std::to_string(iconSize)}, kMaxReplyBytes, seconds);
+    const TChildRun run =
+        RunChild(reader, {fileName, std::to_string(iconSize), artworkKind.readerFormat}, kMaxReplyBytes, seconds);
     switch (run.end) {
     case TChildRun::TEnd::NotStarted:
         throw EUnreadableArtwork(kind, std::string("its reader, ") + kArtworkReaderName + ", did not start");
@@ -60,22 +61,4 @@ TRgbaPicture ReadInReaderProcess(const std::filesystem::path& reader, const std:
     default:
         throw EUnreadableArtwork(kind, "the reader failed (exit status " + std::to_string(run.code) + ")");
     }
-}
-
-std::string ReaderKindOfName(const std::string& fileName)
-{
-    std::string suffix = fileName.substr(std::min(fileName.size(), fileName.find_last_of('.') + 1));
-    if (fileName.find_last_of('.') == std::string::npos)
-        return {};
-    std::transform(suffix.begin(), suffix.end(), suffix.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    if (suffix == "svg" || suffix == "svgz")
-        return "SVG";
-    if (suffix == "jpg" || suffix == "jpeg")
-        return "JPEG";
-    if (suffix == "ico" || suffix == "gif" || suffix == "webp") {
-        std::transform(suffix.begin(), suffix.end(), suffix.begin(),
-                       [](unsigned char c) { return char(std::toupper(c)); });
-        return suffix;
-    }
-    return {};
 }

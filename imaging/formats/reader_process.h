@@ -17,13 +17,11 @@ inline constexpr const char* kArtworkReaderName = "tovrin-artwork-reader";
 // The reader in the first of `folders` that has it; empty when none has.
 std::filesystem::path FindArtworkReader(const std::vector<std::filesystem::path>& folders);
 
-// `reader` (empty when it is missing) on `fileName`, drawing drawings at `iconSize`. `kind` names
-// the file's kind in messages: "SVG image is not valid", "SVG image could not be read: its
-// reader, tovrin-artwork-reader, is missing", "… the reader stopped (SIGSEGV)", "… took longer
-// than 15 s". `seconds` bounds its time in all.
-TRgbaPicture ReadInReaderProcess(const std::filesystem::path& reader, const std::string& fileName,
-                                 const std::string& kind, int iconSize, int seconds = kReaderWallSeconds);
+struct TArtworkKind;
 
-// The kinds the reader is for, by a file's suffix: "SVG" for .svg and .svgz, "ICO", "GIF",
-// "JPEG" for .jpg and .jpeg, "WEBP"; empty for any other.
-std::string ReaderKindOfName(const std::string& fileName);
+// `reader` (empty when it is missing) on `fileName` (UTF-8) as the reader's format of `kind`,
+// drawing drawings at `iconSize`. Messages name the kind: "SVG image is not valid", "SVG image
+// could not be read: its reader, tovrin-artwork-reader, is missing", "… the reader stopped
+// (SIGSEGV)", "… took longer than 15 s". `seconds` bounds its time in all.
+TRgbaPicture ReadInReaderProcess(const std::filesystem::path& reader, const std::string& fileName,
+                                 const TArtworkKind& kind, int iconSize, int seconds = kReaderWallSeconds);

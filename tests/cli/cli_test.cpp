@@ -384,10 +384,21 @@ TEST_F(Cli, SplitOfASourceWritesRgbaIcons)
 
 TEST_F(Cli, KindsOnlyTheArtworkReaderDecodesNeedIt)
 {
-    // This build's tovrin-skin has no reader beside it; the editor's tests read through one.
-    const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'/>";
+    const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'>"
+                            "<rect width='8' height='8' fill='#204080'/></svg>";
     WriteBytes(dir / "art.svg", std::vector<std::uint8_t>(svg.begin(), svg.end()));
-    const Result result = run({"flatten", path("art.svg"), path("flat.bmp")});
+    // Run from the build tree, it finds the reader where the build puts it, with nothing set.
+    ::unsetenv("TOVRIN_ARTWORK_READER");
+    Result result = run({"flatten", path("art.svg"), path("flat.bmp")});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(read("flat.bmp").Width(), 32) << "drawn at the icon's size";
+    EXPECT_EQ(read("flat.bmp").Pixel(16, 16), RGB(0x20, 0x40, 0x80));
+
+    // A reader named where there is none is missing, and nothing is written.
+    std::filesystem::remove(dir / "flat.bmp");
+    ::setenv("TOVRIN_ARTWORK_READER", path("no-reader").c_str(), 1);
+    result = run({"flatten", path("art.svg"), path("flat.bmp")});
+    ::unsetenv("TOVRIN_ARTWORK_READER");
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err,
               "tovrin-skin: " + path("art.svg") +

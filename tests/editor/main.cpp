@@ -1,6 +1,5 @@
-#include "model/artwork_reader_process.h"
-
 #include <QApplication>
+#include <QSysInfo>
 
 #include <gtest/gtest.h>
 
@@ -10,7 +9,10 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     // The tests run from their own folder; the artwork reader is beside the editor.
-    SetArtworkReaderFolder(TOVRIN_ARTWORK_READER_FOLDER);
+    qputenv("TOVRIN_ARTWORK_READER",
+            QString(QString(TOVRIN_ARTWORK_READER_FOLDER) + "/tovrin-artwork-reader" +
+                    (QSysInfo::productType() == "windows" ? ".exe" : ""))
+                .toLocal8Bit());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -247,3 +247,58 @@ TEST_F(ArtworkParity, TheCommandLineReadsEveryKindTheWindowReads)
 }
 
 }  // namespace
+
+namespace {
+
+// A file whose name says another kind than its bytes is read as its bytes say, to the same pixels
+// on every road: tovrin-skin, the window's import and a theme skin.
+TEST_F(ArtworkParity, AMisnamedFileIsReadAsItsBytesSayOnEveryRoad)
+{
+    QImage soft(40, 40, QImage::Format_ARGB32);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            soft.setPixelColor(x, y, QColor(30, 6 * x, 200, std::clamp(255 - 9 * std::abs(y - 20), 0, 255)));
+    ASSERT_TRUE(soft.save(path("art.jpg"), "jpeg"));
+    WriteBytes(dir / "art.png", RgbaPng(SoftArtwork(40, {10, 160, 30, 255})));
+    const std::string svg = "<?xml version='1.0'?>\n<svg xmlns='http://www.w3.org/2000/svg' width='64' height='64'>"
+                            "<circle cx='32' cy='32' r='25' fill='#c04020' fill-opacity='0.7'/></svg>";
+    WriteBytes(dir / "art.svg", std::vector<std::uint8_t>(svg.begin(), svg.end()));
+    const std::pair<const char*, const char*> misnamed[] = {
+        {"art.jpg", "jpeg-named.png"}, {"art.png", "png-named.bmp"}, {"art.svg", "svg-named.png"}};
+
+    // A theme whose New is the JPEG and whose Open is the SVG, both named as PNG.
+    const auto theme = dir / "icons" / "misnamed";
+    WriteText(theme / "index.theme",
+              "[Icon Theme]\nName=Misnamed\nDirectories=32x32/actions\n\n[32x32/actions]\nSize=32\nType=Fixed\n");
+    std::filesystem::create_directories(theme / "32x32" / "actions");
+    std::filesystem::copy_file(dir / "art.jpg", theme / "32x32" / "actions" / "document-new.png");
+    std::filesystem::copy_file(dir / "art.svg", theme / "32x32" / "actions" / "document-open.png");
+    ASSERT_EQ(Succeeds(TOVRIN_SKIN_BUILDER, {"--from-theme", "misnamed", "--save", path("theme.bmp")}, dir.path()), 0);
+    TBitmap themeSkin;
+    themeSkin.LoadFromFile(dir / "theme.bmp");
+
+    for (const auto& [named, misnamedCopy] : misnamed) {
+        SCOPED_TRACE(misnamedCopy);
+        std::filesystem::copy_file(dir / named, dir / misnamedCopy);
+        ASSERT_EQ(Succeeds(TOVRIN_SKIN, {"flatten", path(named), path("right.bmp"), "--scale"}, dir.path()), 0);
+        ASSERT_EQ(Succeeds(TOVRIN_SKIN, {"flatten", path(misnamedCopy), path("cli.bmp"), "--scale"}, dir.path()), 0);
+        TBitmap right;
+        right.LoadFromFile(dir / "right.bmp");
+        TBitmap cli;
+        cli.LoadFromFile(dir / "cli.bmp");
+        EXPECT_EQ(Pixels(cli), Pixels(right)) << "tovrin-skin";
+
+        ScriptedDialogs dialogs;
+        TMainForm form(dialogs);
+        if (std::string(named) != "art.svg")
+            dialogs.reply("Scale");
+        form.Commands.ImportArtworkFiles(0, {(dir / misnamedCopy).string()});
+        ASSERT_EQ(form.ImageList.Count(), 1) << (dialogs.messages.empty() ? "" : dialogs.messages[0].text);
+        EXPECT_EQ(Pixels(RenderSlotIcon(form.ImageList, 0)), Pixels(right)) << "the window's import";
+        if (std::string(named) != "art.png") {
+            EXPECT_EQ(Pixels(Cell(themeSkin, std::string(named) == "art.jpg" ? 0 : 1)), Pixels(right)) << "a theme";
+        }
+    }
+}
+
+}  // namespace
