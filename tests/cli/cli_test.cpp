@@ -706,3 +706,91 @@ TEST_F(Cli, PreviewDrawsTheSkinAsAToolbarRow)
 }
 
 }  // namespace
+
+namespace {
+
+// The words of lines that begin with two spaces and then `lead`, up to the first space.
+std::vector<std::string> ListedWords(const std::string& text, const std::string& lead)
+{
+    std::vector<std::string> words;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line))
+        if (line.rfind("  " + lead, 0) == 0)
+            words.push_back(line.substr(2, line.find(' ', 2) - 2));
+    std::sort(words.begin(), words.end());
+    words.erase(std::unique(words.begin(), words.end()), words.end());
+    return words;
+}
+
+// The completion script the program writes, against the commands and options its help lists.
+TEST_F(Cli, TheCompletionOffersWhatTheProgramLists)
+{
+    ASSERT_EQ(run({"--bash-completion"}, "/dev/null", path("completion.bash")).status, 0);
+    auto complete = [&](const std::vector<std::string>& words) {
+        std::string array;
+        for (const std::string& word : words)
+            array += " " + Quote(word);
+        const std::string script = "source " + Quote(path("completion.bash")) + "; COMP_WORDS=(tovrin-skin" + array +
+            "); COMP_CWORD=" + std::to_string(words.size()) + "; _tovrin_skin; printf '%s\\n' \"${COMPREPLY[@]}\"";
+        WriteBytes(dir / "complete.sh", std::vector<std::uint8_t>(script.begin(), script.end()));
+        EXPECT_EQ(std::system(("bash " + Quote(path("complete.sh")) + " >" + Quote(path("words.txt"))).c_str()), 0);
+        std::vector<std::string> offered;
+        std::istringstream lines(Slurp(dir / "words.txt"));
+        for (std::string line; std::getline(lines, line);)
+            if (!line.empty())
+                offered.push_back(line);
+        std::sort(offered.begin(), offered.end());
+        return offered;
+    };
+
+    // Every command the usage lists (a line of its own, a lower-case name first), and help.
+    std::vector<std::string> commands;
+    for (const std::string& word : ListedWords(run({"--help"}).out, ""))
+        if (!word.empty() && std::islower(static_cast<unsigned char>(word[0])) && word.back() != ',')
+            commands.push_back(word);
+    ASSERT_GE(commands.size(), 9u);
+    std::vector<std::string> first = commands;
+    first.insert(first.end(), {"help", "--help", "--version"});
+    std::sort(first.begin(), first.end());
+    EXPECT_EQ(complete({""}), first);
+
+    for (const std::string& command : commands) {
+        SCOPED_TRACE(command);
+        const Result help = run({command, "--help"});
+        ASSERT_EQ(help.status, 0);
+        std::vector<std::string> options = ListedWords(help.out, "--");
+        options.push_back("--help");
+        std::sort(options.begin(), options.end());
+        EXPECT_EQ(complete({command, "--"}), options);
+    }
+    EXPECT_EQ(complete({"check", "--fail-on", ""}),
+              (std::vector<std::string> {"empty", "fringe", "holes", "near-key", "none"}));
+    EXPECT_TRUE(complete({"flatten", "--matte", ""}).empty()) << "a colour is no file";
+}
+
+}  // namespace
+
+namespace {
+
+// The manual page names every command and every option the program's help lists.
+TEST_F(Cli, TheManualPageNamesEveryCommandAndOption)
+{
+    const std::string page = Slurp(TOVRIN_MANUAL_PAGE);
+    ASSERT_FALSE(page.empty());
+    auto roff = [](std::string text) {
+        for (std::size_t at = 0; (at = text.find('-', at)) != std::string::npos; at += 2)
+            text.insert(at, "\\");
+        return text;
+    };
+    for (const std::string& word : ListedWords(run({"--help"}).out, "")) {
+        if (word.empty() || !std::islower(static_cast<unsigned char>(word[0])) || word.back() == ',')
+            continue;
+        EXPECT_NE(page.find(".B tovrin-skin " + word + "\n"), std::string::npos) << word << " in the synopsis";
+        for (const std::string& option : ListedWords(run({word, "--help"}).out, "--"))
+            EXPECT_NE(page.find(roff(option)), std::string::npos) << word << " " << option;
+    }
+    EXPECT_NE(page.find(roff("--bash-completion")), std::string::npos);
+}
+
+}  // namespace
