@@ -40,6 +40,24 @@ TEST(Matte, FlattensEachPixelByItsAlpha)
         EXPECT_EQ(FlattenOne(c.pixel, c.matte, c.threshold).Pixel(0, 0), c.expected) << c.name;
 }
 
+// Every colour, matte and alpha against the rule as written, round((c·a + m·(255 − a)) / 255), in
+// exact integers: rounding up at .5 and down below it, which no table of chosen cases pins.
+TEST(Matte, EveryBlendIsTheWrittenRuleRounded)
+{
+    int wrong = 0;
+    for (unsigned alpha = 0; alpha < 256; ++alpha)
+        for (unsigned matte = 0; matte < 256; ++matte)
+            for (unsigned colour = 0; colour < 256; ++colour) {
+                const unsigned sum = colour * alpha + matte * (255 - alpha);
+                // The nearest whole number to sum / 255: up when the remainder is more than half.
+                const unsigned expected = sum / 255 + (2 * (sum % 255) > 255 ? 1 : 0);
+                const TColor blended = CompositeOverMatte({std::uint8_t(colour), 0, 0, std::uint8_t(alpha)},
+                                                          RGB(std::uint8_t(matte), 0, 0));
+                wrong += GetRValue(blended) != expected;
+            }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST(Matte, DefaultsAreTheButtonFaceAndHalfAlpha)
 {
     EXPECT_EQ(clBtnFace, RGB(240, 240, 240));

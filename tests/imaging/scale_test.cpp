@@ -31,15 +31,23 @@ TEST(Scale, KeepsTheAspectRatioAndCentres)
         std::array<int, 4> covered;
     };
     const Case cases[] = {
-        {64, 64, {0, 0, 32, 32}}, {128, 64, {0, 8, 32, 24}},  {64, 128, {8, 0, 24, 32}}, {48, 16, {0, 10, 32, 21}},
-        {16, 16, {0, 0, 32, 32}}, {1000, 1, {0, 15, 32, 16}}, {32, 32, {0, 0, 32, 32}},
+        {64, 64, {0, 0, 32, 32}},
+        {128, 64, {0, 8, 32, 24}},
+        {64, 128, {8, 0, 24, 32}},
+        {48, 16, {0, 10, 32, 21}},
+        {16, 16, {0, 0, 32, 32}},
+        {1000, 1, {0, 15, 32, 16}},
+        {32, 32, {0, 0, 32, 32}},
+        // The same, turned: centring across is the same sum as centring down.
+        {16, 48, {10, 0, 21, 32}},
+        {1, 1000, {15, 0, 16, 32}},
     };
     for (const Case& c : cases) {
         const TRgbaPicture scaled = ScaleToSquare(FilledRgba(c.width, c.height, {9, 99, 199, 255}), 32);
         ASSERT_EQ(scaled.Width(), 32);
         ASSERT_EQ(scaled.Height(), 32);
         EXPECT_EQ(Covered(scaled), c.covered) << c.width << " x " << c.height;
-        EXPECT_EQ(scaled.Pixel(16, c.covered[1]), (TRgba {9, 99, 199, 255})) << c.width << " x " << c.height;
+        EXPECT_EQ(scaled.Pixel(c.covered[0], c.covered[1]), (TRgba {9, 99, 199, 255})) << c.width << " x " << c.height;
     }
 }
 
