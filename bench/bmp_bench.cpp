@@ -5,9 +5,9 @@
 // faults) and the decoder alone (the buffer of the last run used again), each beside memcpy under
 // the same conditions.
 #include "bitmap.h"
+#include "doctor/key_colour_doctor.h"
 #include "formats/bmp_writer.h"
 #include "image_list.h"
-#include "key_colour_doctor.h"
 #include "skin_strip.h"
 
 #include "bmp_builder.h"

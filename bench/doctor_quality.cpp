@@ -11,8 +11,8 @@
 //   channel of the proper export, their mean and worst difference (a pixel that should be
 //   transparent and is not, or the other way, counts as 255).
 #include "artwork_icon.h"
+#include "doctor/key_colour_doctor.h"
 #include "formats/artwork_reader.h"
-#include "key_colour_doctor.h"
 #include "matte.h"
 
 #include <algorithm>

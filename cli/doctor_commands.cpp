@@ -2,10 +2,10 @@
 
 #include "artwork_options.h"
 #include "cli_files.h"
+#include "doctor/key_colour_doctor.h"
 #include "formats/png_writer.h"
 #include "formats/skin_source_file.h"
 #include "image_list.h"
-#include "key_colour_doctor.h"
 #include "skin_strip.h"
 
 #include <algorithm>

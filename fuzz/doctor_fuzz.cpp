@@ -1,7 +1,7 @@
 // The key-colour doctor on any 32 x 32 icon: its findings lie inside the icon, Defringe changes
 // fringe pixels only and Snap near-key pixels only; Unflatten makes the key colour transparent,
 // keeps every pixel it finds nothing in opaque as it is, and leaves found ones partly transparent.
-#include "key_colour_doctor.h"
+#include "doctor/key_colour_doctor.h"
 #include "skin_strip.h"
 
 #include <cstdint>

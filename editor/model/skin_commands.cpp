@@ -1,7 +1,7 @@
 #include "model/skin_commands.h"
 
 #include "app_info.h"
-#include "key_colour_doctor.h"
+#include "doctor/key_colour_doctor.h"
 #include "model/icon_theme.h"
 #include "seam/error_box.h"
 #include "seam/qt_conversions.h"

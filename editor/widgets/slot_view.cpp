@@ -1,6 +1,6 @@
 #include "widgets/slot_view.h"
 
-#include "key_colour_doctor.h"
+#include "doctor/key_colour_doctor.h"
 
 #include <QGuiApplication>
 #include <QPixmap>

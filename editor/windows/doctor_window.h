@@ -1,6 +1,6 @@
 #pragma once
 
-#include "key_colour_doctor.h"
+#include "doctor/key_colour_doctor.h"
 #include "preview.h"
 
 #include <QWidget>

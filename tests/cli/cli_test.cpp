@@ -1,8 +1,8 @@
 // Runs the built tovrin-skin as a script would and reads what it prints and writes.
 #include "bitmap.h"
+#include "doctor/key_colour_doctor.h"
 #include "formats/png_reader.h"
 #include "image_list.h"
-#include "key_colour_doctor.h"
 #include "matte.h"
 #include "scale.h"
 #include "skin_source.h"

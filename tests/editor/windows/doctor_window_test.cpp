@@ -1,5 +1,5 @@
+#include "doctor/key_colour_doctor.h"
 #include "FormMain.h"
-#include "key_colour_doctor.h"
 #include "skin_strip.h"
 #include "widgets/menu_bar.h"
 #include "windows/doctor_window.h"

@@ -1,4 +1,4 @@
-#include "key_colour_doctor.h"
+#include "doctor/key_colour_doctor.h"
 
 #include "matte.h"
 #include "skin_source.h"

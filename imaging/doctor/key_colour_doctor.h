@@ -1,22 +1,13 @@
 #pragma once
 
 // The key-colour doctor: what in an icon will not look as its author meant once the archiver draws
-// it, and the mends for the two kinds that can be mended without asking.
-//
-// An icon here is a picture of the key colour where it is transparent, as a slot renders.
-//
-// Definitions, with the thresholds they use:
-// - Fringe is defined in fringe.h: blends of the key colour with the artwork.
-// - A near-key pixel is an opaque pixel that is not fringe and whose channels all lie within
-//   kNearKeyDistance of the key colour's: it shows as magenta, not as transparent.
-// - A hole is a region of transparent pixels, joined through their 4 neighbours, that does not
-//   touch the icon's border. Often a mistake, sometimes meant: it is reported, never mended.
-// - An empty icon is all key colour.
-// Distances between colours are straight-line distances in RGB, 0 to 255 a channel.
+// it (fringe, near-key pixels, holes, an empty icon; their rule is docs/doctor.md's), and the mends
+// for the two kinds that can be mended without asking. An icon here is a picture of the key colour
+// where it is transparent, as a slot renders. findings.cpp finds, mends.cpp mends.
 
 #include "bitmap.h"
 #include "color.h"
-#include "fringe.h"
+#include "doctor/fringe.h"
 #include "image_list.h"
 #include "rgba_picture.h"
 

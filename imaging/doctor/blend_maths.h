@@ -1,0 +1,221 @@
+#pragma once
+
+// The colour maths of blends with the key colour that the fringe readings share: colours as
+// vectors, a pixel's line from the key, its decomposition over the key and its shades.
+
+#include "doctor/fringe.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+namespace key_blend {
+
+struct TVector {
+    double red = 0, green = 0, blue = 0;
+};
+
+inline TVector Of(TColor color)
+{
+    return {double(GetRValue(color)), double(GetGValue(color)), double(GetBValue(color))};
+}
+inline TVector operator-(const TVector& a, const TVector& b)
+{
+    return {a.red - b.red, a.green - b.green, a.blue - b.blue};
+}
+inline TVector operator+(const TVector& a, const TVector& b)
+{
+    return {a.red + b.red, a.green + b.green, a.blue + b.blue};
+}
+inline TVector operator*(const TVector& a, double scale)
+{
+    return {a.red * scale, a.green * scale, a.blue * scale};
+}
+inline double Dot(const TVector& a, const TVector& b)
+{
+    return a.red * b.red + a.green * b.green + a.blue * b.blue;
+}
+
+inline const TVector kKey = Of(clFuchsia);
+inline const TVector kBlack {0, 0, 0};
+inline const TVector kWhite {255, 255, 255};
+
+// The point of triangle abc nearest p, by regions of the triangle's edges and corners.
+inline TVector NearestOnTriangle(const TVector& p, const TVector& a, const TVector& b, const TVector& c)
+{
+    const TVector ab = b - a, ac = c - a, ap = p - a;
+    const double d1 = Dot(ab, ap), d2 = Dot(ac, ap);
+    if (d1 <= 0 && d2 <= 0)
+        return a;
+    const TVector bp = p - b;
+    const double d3 = Dot(ab, bp), d4 = Dot(ac, bp);
+    if (d3 >= 0 && d4 <= d3)
+        return b;
+    const double vc = d1 * d4 - d3 * d2;
+    if (vc <= 0 && d1 >= 0 && d3 <= 0)
+        return a + ab * (d1 / (d1 - d3));
+    const TVector cp = p - c;
+    const double d5 = Dot(ab, cp), d6 = Dot(ac, cp);
+    if (d6 >= 0 && d5 <= d6)
+        return c;
+    const double vb = d5 * d2 - d1 * d6;
+    if (vb <= 0 && d2 >= 0 && d6 <= 0)
+        return a + ac * (d2 / (d2 - d6));
+    const double va = d3 * d6 - d5 * d4;
+    if (va <= 0 && d4 - d3 >= 0 && d5 - d6 >= 0)
+        return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    const double scale = 1 / (va + vb + vc);
+    return a + ab * (vb * scale) + ac * (vc * scale);
+}
+
+// The distance from p to the nearest shade of `artwork`, squared.
+inline double DistanceToShades2(const TVector& p, const TVector& artwork)
+{
+    const TVector away = p - NearestOnTriangle(p, artwork, kBlack, kWhite);
+    return Dot(away, away);
+}
+
+// Within kFringeShadowDarkness of black in every channel: a shadow's colour.
+inline bool Dark(const TVector& colour)
+{
+    return std::max({colour.red, colour.green, colour.blue}) <= kFringeShadowDarkness;
+}
+
+// Its channels within kFringeGreyness of each other.
+inline bool Grey(const TVector& colour)
+{
+    return std::max({colour.red, colour.green, colour.blue}) - std::min({colour.red, colour.green, colour.blue}) <=
+        kFringeGreyness;
+}
+
+// How p fits the line from the key K to an artwork colour A: A's share of p, and p's distance
+// from that line, squared.
+struct TLineFit {
+    double share;
+    double offLine2;
+};
+
+// p as a blend with A by its line from the key: `offset` is p − K, `line` A − K, and the share
+// lies below the halo reading's largest; p lies within kFringeLineTolerance of the line, and within
+// kFringeLineSlope times its distance from A along it. Nothing where p is no such blend.
+inline std::optional<TLineFit> OnLineFromKey(const TVector& offset, double offset2, const TVector& line, double length2)
+{
+    const double share = Dot(offset, line) * (1 / length2);
+    if (share < 0 || share >= kHaloReading.maximumShare)
+        return std::nullopt;
+    const double offLine2 = std::max(0.0, offset2 - share * share * length2);
+    const double slope = kFringeLineSlope * (1 - share);
+    if (offLine2 > kFringeLineTolerance * kFringeLineTolerance || offLine2 > slope * slope * length2)
+        return std::nullopt;
+    return TLineFit {share, offLine2};
+}
+
+// Whether p, `offLine2` from the line to A, lies nearer a lighter, darker or greyer A than that
+// line by kFringeShadeRatio: it is shading then, not a blend with the key.
+inline bool Shading(const TVector& p, const TVector& artwork, double offLine2)
+{
+    return offLine2 > kFringeShadeRatio * kFringeShadeRatio * DistanceToShades2(p, artwork);
+}
+
+// The least alpha's numerator, 0 to 255: compared with a level, it rules a pixel out undivided.
+inline int LeastAlphaLevel(TColor p)
+{
+    return std::max({int(GetGValue(p)), 255 - GetRValue(p), 255 - GetBValue(p)});
+}
+
+inline double LeastAlpha(TColor p)
+{
+    return LeastAlphaLevel(p) / 255.0;
+}
+
+// As opaque as artwork: no reading explains a pixel by its decomposition at so high a least alpha.
+inline bool AsOpaqueAsArtwork(double leastAlpha)
+{
+    return leastAlpha > std::max({kFringeShadowAlpha, kHaloReading.mostlyKeyAlpha, kHaloReading.greyAlpha});
+}
+
+// The colour c of p = a·c + (1 − a)·K; at the least alpha every channel lies in range.
+inline TVector DecomposedColour(TColor p, double alpha)
+{
+    return (Of(p) - kKey * (1 - alpha)) * (1 / alpha);
+}
+
+// The largest alpha a fringe pixel's blend is found at: it holds some key colour.
+constexpr double kMostAlpha = 254.0 / 255;
+
+// Of the colours p is a blend of with the key, c at every alpha from `least` to 1, the plainest:
+// the one whose channels lie closest together. A grey over the key comes back as that grey, at
+// its alpha, where the least alpha would make it a brighter green, fainter. The spread of the
+// channels is convex in 1 / alpha, so it is least at an end or where two channels meet. Among
+// equals the least alpha is kept, and the alpha stays below 1: a fringe pixel holds some key.
+inline double PlainestAlpha(TColor p, double least)
+{
+    const double red = 255 - GetRValue(p), green = GetGValue(p), blue = 255 - GetBValue(p);
+    auto spread = [&](double inverse) {
+        const double r = 255 - red * inverse, g = green * inverse, b = 255 - blue * inverse;
+        return std::max({r, g, b}) - std::min({r, g, b});
+    };
+    const double fewest = 1 / kMostAlpha, most = std::max(fewest, 1 / least);
+    double best = most;
+    for (const double meet :
+         {fewest, red + green > 0 ? 255 / (red + green) : most, green + blue > 0 ? 255 / (green + blue) : most}) {
+        const double inverse = std::clamp(meet, fewest, most);
+        if (spread(inverse) < spread(best))
+            best = inverse;
+    }
+    return 1 / best;
+}
+
+// p as a blend of the key with a shade of an artwork colour A towards `end`, black or white:
+// p = u·A + v·K + (1 − u − v)·end nearest p in the plane of the three, with u > 0, v at least
+// kFringeShadeKeyShare and u + v at most 1. What depends on p and `end` alone is worked out once,
+// for the artwork colours nearby to be tried one after another.
+class TShadeFit {
+public:
+    TShadeFit(const TVector& p, const TVector& end)
+        : end_(end), key_(kKey - end), p_(p - end), keyKey_(Dot(key_, key_)), pKey_(Dot(p_, key_))
+    {
+    }
+
+    // The key's share v in p as such a blend with `artwork`; 0 when p lies further than
+    // kFringeShadeTolerance from the plane or no such blend fits.
+    double KeyShare(const TVector& artwork) const
+    {
+        const TVector a = artwork - end_;
+        const double aa = Dot(a, a), aKey = Dot(a, key_), pa = Dot(p_, a);
+        const double determinant = aa * keyKey_ - aKey * aKey;
+        if (determinant <= 1)  // the artwork lies on the line from `end` to the key: no plane
+            return 0;
+        // u and v times the determinant, which is positive: most artwork fails without a division.
+        const double uTimes = pa * keyKey_ - pKey_ * aKey, vTimes = pKey_ * aa - pa * aKey;
+        if (uTimes <= 0 || vTimes < kFringeShadeKeyShare * determinant || uTimes + vTimes > determinant)
+            return 0;
+        const double u = uTimes / determinant, v = vTimes / determinant;
+        const TVector off = p_ - a * u - key_ * v;
+        return Dot(off, off) <= kFringeShadeTolerance * kFringeShadeTolerance ? v : 0;
+    }
+
+private:
+    TVector end_, key_, p_;
+    double keyKey_, pKey_;
+};
+
+// The alpha of p's plainest colour when that colour is a grey, 2 when it is none.
+inline double GreyAlphaAtPlainest(TColor p, double least)
+{
+    // Red and blue move together towards the key's, so a colour with them far apart is no grey at
+    // any alpha: their difference only grows as the key is taken out.
+    if (std::abs(int(GetRValue(p)) - int(GetBValue(p))) > kFringeGreyness)
+        return 2;
+    const double plainest = PlainestAlpha(p, least);
+    return Grey(DecomposedColour(p, plainest)) ? plainest : 2;
+}
+
+inline TColor Rounded(const TVector& colour)
+{
+    auto channel = [](double value) { return std::uint8_t(std::clamp(std::lround(value), 0L, 255L)); };
+    return RGB(channel(colour.red), channel(colour.green), channel(colour.blue));
+}
+
+}  // namespace key_blend

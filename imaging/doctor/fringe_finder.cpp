@@ -1,0 +1,276 @@
+#include "doctor/fringe_finder.h"
+
+#include "doctor/depth_map.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+using namespace key_blend;
+
+TFringeFinder::TFringeFinder(const TBitmap& icon, TFinderTables& tables)
+    : width_(icon.Width()), height_(icon.Height()), stride_(width_ + 2 * kMargin),
+      count_(std::size_t(stride_) * std::size_t(height_ + 2 * kMargin)), tables_(tables),
+      colour_(Cleared(tables.colour)), kind_(Cleared(tables.kind)), length2_(Cleared(tables.length2)),
+      explained_(Cleared(tables.explained))
+{
+    near_ = Steps<8>(1, stride_);
+    around_ = Steps<(2 * kMargin + 1) * (2 * kMargin + 1) - 1>(kMargin, stride_);
+    tables.explanations.resize(count_);
+    tables.blendColour.resize(count_);
+    tables.depth.clear();
+    tables.outline.clear();
+    // Each loop does one thing over a row, through pointers and sizes of its own: a store of a
+    // byte might otherwise change any table's address or size, for all the compiler knows.
+    const int width = width_, stride = stride_;
+    for (int y = 0; y < height_; ++y) {
+        const TColor* row = icon.ScanLine(y);
+        TColor* colour = colour_.data() + Index(0, y);
+        std::uint8_t* kind = kind_.data() + Index(0, y);
+        std::int32_t* length2 = length2_.data() + Index(0, y);
+        std::copy(row, row + width, colour);
+        for (int x = 0; x < width; ++x)
+            kind[x] = row[x] == clFuchsia ? kTransparent : kOpaque;
+        for (int x = 0; x < width; ++x) {
+            const std::int32_t red = std::int32_t(row[x] & 0xFF) - 255, green = std::int32_t(row[x] >> 8 & 0xFF),
+                               blue = std::int32_t(row[x] >> 16 & 0xFF) - 255;
+            const std::int32_t squared = red * red + green * green + blue * blue;
+            // A colour near the key lends no line: a blend with it cannot be told apart.
+            length2[x] = squared >= kMinContrast2 ? squared : 0;
+        }
+        for (int x = 0; x < width; ++x)
+            longest2_ = std::max(longest2_, length2[x]);
+    }
+    // The outline: opaque pixels with a transparent one among their 8 neighbours.
+    tables.column.resize(std::size_t(stride));
+    std::uint8_t* column = tables.column.data();
+    for (int y = 0; y < height_; ++y) {
+        const std::uint8_t* here = kind_.data() + Index(0, y) - kMargin;
+        const std::uint8_t* above = here - stride;
+        const std::uint8_t* below = here + stride;
+        for (int x = 0; x < stride; ++x)
+            column[x] = above[x] | here[x] | below[x];
+        for (int x = kMargin; x < kMargin + width; ++x)
+            if ((here[x] & kOpaque) && ((column[x - 1] | column[x] | column[x + 1]) & kTransparent)) {
+                tables.outline.push_back(Index(x - kMargin, y));
+                kind_[Index(x - kMargin, y)] |= kOutline;
+            }
+    }
+}
+
+std::vector<TKeyBlend> TFringeFinder::Find()
+{
+    Grow(&TExplanations::careful);
+    const std::vector<std::size_t>& outline = tables_.outline;
+    std::size_t fringeOutline = 0;
+    for (const std::size_t at : outline)
+        fringeOutline += tables_.fringe[at];
+    if (outline.empty() || double(fringeOutline) < kHaloOutlineShare * double(outline.size()))
+        return Blends(&TExplanations::careful);
+    Grow(&TExplanations::halo);
+    return Blends(&TExplanations::halo);
+}
+
+const std::vector<int>& TFringeFinder::Depth()
+{
+    std::vector<int>& depth = tables_.depth;
+    if (!depth.empty())
+        return depth;
+    depth.resize(count_);
+    for (std::size_t at = 0; at < count_; ++at)
+        depth[at] = (kind_[at] & kTransparent) ? 0 : kFarDepth;
+    MeasureChessboardDepth(depth, Index(0, 0), width_, height_, stride_);
+    return depth;
+}
+
+bool TFringeFinder::ColourGoesOn(std::size_t at)
+{
+    // An outline pixel is a step from the transparent pixels, and a neighbour further is one off
+    // the outline: most pixels asked about need no measure of the whole icon.
+    if (kind_[at] & kOutline)
+        return AlikeNeighbour(at, [&](std::size_t next) { return !(kind_[next] & kOutline); });
+    const std::vector<int>& depth = Depth();
+    return AlikeNeighbour(at, [&](std::size_t next) { return depth[next] > depth[at]; });
+}
+
+void TFringeFinder::ByDecomposition(std::size_t at, TExplanations& explanations)
+{
+    static_assert(kCarefulReading.mostlyKeyAlpha <= kHaloReading.mostlyKeyAlpha &&
+                  kCarefulReading.greyAlpha <= kHaloReading.greyAlpha);
+    const TColor colour = colour_[at];
+    const double alpha = LeastAlpha(colour);
+    if (AsOpaqueAsArtwork(alpha))
+        return;  // most pixels inside the artwork end here
+    const TVector decomposed = DecomposedColour(colour, alpha);
+    const bool shadow = alpha <= kFringeShadowAlpha && Dark(decomposed);
+    const bool greyAtLeast = Grey(decomposed);
+    const double plain = !greyAtLeast && alpha <= kHaloReading.greyAlpha ? GreyAlphaAtPlainest(colour, alpha) : 2;
+    int goesOn = -1;  // not yet asked
+    auto explains = [&](const TFringeReading& reading) {
+        if (shadow || (greyAtLeast && alpha <= reading.greyAlpha))
+            return true;
+        if (alpha > reading.mostlyKeyAlpha && plain > reading.greyAlpha)
+            return false;
+        if (goesOn < 0)
+            goesOn = ColourGoesOn(at);
+        return !goesOn;
+    };
+    const TExplanation own {TExplanation::TKind::ByDecomposition, -1, float(alpha)};
+    if (!explanations.careful.Fringe() && explains(kCarefulReading))
+        explanations.careful = own;
+    if (!explanations.halo.Fringe() && explains(kHaloReading))
+        explanations.halo = own;
+}
+
+const TExplanations& TFringeFinder::Explain(std::size_t at, TReading reading)
+{
+    TExplanations& explanations = tables_.explanations[at];
+    if (!(explained_[at] & kExplained)) {
+        explained_[at] |= kExplained;
+        ExplainByArtworkAndDecomposition(at, explanations);
+    }
+    if (reading == &TExplanations::halo && !(explained_[at] & kHaloTried)) {
+        explained_[at] |= kHaloTried;
+        if (!explanations.halo.Fringe())
+            ByShade(at, explanations);
+        if (!explanations.halo.Fringe())
+            AsFlattenedOutline(at, explanations);
+    }
+    return explanations;
+}
+
+void TFringeFinder::ExplainByArtworkAndDecomposition(std::size_t at, TExplanations& explanations)
+{
+    explanations = {};
+    const TColor colour = colour_[at];
+    const TVector p = Of(colour);
+    const TVector offset = p - kKey;
+    const double offset2 = Dot(offset, offset);
+    // The artwork colour whose line passes nearest, for each reading's largest share.
+    double nearestCareful = 0, nearestHalo = 0;
+    // No artwork colour explains a pixel as far from the key as the farthest of them, or nearly:
+    // its share would be too large. Most pixels inside the artwork are ruled out so: by the
+    // farthest colour of the whole icon in flat artwork, else at a look at each neighbour's line.
+    auto mayBlendWith = [&](std::int32_t longest2) {
+        return offset2 < kHaloReading.maximumShare * kHaloReading.maximumShare * double(longest2) +
+            kFringeLineTolerance * kFringeLineTolerance;
+    };
+    bool mayBlend = mayBlendWith(longest2_);
+    if (mayBlend) {
+        std::int32_t longest2 = 0;
+        ForNeighbours<kFringeSearchRadius>(at,
+                                           [&](std::size_t from) { longest2 = std::max(longest2, length2_[from]); });
+        mayBlend = mayBlendWith(longest2);
+    }
+    // A colour just tried explains no better a second time; in flat artwork most neighbours repeat.
+    TColor tried = clFuchsia;
+    if (mayBlend)
+        ForNeighbours<kFringeSearchRadius>(at, [&](std::size_t from) {
+            const double length2 = double(length2_[from]);
+            if (length2 == 0 || colour_[from] == tried)  // not opaque, too near the key, or tried
+                return;
+            tried = colour_[from];
+            const std::optional<TLineFit> fit = OnLineFromKey(offset, offset2, Of(tried) - kKey, length2);
+            if (!fit)
+                return;
+            const auto [share, offLine2] = *fit;
+            const bool careful = share < kCarefulReading.maximumShare;
+            const bool nearerHalo = explanations.halo.source < 0 || offLine2 < nearestHalo;
+            const bool nearerCareful = careful && (explanations.careful.source < 0 || offLine2 < nearestCareful);
+            if (!(nearerHalo || nearerCareful) || Shading(p, Of(tried), offLine2))
+                return;
+            const TExplanation blend {TExplanation::TKind::ByArtwork, int(from), float(share)};
+            if (nearerHalo) {
+                explanations.halo = blend;
+                nearestHalo = offLine2;
+            }
+            if (nearerCareful) {
+                explanations.careful = blend;
+                nearestCareful = offLine2;
+            }
+        });
+    // A line of one colour that runs inwards is drawn, not blended, in an icon that is clean.
+    if (explanations.careful.kind == TExplanation::TKind::ByArtwork && ColourGoesOn(at))
+        explanations.careful = {};
+    ByDecomposition(at, explanations);
+}
+
+void TFringeFinder::Grow(TReading reading)
+{
+    std::vector<std::uint8_t>& fringe = Cleared(tables_.fringe);
+    std::vector<std::uint8_t>& queued = Cleared(tables_.queued);
+    for (const std::size_t at : tables_.outline)
+        queued[at] = 1;
+    std::vector<std::size_t>& pending = tables_.pending;
+    pending = tables_.outline;
+    if (reading == &TExplanations::halo) {
+        Cleared(tables_.blendKnown);
+        for (int y = 0; y < height_; ++y)
+            for (std::size_t at = Index(0, y), end = at + std::size_t(width_); at < end; ++at)
+                if (colour_[at] != clFuchsia && !queued[at] && (TranslucentBlackOrGrey(at) || MostlyKeyBlend(at))) {
+                    queued[at] = 1;
+                    pending.push_back(at);
+                }
+    }
+    for (std::size_t next = 0; next < pending.size(); ++next) {
+        const std::size_t at = pending[next];
+        if (!(Explain(at, reading).*reading).Fringe() && !(reading == &TExplanations::halo && ByFringe(at)))
+            continue;
+        fringe[at] = 1;
+        ForNeighbours<1>(at, [&](std::size_t neighbour) {
+            if (Opaque(neighbour) && !queued[neighbour]) {
+                queued[neighbour] = 1;
+                pending.push_back(neighbour);
+            }
+        });
+    }
+}
+
+std::vector<TKeyBlend> TFringeFinder::Blends(TReading reading) const
+{
+    std::vector<TKeyBlend> blends(std::size_t(width_) * std::size_t(height_));
+    // Every fringe pixel was explained on the way, and so is among those Grow took up.
+    for (const std::size_t at : tables_.pending)
+        if (tables_.fringe[at]) {
+            const std::size_t x = at % std::size_t(stride_) - kMargin, y = at / std::size_t(stride_) - kMargin;
+            blends[y * std::size_t(width_) + x] = Blend(reading, at);
+        }
+    return blends;
+}
+
+TKeyBlend TFringeFinder::Blend(TReading reading, std::size_t at) const
+{
+    constexpr int kMostSteps = 16;
+    const std::vector<std::uint8_t>& fringe = tables_.fringe;
+    double alpha = 1;
+    std::size_t from = at;
+    TColor artwork = colour_[from];
+    for (int step = 0; step < kMostSteps && fringe[from]; ++step) {
+        const TExplanation& explanation = tables_.explanations[from].*reading;
+        if (explanation.kind == TExplanation::TKind::ByFringe) {
+            alpha *= explanation.share;
+            artwork = tables_.blendColour[std::size_t(explanation.source)];
+            break;
+        }
+        if (explanation.kind != TExplanation::TKind::ByArtwork) {
+            // A blend of its own colour with the key: at the alpha its shade fit found, or at
+            // its plainest colour's.
+            const double own = explanation.kind == TExplanation::TKind::ByShade
+                ? explanation.share
+                : PlainestAlpha(colour_[from], explanation.share);
+            alpha *= own;
+            artwork = Rounded(DecomposedColour(colour_[from], own));
+            break;
+        }
+        alpha *= explanation.share;
+        from = std::size_t(explanation.source);
+        artwork = colour_[from];
+    }
+    return {true, artwork, std::clamp(alpha, 1.0 / 255, 1.0)};
+}
+
+std::vector<TKeyBlend> FindFringe(const TBitmap& icon)
+{
+    thread_local TFinderTables tables;
+    return TFringeFinder(icon, tables).Find();
+}

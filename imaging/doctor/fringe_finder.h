@@ -1,0 +1,201 @@
+#pragma once
+
+// The fringe finder: an icon's pixels with the tables both readings fill, grown from the outline.
+// fringe_finder.cpp holds the growth and what both readings explain; halo_reading.cpp the rules
+// that hold by the halo reading alone. The rule is docs/doctor.md's.
+
+#include "doctor/blend_maths.h"
+#include "doctor/fringe.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// How a pixel is explained as a blend with the key: by an artwork colour nearby, by its own
+// decomposition, by a shade of an artwork colour nearby, by what a fringe pixel nearby is a blend
+// of, or not at all.
+struct TExplanation {
+    enum class TKind : std::uint8_t { None, ByArtwork, ByDecomposition, ByShade, ByFringe };
+    TKind kind = TKind::None;
+    int source = -1;  // ByArtwork: the pixel whose colour it is a blend with; ByFringe: the fringe pixel
+    float share = 1;  // ByShade: its alpha
+
+    bool Fringe() const { return kind != TKind::None; }
+};
+
+// A pixel's explanations by both readings, found together: the careful one explains no pixel that
+// the halo reading does not.
+struct TExplanations {
+    TExplanation careful, halo;
+};
+
+// The finder's tables, kept from icon to icon: the editor and the command line inspect one icon
+// after another, and making them anew for each was most of an inspection. A thread's own.
+struct TFinderTables {
+    std::vector<TColor> colour;
+    std::vector<std::uint8_t> kind;  // TFringeFinder's kOpaque or kTransparent, and kOutline
+    // The length of the pixel's line from the key, squared: |p − K|², 0 where it lends no line.
+    std::vector<std::int32_t> length2;
+    std::vector<std::uint8_t> explained;  // TFringeFinder's kExplained and kHaloTried
+    std::vector<TExplanations> explanations;  // where explained
+    // What a fringe pixel is a blend of by the halo reading, kept from when it was first asked.
+    std::vector<TColor> blendColour;
+    std::vector<std::uint8_t> blendKnown;
+    std::vector<int> depth;
+    std::vector<std::size_t> outline;  // in row order
+    std::vector<std::size_t> pending;
+    std::vector<std::uint8_t> fringe, queued;
+    std::vector<std::uint8_t> column;  // a row's transparency, each pixel's with the one above and below
+};
+
+// The icon's pixels with a margin of kFringeSearchRadius on every side, so that no look at a
+// neighbour needs a bounds check: outside the icon a pixel is neither opaque (it lends no artwork
+// colour) nor transparent (it makes no outline).
+class TFringeFinder {
+public:
+    TFringeFinder(const TBitmap& icon, TFinderTables& tables);
+
+    std::vector<TKeyBlend> Find();
+
+private:
+    using TReading = TExplanation TExplanations::*;
+    static constexpr int kMargin = kFringeSearchRadius;
+    static constexpr std::uint8_t kOpaque = 1, kTransparent = 2, kOutline = 4;
+    static constexpr std::uint8_t kExplained = 1, kHaloTried = 2;  // explained_
+    static constexpr std::int32_t kMinContrast2 = std::int32_t(kFringeMinContrast * kFringeMinContrast);
+    static constexpr int kSameColour2 = int(kFringeSameColour * kFringeSameColour);
+
+    // `table` holding count_ zeros, its storage kept.
+    template <typename T> std::vector<T>& Cleared(std::vector<T>& table) const
+    {
+        table.assign(count_, T {});
+        return table;
+    }
+
+    std::size_t Index(int x, int y) const
+    {
+        return std::size_t(y + kMargin) * std::size_t(stride_) + std::size_t(x + kMargin);
+    }
+
+    bool Opaque(std::size_t at) const { return kind_[at] & kOpaque; }
+
+    // The neighbours within `radius` in either direction, in row order, by their index, margin
+    // included.
+    template <int radius, typename Visit> void ForNeighbours(std::size_t at, Visit visit) const
+    {
+        static_assert(radius == 1 || radius == kFringeSearchRadius);
+        for (const std::ptrdiff_t step : radius == 1 ? std::span<const std::ptrdiff_t>(near_) : around_)
+            visit(at + std::size_t(step));
+    }
+
+    // The steps to the neighbours within `radius`, in row order: worked out once for the icon's
+    // stride, since every pixel looked at looks at its neighbours.
+    template <std::size_t count> static std::array<std::ptrdiff_t, count> Steps(int radius, int stride)
+    {
+        std::array<std::ptrdiff_t, count> steps {};
+        std::size_t next = 0;
+        for (int dy = -radius; dy <= radius; ++dy)
+            for (int dx = -radius; dx <= radius; ++dx)
+                if (dx != 0 || dy != 0)
+                    steps[next++] = std::ptrdiff_t(dy) * stride + dx;
+        return steps;
+    }
+
+    // Each pixel's steps to the nearest transparent pixel (depth_map.h), measured when first needed.
+    const std::vector<int>& Depth();
+
+    // Whether the colour of the pixel goes on into the artwork, further from the transparent pixels.
+    bool ColourGoesOn(std::size_t at);
+
+    // Whether an opaque neighbour of the pixel for which `where` holds lies within kFringeSameColour
+    // of it.
+    template <typename Where> bool AlikeNeighbour(std::size_t at, Where where) const
+    {
+        const TColor colour = colour_[at];
+        bool alike = false;
+        ForNeighbours<1>(at, [&](std::size_t next) {
+            if (alike || !Opaque(next) || !where(next))
+                return;
+            const TColor other = colour_[next];
+            const int red = int(GetRValue(other)) - int(GetRValue(colour)),
+                      green = int(GetGValue(other)) - int(GetGValue(colour)),
+                      blue = int(GetBValue(other)) - int(GetBValue(colour));
+            alike = red * red + green * green + blue * blue <= kSameColour2;
+        });
+        return alike;
+    }
+
+    // By the pixel's own decomposition, for each reading that no blend with artwork explains it by.
+    void ByDecomposition(std::size_t at, TExplanations& explanations);
+
+    // The pixel's explanations as far as `reading` needs them, found once. A shade of the artwork
+    // and a flattened outline explain by the halo reading alone, and a shade is the dearest to look
+    // for: they are looked for only when that reading asks, so that an icon read carefully pays
+    // nothing for them. The outline comes last: a blend that fits gives a truer alpha.
+    const TExplanations& Explain(std::size_t at, TReading reading);
+
+    void ExplainByArtworkAndDecomposition(std::size_t at, TExplanations& explanations);
+
+    // By the halo reading, as a blend of the key with a darker or lighter shade of an artwork colour
+    // nearby: a translucent rim in a shade of the artwork it frames. The key's largest share of
+    // those that fit gives the alpha. The outline is most often no artwork a rim frames, but the
+    // rim itself: of its colours only those as opaque as artwork are tried.
+    void ByShade(std::size_t at, TExplanations& explanations) const;
+
+    // By the halo reading, as an outline pixel that is not as opaque as artwork, whose colour does
+    // not go on and whose plainest colour holds some key: in an icon flattened onto the key colour
+    // the outline is its anti-aliased edge, and the colour of an edge is most often found nowhere
+    // opaque, as that of a translucent stroke is not. An outline whose plainest colour is opaque,
+    // or whose colour goes on, as a pink square's does, is the artwork's.
+    void AsFlattenedOutline(std::size_t at, TExplanations& explanations);
+
+    // Whether the pixel is translucent black, white or grey over the key by the halo reading, as
+    // such panels and meshes inside flattened artwork are: mostly key colour and black or a grey at
+    // its least alpha, or a grey at its plainest at an alpha no more than kHaloGreySeedAlpha that no
+    // neighbour repeats. A region of one such colour is pink or purple artwork's own: its middle
+    // would look like a mesh, since its colour goes on nowhere from there.
+    bool TranslucentBlackOrGrey(std::size_t at) const;
+
+    // Whether the pixel is mostly key colour by the halo reading as a blend with artwork nearby: the
+    // thinnest part of a translucent glass or glow walled in by opaque artwork, from which the rest
+    // of it is followed.
+    bool MostlyKeyBlend(std::size_t at);
+
+    // By the halo reading, as a blend of the key with what a fringe pixel nearby is a blend of, as
+    // that was when first asked: a translucent gradient of a colour found opaque nowhere, each
+    // pixel a little more opaque than the one outside it. Of several, the one whose line passes
+    // nearest explains it.
+    bool ByFringe(std::size_t at);
+
+    // What the fringe pixel is a blend of by the halo reading, as it was when first asked: a
+    // gradient asks each pixel's blend of the many beyond it.
+    TColor BlendColour(std::size_t at);
+
+    // Which pixels are fringe by `reading`, into the fringe table: grown from the outline through
+    // explained pixels, and by the halo reading from every translucent black, white or grey pixel
+    // and every pixel mostly key as a blend with artwork too, which no chain of blends need join to
+    // the outline. By the halo reading a pixel reached is also explained by a fringe pixel nearby.
+    void Grow(TReading reading);
+
+    // A blend with a fringe pixel is a blend with what that pixel is a blend of, at the product
+    // of the shares; followed a few steps at most, since shares below one make a loop impossible
+    // only up to rounding.
+    std::vector<TKeyBlend> Blends(TReading reading) const;
+
+    TKeyBlend Blend(TReading reading, std::size_t at) const;
+
+    int width_;
+    int height_;
+    int stride_;
+    std::size_t count_;
+    TFinderTables& tables_;
+    std::vector<TColor>& colour_;
+    std::vector<std::uint8_t>& kind_;
+    std::vector<std::int32_t>& length2_;
+    std::vector<std::uint8_t>& explained_;
+    std::int32_t longest2_ = 0;  // the largest length of a line, squared, in the whole icon
+    std::array<std::ptrdiff_t, 8> near_ {};  // the steps to the 8 neighbours
+    std::array<std::ptrdiff_t, (2 * kMargin + 1) * (2 * kMargin + 1) - 1>
+        around_ {};  // and to those within kFringeSearchRadius
+};

@@ -1,0 +1,112 @@
+#include "doctor/fringe_finder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+using namespace key_blend;
+
+void TFringeFinder::ByShade(std::size_t at, TExplanations& explanations) const
+{
+    const TColor colour = colour_[at];
+    const double least = LeastAlpha(colour);
+    if (least > 1 - kFringeShadeKeyShare)  // too little key in it for any blend to hold enough
+        return;
+    std::optional<TShadeFit> darker, lighter;  // made at the first colour to try: often there is none
+    double keyShare = 0;
+    TColor tried = clFuchsia;
+    ForNeighbours<kFringeSearchRadius>(at, [&](std::size_t from) {
+        if (length2_[from] == 0 || colour_[from] == tried || colour_[from] == colour ||
+            ((kind_[from] & kOutline) && !AsOpaqueAsArtwork(LeastAlpha(colour_[from]))))
+            return;
+        tried = colour_[from];
+        if (!darker) {
+            darker.emplace(Of(colour), kBlack);
+            lighter.emplace(Of(colour), kWhite);
+        }
+        const TVector artwork = Of(tried);
+        keyShare = std::max({keyShare, darker->KeyShare(artwork), lighter->KeyShare(artwork)});
+    });
+    if (keyShare > 0)
+        explanations.halo = {TExplanation::TKind::ByShade, -1, float(std::max(least, 1 - keyShare))};
+}
+
+void TFringeFinder::AsFlattenedOutline(std::size_t at, TExplanations& explanations)
+{
+    if (!(kind_[at] & kOutline))
+        return;
+    const double least = LeastAlpha(colour_[at]);
+    if (!AsOpaqueAsArtwork(least) && !ColourGoesOn(at) && PlainestAlpha(colour_[at], least) < kMostAlpha)
+        explanations.halo = {TExplanation::TKind::ByDecomposition, -1, float(least)};
+}
+
+bool TFringeFinder::TranslucentBlackOrGrey(std::size_t at) const
+{
+    const TColor colour = colour_[at];
+    // The least alpha's numerator first, against the largest it may be: most pixels of the
+    // artwork end here, undivided.
+    constexpr int kSeedLevel = int(std::max(kHaloReading.mostlyKeyAlpha, kHaloGreySeedAlpha) * 255);
+    if (LeastAlphaLevel(colour) > kSeedLevel)
+        return false;
+    const double alpha = LeastAlpha(colour);
+    const TVector decomposed = DecomposedColour(colour, alpha);
+    if (alpha <= kHaloReading.mostlyKeyAlpha && (Dark(decomposed) || Grey(decomposed)))
+        return true;
+    return GreyAlphaAtPlainest(colour, alpha) <= kHaloGreySeedAlpha &&
+        !AlikeNeighbour(at, [](std::size_t) { return true; });
+}
+
+bool TFringeFinder::MostlyKeyBlend(std::size_t at)
+{
+    // A blend at a share of at most the mostly-key alpha has a least alpha no larger, up to
+    // the line's tolerance: most pixels of the artwork end here, before a search.
+    constexpr int kLevel = int(kHaloReading.mostlyKeyAlpha * 255);
+    if (LeastAlphaLevel(colour_[at]) > kLevel)
+        return false;
+    const TExplanation& blend = Explain(at, &TExplanations::careful).halo;
+    return blend.kind == TExplanation::TKind::ByArtwork && blend.share <= kHaloReading.mostlyKeyAlpha;
+}
+
+bool TFringeFinder::ByFringe(std::size_t at)
+{
+    const TVector p = Of(colour_[at]);
+    const TVector offset = p - kKey;
+    const double offset2 = Dot(offset, offset);
+    if (offset2 < kMinContrast2)  // near the key it is a blend of nearly anything, as pink artwork is
+        return false;
+    TExplanation nearest;
+    double nearestOffLine2 = 0;
+    // A colour just tried explains no better a second time, and its own colour at a share of 1
+    // not at all: a fringe pixel is most often a blend with the artwork the pixel belongs to.
+    TColor tried = colour_[at];
+    ForNeighbours<kFringeSearchRadius>(at, [&](std::size_t from) {
+        if (!tables_.fringe[from])
+            return;
+        const TColor blendOf = BlendColour(from);
+        if (blendOf == tried)
+            return;
+        tried = blendOf;
+        const TVector colour = Of(blendOf), line = colour - kKey;
+        const double length2 = Dot(line, line);
+        if (length2 < kMinContrast2)
+            return;
+        const std::optional<TLineFit> fit = OnLineFromKey(offset, offset2, line, length2);
+        if (!fit || (nearest.Fringe() && fit->offLine2 >= nearestOffLine2) || Shading(p, colour, fit->offLine2))
+            return;
+        nearest = {TExplanation::TKind::ByFringe, int(from), float(fit->share)};
+        nearestOffLine2 = fit->offLine2;
+    });
+    if (!nearest.Fringe())
+        return false;
+    tables_.explanations[at].halo = nearest;
+    return true;
+}
+
+TColor TFringeFinder::BlendColour(std::size_t at)
+{
+    if (!tables_.blendKnown[at]) {
+        tables_.blendKnown[at] = 1;
+        tables_.blendColour[at] = Blend(&TExplanations::halo, at).artwork;
+    }
+    return tables_.blendColour[at];
+}
