@@ -1,100 +1,15 @@
-// Reading Windows BMP files: the file header, the core or information header, the colour masks,
-// the colour table, then the rows. Layout as Microsoft documents it:
-// https://learn.microsoft.com/windows/win32/gdi/bitmap-storage
+// Reading Windows BMP files' rows, once their headers are read (bmp_headers.cpp). Layout as
+// Microsoft documents it: https://learn.microsoft.com/windows/win32/gdi/bitmap-storage
 #include "formats/bmp_reader.h"
 
 #include "errors.h"
+#include "formats/little_endian.h"
 #include "formats/rows_24.h"
 #include "formats/rows_565.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <limits>
-
-namespace {
-
-// 64 bits, so that its sums with the sizes a file declares cannot wrap.
-constexpr std::uint64_t kFileHeaderSize = kBmpFileHeaderSize;
-
-std::uint16_t U16(std::span<const std::uint8_t> bytes, std::size_t at)
-{
-    return std::uint16_t(bytes[at] | (bytes[at + 1] << 8));
-}
-
-std::uint32_t U32(std::span<const std::uint8_t> bytes, std::size_t at)
-{
-    return std::uint32_t(bytes[at]) | (std::uint32_t(bytes[at + 1]) << 8) | (std::uint32_t(bytes[at + 2]) << 16) |
-        (std::uint32_t(bytes[at + 3]) << 24);
-}
-
-std::int32_t I32(std::span<const std::uint8_t> bytes, std::size_t at)
-{
-    return std::bit_cast<std::int32_t>(U32(bytes, at));
-}
-
-// Exactly `count` bytes from `offset`, copied out of the source's short-lived view.
-std::vector<std::uint8_t> ReadExactly(TByteSource& source, std::uint64_t offset, std::size_t count)
-{
-    const auto bytes = source.Read(offset, count);
-    if (bytes.size() != count)
-        throw EReadError();
-    return {bytes.begin(), bytes.end()};
-}
-
-bool IsKnownDepth(int bitsPerPixel, bool coreHeader)
-{
-    switch (bitsPerPixel) {
-    case 1:
-    case 4:
-    case 8:
-    case 24:
-        return true;
-    case 16:
-    case 32:
-        return !coreHeader;
-    default:
-        return false;
-    }
-}
-
-bool CompressionFitsDepth(std::uint32_t compression, int bitsPerPixel)
-{
-    switch (compression) {
-    case BI_RGB:
-        return true;
-    case BI_RLE8:
-        return bitsPerPixel == 8;
-    case BI_RLE4:
-        return bitsPerPixel == 4;
-    case BI_BITFIELDS:
-    case BI_ALPHABITFIELDS:
-        return bitsPerPixel == 16 || bitsPerPixel == 32;
-    default:
-        return false;
-    }
-}
-
-bool IsBitFields(std::uint32_t compression)
-{
-    return compression == BI_BITFIELDS || compression == BI_ALPHABITFIELDS;
-}
-
-std::array<std::uint32_t, 3> DefaultMasks(int bitsPerPixel)
-{
-    if (bitsPerPixel == 16)
-        return {0x7C00, 0x03E0, 0x001F};  // 5-5-5
-    return {0x00FF0000, 0x0000FF00, 0x000000FF};
-}
-
-// Worst case of a sane run-length stream: two bytes a pixel, an end-of-line code a row. Reading
-// more than this of a huge file would only feed codes that fall outside the picture.
-std::uint64_t RunLengthReadLimit(const TBmpInfo& info)
-{
-    return 4 * std::uint64_t(info.width) * std::uint64_t(info.height) + 4 * std::uint64_t(info.height) + 1024;
-}
-
-}  // namespace
 
 std::uint8_t ScaleChannel(std::uint32_t value, int bits)
 {
@@ -103,122 +18,6 @@ std::uint8_t ScaleChannel(std::uint32_t value, int bits)
     const std::uint64_t full = (std::uint64_t(1) << bits) - 1;
     // `full` is odd, so the quotient never lies exactly half-way and this rounds to nearest.
     return std::uint8_t((std::uint64_t(value) * 255 + full / 2) / full);
-}
-
-TBmpInfo ReadBmpInfo(TByteSource& source)
-{
-    TBmpInfo info;
-    const std::uint64_t fileSize = source.Size();
-
-    std::uint32_t pixelOffset = 0;
-    {
-        const auto head = source.Read(0, kFileHeaderSize + 4);
-        // The file header is read whole before its signature is looked at.
-        if (head.size() < kFileHeaderSize)
-            throw EReadError();
-        if (head[0] != 'B' || head[1] != 'M')
-            throw EInvalidGraphic();
-        if (head.size() < kFileHeaderSize + 4)
-            throw EReadError();
-        pixelOffset = U32(head, 10);
-        info.headerSize = U32(head, 14);
-    }
-
-    std::uint32_t planes = 0;
-    std::uint32_t colourCount = 0;
-    std::uint64_t colourEntrySize = 4;
-    std::uint64_t masksSize = 0;
-    std::uint32_t imageSize = 0;
-    const bool core = info.headerSize == kBmpCoreHeaderSize;
-    if (core) {
-        const auto header = ReadExactly(source, kFileHeaderSize, kBmpCoreHeaderSize);
-        info.width = U16(header, 4);
-        info.height = U16(header, 6);
-        planes = U16(header, 8);
-        info.bitsPerPixel = U16(header, 10);
-        colourEntrySize = 3;
-    } else {
-        if (info.headerSize < kBmpInfoHeaderSize)
-            throw EInvalidGraphic();
-        if (kFileHeaderSize + info.headerSize > fileSize)
-            throw EReadError();
-        // Headers longer than the longest known are read that far.
-        const auto header = ReadExactly(source, kFileHeaderSize, std::min(info.headerSize, kBmpV5HeaderSize));
-        const std::int32_t width = I32(header, 4);
-        const std::int32_t height = I32(header, 8);
-        planes = U16(header, 12);
-        info.bitsPerPixel = U16(header, 14);
-        info.compression = U32(header, 16);
-        colourCount = U32(header, 32);
-        if (width <= 0 || height == 0 || height == std::numeric_limits<std::int32_t>::min())
-            throw EInvalidGraphic();
-        info.width = width;
-        info.topDown = height < 0;
-        info.height = info.topDown ? -height : height;
-        if (info.headerSize >= kBmpV3HeaderSize)
-            info.alphaMask = U32(header, 52);
-        imageSize = U32(header, 20);
-        if (info.headerSize >= kBmpV2HeaderSize && IsBitFields(info.compression))
-            info.masks = {U32(header, 40), U32(header, 44), U32(header, 48)};
-    }
-
-    if (planes != 1 || !IsKnownDepth(info.bitsPerPixel, core) ||
-        !CompressionFitsDepth(info.compression, info.bitsPerPixel))
-        throw EInvalidGraphic();
-    if (info.width <= 0 || info.height <= 0)
-        throw EInvalidGraphic();
-    if (std::uint64_t(info.width) * std::uint64_t(info.height) > kMaxPicturePixels)
-        throw EInvalidGraphic(TooManyPixels());
-    const bool runLength = info.compression == BI_RLE8 || info.compression == BI_RLE4;
-    if (runLength && info.topDown)
-        throw EInvalidGraphic();
-    if (info.compression == BI_RGB && info.bitsPerPixel > 8)
-        info.masks = DefaultMasks(info.bitsPerPixel);
-    // Only a header that has passed its checks has its masks read after it.
-    if (!core && IsBitFields(info.compression) && info.headerSize < kBmpV2HeaderSize) {
-        masksSize = info.compression == BI_ALPHABITFIELDS ? 16 : 12;
-        const auto masks = ReadExactly(source, kFileHeaderSize + info.headerSize, std::size_t(masksSize));
-        info.masks = {U32(masks, 0), U32(masks, 4), U32(masks, 8)};
-        if (info.compression == BI_ALPHABITFIELDS)
-            info.alphaMask = U32(masks, 12);
-    }
-
-    const bool indexed = info.bitsPerPixel <= 8;
-    if (indexed && colourCount == 0)
-        colourCount = 1u << info.bitsPerPixel;
-    const std::uint64_t tableStart = kFileHeaderSize + info.headerSize + masksSize;
-    std::uint64_t tableEnd = tableStart + std::uint64_t(colourCount) * colourEntrySize;
-    // A true-colour file's table is optional and unused; a count that runs past the file is ignored.
-    if (!indexed && tableEnd > fileSize)
-        tableEnd = tableStart;
-    // Some writers store fewer entries than the count says and point at the pixels after them: the
-    // pixel offset then ends the table.
-    if (indexed && pixelOffset > tableStart && pixelOffset < tableEnd) {
-        colourCount = std::uint32_t((pixelOffset - tableStart) / colourEntrySize);
-        tableEnd = tableStart + std::uint64_t(colourCount) * colourEntrySize;
-    }
-    if (indexed) {
-        if (tableEnd > fileSize)
-            throw EReadError();
-        // Entries past what the depth can index are never used, so they are never read.
-        const std::uint32_t used = std::min(colourCount, 1u << info.bitsPerPixel);
-        const auto table = ReadExactly(source, tableStart, std::size_t(used * colourEntrySize));
-        info.palette.reserve(used);
-        for (std::size_t entry = 0; entry < used; ++entry) {
-            const std::size_t at = entry * std::size_t(colourEntrySize);
-            info.palette.push_back(RGB(table[at + 2], table[at + 1], table[at]));
-        }
-    }
-
-    // Files with a gap before their pixels are common, so the header's offset wins where it can.
-    info.pixelOffset = (pixelOffset < fileSize && pixelOffset >= tableEnd) ? pixelOffset : tableEnd;
-    const std::uint64_t available = fileSize > info.pixelOffset ? fileSize - info.pixelOffset : 0;
-    std::uint64_t wanted = runLength ? RunLengthReadLimit(info) : info.RowBytes() * std::uint64_t(info.height);
-    // A compressed file says how much of it is pixel data; an uncompressed one is what its rows take.
-    if (info.compression != BI_RGB && imageSize != 0)
-        wanted = std::min<std::uint64_t>(wanted, imageSize);
-    info.pixelBytes = std::min(available, wanted);
-    return info;
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "formats/reader_reply.h"
 
+#include "formats/little_endian.h"
+
 #include "errors.h"
 #include "picture_limits.h"
 
@@ -12,12 +14,6 @@ void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value)
 {
     for (int shift = 0; shift < 32; shift += 8)
         out.push_back(std::uint8_t(value >> shift));
-}
-
-std::uint32_t U32(std::span<const std::uint8_t> bytes, std::size_t at)
-{
-    return std::uint32_t(bytes[at]) | std::uint32_t(bytes[at + 1]) << 8 | std::uint32_t(bytes[at + 2]) << 16 |
-        std::uint32_t(bytes[at + 3]) << 24;
 }
 
 }  // namespace
