@@ -22,13 +22,15 @@ app=$!
 main=$(wait_for_window '^Tovrin Skin Builder v2.0$')
 
 # "New" is the first slot button; "Save" the third push button of the group box.
+before=$(window_hash "$main")
 xdotool mousemove --window "$main" 42 32 click 1
 answer_file_dialog '^Select an Image' "$work/icon.bmp"
-sleep 0.5
+wait_for_redraw "$main" "$before"
 # "Open" is the second slot; its menu's "Import Artwork..." has the mnemonic A.
 open_from_menu "$main" '^Import Artwork' a mousemove --window "$main" 122 32 click 3 >/dev/null
+before=$(window_hash "$main")
 answer_file_dialog '^Import Artwork' "$work/art.png"
-sleep 0.5
+wait_for_redraw "$main" "$before"
 press "$main" ctrl+s
 answer_file_dialog '^Save As' "$work/skin"
 wait_for_file "$work/skin.bmp"
@@ -36,7 +38,7 @@ wait_for_file "$work/skin.bmp"
 
 press "$main" ctrl+o
 answer_file_dialog '^Select a Skin' "$work/skin.bmp"
-sleep 0.5
+wait_for_window '^skin\.bmp ' >/dev/null
 press "$main" alt+c
 # The title's modified mark shows that Alt+C cleared the loaded skin, and its going shows the undo.
 wait_for_window '^skin\.bmp\* ' >/dev/null
@@ -47,13 +49,13 @@ answer_file_dialog '^Save As' "$work/again"
 wait_for_file "$work/again.bmp"
 "$helper" check-skin "$work/again.bmp"
 
-sleep 0.3
+wait_until_still "$main"
 import -window "$main" "$screenshot" || echo "no screenshot taken" >&2
 
 # The key-colour doctor's window on the current slot.
 press "$main" ctrl+k
 inspector=$(wait_for_window '^Inspect Slot$')
-sleep 0.5
+wait_until_still "$inspector"
 import -window "$inspector" "$build/e2e-doctor-window.png" || echo "no screenshot of the inspector taken" >&2
 xdotool search --onlyvisible --name '^again.bmp' >/dev/null || { echo "the title does not name the saved skin" >&2; exit 1; }
 kill -0 "$app"  # still running

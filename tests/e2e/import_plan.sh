@@ -23,7 +23,7 @@ main=$(wait_for_window '^Tovrin Skin Builder v2.0$')
 press "$main" ctrl+i
 answer_file_dialog '^Import Artwork' '"open-22.png" "bookmark.png" "17-exit.png"'
 plan=$(wait_for_window '^Import Plan$')
-sleep 0.3
+wait_until_still "$plan"
 import -window "$plan" "$build/e2e-import-plan.png" || echo "no screenshot of the plan taken" >&2
 xdotool windowfocus --sync "$plan"
 xdotool key Return

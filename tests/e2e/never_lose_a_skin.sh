@@ -25,28 +25,28 @@ convert -size 16x32 xc:'#3050a0' "BMP3:$work/narrow.bmp"
 cp "$work/A.bmp" "$work/A-before.bmp"
 cp "$work/B.bmp" "$work/B-before.bmp"
 
-# Saves with Ctrl+S, taking the name the dialog offers.
+# Saves with Ctrl+S, taking the name the dialog offers, and waits until FILE is written anew.
 save_as_offered() {
+  local stamp dialog
+  stamp=$(file_stamp "$1")
   press "$main" ctrl+s
-  local dialog
   dialog=$(wait_for_window '^Save As')
-  sleep 0.3
-  xdotool windowfocus --sync "$dialog"
+  wait_for_focus "$dialog"
   xdotool key Return
   wait_for_window_gone '^Save As'
+  wait_for_rewrite "$1" "$stamp"
 }
 
 "$editor" "$work/A.bmp" >"$work/editor.log" 2>&1 &
 app=$!
 main=$(wait_for_window '^A\.bmp ')
-save_as_offered
+save_as_offered "$work/A.bmp"
 wait_for_window '^A\.bmp ' >/dev/null
 
 press "$main" ctrl+o
 answer_file_dialog '^Select a Skin' "$work/B.bmp"
 wait_for_window '^B\.bmp ' >/dev/null
-save_as_offered
-sleep 0.5
+save_as_offered "$work/B.bmp"
 cmp "$work/A.bmp" "$work/A-before.bmp" || { echo "saving B wrote over A" >&2; exit 1; }
 "$tool" info "$work/B.bmp" | grep -q ' 32 x 32,' || { echo "B.bmp is not B's skin any more" >&2; exit 1; }
 
@@ -60,8 +60,7 @@ xdotool windowfocus --sync "$box"
 xdotool key Return
 wait_for_window_gone '^Tovrin Skin Builder v2.0$'
 xdotool search --onlyvisible --name '^A\.bmp ' >/dev/null || { echo "the failed load changed the title" >&2; exit 1; }
-save_as_offered
-sleep 0.5
+save_as_offered "$work/A.bmp"
 cmp "$work/A.bmp" "$work/A-before.bmp" || { echo "the failed load emptied the skin that was saved" >&2; exit 1; }
 kill -0 "$app"
 echo "both sequences left A.bmp and B.bmp as they were"

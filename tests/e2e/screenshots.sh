@@ -42,14 +42,13 @@ start_x "$work" 1280x900
 # The pointer on a spot of the window with no control, so that no button is drawn as hovered.
 rest_pointer() {
   xdotool mousemove --window "$1" 606 272
-  sleep 0.3
+  wait_until_still "$1"
 }
 
 # The window with the full skin, opened as "Open with" does.
 "$editor" "$work/adwaita.bmp" >"$work/editor.log" 2>&1 &
 app=$!
 main=$(wait_for_window '^adwaita\.bmp')
-sleep 0.5
 rest_pointer "$main"
 import -window "$main" "$out/window.png"
 kill "$app"; wait "$app" 2>/dev/null || true; app=
@@ -58,14 +57,15 @@ kill "$app"; wait "$app" 2>/dev/null || true; app=
 "$editor" "$work/halo.bmp" >"$work/editor.log" 2>&1 &
 app=$!
 main=$(wait_for_window '^halo\.bmp')
-sleep 0.5
+wait_until_still "$main"
+before=$(window_hash "$main")
 press "$main" alt+w
 xdotool key b d
-sleep 0.5
+wait_for_redraw "$main" "$before"
 rest_pointer "$main"
 import -window "$main" "$out/window-dark.png"
 press "$main" ctrl+k
 inspector=$(wait_for_window '^Inspect Slot$')
-sleep 0.5
+wait_until_still "$inspector"
 import -window "$inspector" "$out/doctor-window.png"
 echo "screenshots in $out"

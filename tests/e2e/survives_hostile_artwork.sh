@@ -25,7 +25,7 @@ main=$(wait_for_window '^skin\.bmp ')
 open_from_menu "$main" '^Import Artwork' a mousemove --window "$main" 42 32 click 3 >/dev/null
 answer_file_dialog '^Import Artwork' "$work/self.svg"
 box=$(wait_for_window '^Tovrin Skin Builder v2.0$')
-sleep 0.3
+wait_until_still "$box"
 import -window "$box" "$build/e2e-hostile-error.png" || echo "no screenshot of the error box taken" >&2
 xdotool windowfocus --sync "$box"
 xdotool key Return
@@ -33,12 +33,12 @@ wait_for_window_gone '^Tovrin Skin Builder v2.0$'
 kill -0 "$app" || { echo "the editor did not survive the drawing" >&2; exit 1; }
 
 press "$main" ctrl+s
+stamp=$(file_stamp "$work/skin.bmp")
 dialog=$(wait_for_window '^Save As')
-sleep 0.3
-xdotool windowfocus --sync "$dialog"
+wait_for_focus "$dialog"
 xdotool key Return
 wait_for_window_gone '^Save As'
-sleep 0.5
+wait_for_rewrite "$work/skin.bmp" "$stamp"
 cmp "$work/skin.bmp" "$work/skin-before.bmp" || { echo "the skin changed" >&2; exit 1; }
 kill -0 "$app"
 echo "the editor showed the error, kept its skin and lives on; the box: $build/e2e-hostile-error.png"

@@ -31,14 +31,14 @@ main=$(wait_for_window '^Tovrin Skin Builder v2.0$')
 dialog=$(open_from_menu "$main" '^New Skin from Icon Theme$' n key alt+f)
 xdotool windowfocus --sync "$dialog"
 xdotool type --delay 20 Adwaita
-sleep 0.3
+wait_until_still "$dialog"
 xdotool key Return
 wait_for_window_gone '^New Skin from Icon Theme$'
 xdotool windowfocus --sync "$main"
 xdotool key ctrl+s
 answer_file_dialog '^Save As' "$work/from-dialog"
 wait_for_file "$work/from-dialog.bmp"
-sleep 0.3
+wait_until_still "$main"
 import -window "$main" "$screenshot" || echo "no screenshot taken" >&2
 expect_full_clean_skin "$work/from-dialog.bmp"
 cmp "$work/from-dialog.bmp" "$work/adwaita.bmp"
@@ -47,10 +47,11 @@ cmp "$work/from-dialog.bmp" "$work/adwaita.bmp"
 # and the skin saved is then still the light one: up to three tries.
 for try in 1 2 3; do
   xdotool windowfocus --sync "$main"
+  before=$(window_hash "$main")
   xdotool key alt+r
-  sleep 0.5
+  wait_for_redraw "$main" "$before" 20 || true
   xdotool key d
-  sleep 0.4
+  wait_until_still "$main"
   rm -f "$work/dark.bmp"
   press "$main" ctrl+s
   answer_file_dialog '^Save As' "$work/dark"

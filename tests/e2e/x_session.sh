@@ -47,11 +47,67 @@ wait_for_file() {
   return 1
 }
 
-# Sends KEY to WINDOW and gives the program a moment to act on it.
+# Sends KEY to WINDOW once it has the focus; what the key does, the caller waits for.
 press() {
   xdotool windowfocus --sync "$1"
   xdotool key "$2"
-  sleep 0.4
+}
+
+# The window's picture, as a hash to tell one picture from another.
+window_hash() {
+  import -window "$1" rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
+}
+
+# Waits (up to TENTHS tenths of a second, 300 unless given) until WINDOW shows another picture
+# than the one HASH is of. A menu shown over it counts: the picture is what the screen shows there.
+wait_for_redraw() {
+  for _ in $(seq "${3:-300}"); do
+    [ "$(window_hash "$1")" != "$2" ] && return 0
+    sleep 0.1
+  done
+  [ -n "${3:-}" ] || echo "the window did not change" >&2
+  return 1
+}
+
+# Waits (up to 30 seconds) until WINDOW shows the same picture twice running: it has drawn what it
+# had to, as a screenshot wants.
+wait_until_still() {
+  local last now
+  last=$(window_hash "$1")
+  for _ in $(seq 300); do
+    sleep 0.1
+    now=$(window_hash "$1")
+    [ "$now" = "$last" ] && return 0
+    last=$now
+  done
+  echo "the window kept changing" >&2
+  return 1
+}
+
+# What tells one version of a file from the next: a safe save puts a new file in its place.
+file_stamp() {
+  stat -c '%i %s %Y' "$1" 2>/dev/null || echo none
+}
+
+# Waits (up to 30 seconds) until FILE is another file than the one STAMP is of.
+wait_for_rewrite() {
+  for _ in $(seq 300); do
+    [ "$(file_stamp "$1")" != "$2" ] && return 0
+    sleep 0.1
+  done
+  echo "$1 was not written again" >&2
+  return 1
+}
+
+# Waits (up to 30 seconds) until WINDOW has the keyboard.
+wait_for_focus() {
+  for _ in $(seq 300); do
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+    xdotool windowfocus "$1" 2>/dev/null || true
+    sleep 0.1
+  done
+  echo "the window did not take the focus" >&2
+  return 1
 }
 
 # Opens the window titled TITLE through a menu and prints its id: the rest of the arguments are
@@ -62,8 +118,11 @@ open_from_menu() {
   shift 3
   for _ in 1 2 3; do
     xdotool windowfocus --sync "$window"
+    local before
+    before=$(window_hash "$window")
     xdotool "$@"
-    sleep 0.5
+    # The menu shows over the window; one that does not within two seconds gets the key anyway.
+    wait_for_redraw "$window" "$before" 20 || true
     xdotool key "$item_key"
     for _ in $(seq 50); do
       [ -n "$(window_shown "$title")" ] && { wait_for_window "$title"; return 0; }
@@ -81,11 +140,10 @@ open_from_menu() {
 answer_file_dialog() {
   local dialog
   dialog=$(wait_for_window "$1")
-  sleep 0.3
-  xdotool windowfocus --sync "$dialog"
+  wait_for_focus "$dialog"
   xdotool key ctrl+a
   xdotool type --delay 20 "$2"
-  sleep 0.3
+  wait_until_still "$dialog"
   xdotool key Return
   for _ in $(seq 20); do
     [ -z "$(window_shown "$1")" ] && return 0

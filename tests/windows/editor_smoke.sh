@@ -26,7 +26,7 @@ wine "$shipped/tovrin-skin-builder.exe" "Z:$work/skin.bmp" >"$work/editor.log" 2
 app=$!
 # The first start in a new prefix also starts Wine's desktop: a longer wait than for a window.
 main=$(wait_for_window '^skin\.bmp ' || wait_for_window '^skin\.bmp ' || wait_for_window '^skin\.bmp ')
-sleep 1
+wait_until_still "$main"
 import -window root "$build/windows-editor.png"
 touch -d '2000-01-01' "$work/skin.bmp"
 press "$main" ctrl+s
@@ -40,7 +40,7 @@ for _ in $(seq 300); do
   sleep 0.1
 done
 [ -n "$dialog" ] || { echo "Ctrl+S opened no save dialog" >&2; exit 1; }
-sleep 1
+wait_until_still "$dialog"
 # The dialog has the focus; Return takes the file it offers, the skin's own.
 xdotool key Return
 for _ in $(seq 300); do

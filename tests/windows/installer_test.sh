@@ -34,8 +34,8 @@ convert -size 32x32 xc:'#2040c0' -fill '#ffc020' -draw 'circle 16,16 16,6' "BMP3
 "$tool" compose "$work/skin.bmp" "$work/icon.bmp" "$work/icon.bmp" "$work/icon.bmp" 2>/dev/null
 wine "$installed/tovrin-skin-builder.exe" "Z:$work/skin.bmp" >"$work/editor.log" 2>&1 &
 app=$!
-wait_for_window '^skin\.bmp ' >/dev/null || wait_for_window '^skin\.bmp ' >/dev/null
-sleep 1
+main=$(wait_for_window '^skin\.bmp ' || wait_for_window '^skin\.bmp ')
+wait_until_still "$main"
 import -window root -crop 616x282+203+265 +repage "$picture"
 kill "$app"
 wineserver -k || true
