@@ -102,41 +102,46 @@ protected:
     void fill(int icons)
     {
         TBitmap strip = Filled(clWhite, 32 * icons, 32);
-        form.ImageList.AddMasked(strip, clFuchsia);
-        form.UpdateControls();
+        list.AddMasked(strip, clFuchsia);
     }
-    TColor slotColour(int slot) { return form.ImageList.Pixel(slot, 16, 16); }
+    TColor slotColour(int slot) { return list.Pixel(slot, 16, 16); }
 
     TempDir dir;
     ScriptedDialogs dialogs;
+    TImageList list {kIconSize, kIconSize};
+    TSkinCommands commands {list, dialogs};
+};
+
+// The same in the window, for what the form wires: its controls and the slot menu's keys.
+class ArtworkImportInTheWindow : public ArtworkImport {
+protected:
     TMainForm form {dialogs};
+    TColor slotColour(int slot) { return form.ImageList.Pixel(slot, 16, 16); }
 };
 
 TEST_F(ArtworkImport, ASoftEdgedIconIsFlattenedOverTheFaceColour)
 {
     const TRgbaPicture disc = SoftDisc(32, {200, 30, 60, 255});
     dialogs.chooseFiles({writePng("disc.png", disc)});
-    form.Commands.ImportArtwork(0);
+    commands.ImportArtwork(0);
 
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(dialogs.asked[0].title, "Import Artwork");
     EXPECT_EQ(dialogs.asked[0].filter.rfind("Artwork|*.png;*.svg;*.svgz;*.ico;*.bmp", 0), 0u)
         << dialogs.asked[0].filter;
     EXPECT_TRUE(dialogs.messages.empty());
-    ASSERT_EQ(form.ImageList.Count(), 1);
+    ASSERT_EQ(list.Count(), 1);
     // The matte starts as the archiver's face, whatever the desktop's, and the slot holds exactly
     // the matte rule's result.
     const TColor matte = clBtnFace;
-    EXPECT_EQ(form.Commands.Artwork().Settings.matte, matte);
-    EXPECT_EQ(RenderSlotIcon(form.ImageList, 0), FlattenToKey(disc, matte, kDefaultAlphaThreshold));
+    EXPECT_EQ(commands.Artwork().Settings.matte, matte);
+    EXPECT_EQ(RenderSlotIcon(list, 0), FlattenToKey(disc, matte, kDefaultAlphaThreshold));
     // No opaque pixel leans towards magenta: the rim lies between the disc's colour and the face.
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
-            if (!form.ImageList.Transparent(0, x, y)) {
-                EXPECT_LE(GetBValue(form.ImageList.Pixel(0, x, y)), std::max<int>(60, GetBValue(matte)))
-                    << x << "," << y;
+            if (!list.Transparent(0, x, y)) {
+                EXPECT_LE(GetBValue(list.Pixel(0, x, y)), std::max<int>(60, GetBValue(matte))) << x << "," << y;
             }
-    EXPECT_EQ(form.tbOpen->isEnabled(), true) << "the controls follow the new icon";
 }
 
 TEST_F(ArtworkImport, SeveralFilesFillConsecutiveSlotsInNameOrder)
@@ -144,8 +149,8 @@ TEST_F(ArtworkImport, SeveralFilesFillConsecutiveSlotsInNameOrder)
     fill(5);
     dialogs.chooseFiles({writeSolid("c.png", {0, 0, 255, 255}), writeSolid("a.png", {255, 0, 0, 255}),
                          writeSolid("b.png", {0, 255, 0, 255})});
-    form.Commands.ImportArtwork(2);
-    ASSERT_EQ(form.ImageList.Count(), 5);
+    commands.ImportArtwork(2);
+    ASSERT_EQ(list.Count(), 5);
     EXPECT_EQ(slotColour(1), clWhite);
     EXPECT_EQ(slotColour(2), RGB(255, 0, 0));
     EXPECT_EQ(slotColour(3), RGB(0, 255, 0));
@@ -159,8 +164,8 @@ TEST_F(ArtworkImport, StartsAtTheFirstEmptySlotAndStopsAtTheLast)
     for (int i = 0; i < 4; ++i)
         files.push_back(writeSolid("icon" + std::to_string(i) + ".png", {std::uint8_t(10 * i), 1, 2, 255}));
     dialogs.chooseFiles(files);
-    form.Commands.ImportArtwork(17);  // past the end: the first empty slot is 16
-    ASSERT_EQ(form.ImageList.Count(), 18);
+    commands.ImportArtwork(17);  // past the end: the first empty slot is 16
+    ASSERT_EQ(list.Count(), 18);
     EXPECT_EQ(slotColour(16), RGB(0, 1, 2));
     EXPECT_EQ(slotColour(17), RGB(10, 1, 2));
 }
@@ -169,7 +174,7 @@ TEST_F(ArtworkImport, NumberedNamesGoToTheirSlots)
 {
     fill(18);
     dialogs.chooseFiles({writeSolid("05-E-Mail.png", {1, 2, 3, 255}), writeSolid("10-Virus Scan.png", {4, 5, 6, 255})});
-    form.Commands.ImportArtwork(0);
+    commands.ImportArtwork(0);
     EXPECT_EQ(slotColour(0), clWhite);
     EXPECT_EQ(slotColour(5), RGB(1, 2, 3));
     EXPECT_EQ(slotColour(10), RGB(4, 5, 6));
@@ -182,28 +187,28 @@ TEST_F(ArtworkImport, APictureOfAnotherSizeAsksOnceBeforeScaling)
 
     dialogs.chooseFiles({file});
     dialogs.reply("Cancel");
-    form.Commands.ImportArtwork(0);
+    commands.ImportArtwork(0);
     ASSERT_EQ(dialogs.questions.size(), 1u);
     EXPECT_EQ(dialogs.questions[0].text, "The picture is 64 \xC3\x97 64. Scale it to 32 \xC3\x97 32?");
     EXPECT_EQ(dialogs.questions[0].title, "Import Artwork");
     EXPECT_EQ(dialogs.questions[0].buttons, (std::vector<std::string> {"Scale", "Cancel"}));
-    EXPECT_EQ(form.ImageList.Count(), 0);
+    EXPECT_EQ(list.Count(), 0);
 
     dialogs.chooseFiles({file});
     dialogs.reply("Scale");
-    form.Commands.ImportArtwork(0);
+    commands.ImportArtwork(0);
     EXPECT_EQ(dialogs.questions.size(), 2u);
-    ASSERT_EQ(form.ImageList.Count(), 1);
-    EXPECT_EQ(RenderSlotIcon(form.ImageList, 0),
-              FlattenToKey(ScaleToSquare(big, 32), form.Commands.Artwork().Settings.matte,
-                           form.Commands.Artwork().Settings.threshold));
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(
+        RenderSlotIcon(list, 0),
+        FlattenToKey(ScaleToSquare(big, 32), commands.Artwork().Settings.matte, commands.Artwork().Settings.threshold));
 }
 
 TEST_F(ArtworkImport, SeveralFilesShowThePlanWithEachPicturesFit)
 {
     dialogs.chooseFiles({writeSolid("a.png", {1, 1, 1, 255}, 48, 48), writeSolid("b.png", {2, 2, 2, 255}, 16, 8),
                          writeSolid("c.png", {3, 3, 3, 255}), writeSolid("d.png", {4, 4, 4, 255}, 24, 22)});
-    form.Commands.ImportArtwork(0);
+    commands.ImportArtwork(0);
     EXPECT_TRUE(dialogs.questions.empty()) << "the plan asks it all";
     ASSERT_EQ(dialogs.plans.size(), 1u);
     const TImportPlan& plan = dialogs.plans[0];
@@ -224,13 +229,13 @@ TEST_F(ArtworkImport, SeveralFilesShowThePlanWithEachPicturesFit)
         }
     }
     EXPECT_EQ(plan.Note(), "");
-    ASSERT_EQ(form.ImageList.Count(), 4);
+    ASSERT_EQ(list.Count(), 4);
     EXPECT_EQ(slotColour(1), RGB(2, 2, 2));
-    EXPECT_TRUE(form.ImageList.Transparent(1, 16, 0)) << "16 x 8 is scaled up, centred on transparent";
-    EXPECT_FALSE(form.ImageList.Transparent(1, 0, 16));
-    EXPECT_TRUE(form.ImageList.Transparent(3, 3, 16)) << "24 x 22 is centred at its own size";
-    EXPECT_FALSE(form.ImageList.Transparent(3, 4, 5));
-    EXPECT_TRUE(form.ImageList.Transparent(3, 4, 4));
+    EXPECT_TRUE(list.Transparent(1, 16, 0)) << "16 x 8 is scaled up, centred on transparent";
+    EXPECT_FALSE(list.Transparent(1, 0, 16));
+    EXPECT_TRUE(list.Transparent(3, 3, 16)) << "24 x 22 is centred at its own size";
+    EXPECT_FALSE(list.Transparent(3, 4, 5));
+    EXPECT_TRUE(list.Transparent(3, 4, 4));
 }
 
 TEST_F(ArtworkImport, ThePlanPlacesNamedFilesLeavesGapsEmptyAndTakesTheUsersChanges)
@@ -241,9 +246,9 @@ TEST_F(ArtworkImport, ThePlanPlacesNamedFilesLeavesGapsEmptyAndTakesTheUsersChan
     // Cancelled: nothing changes, and nothing is one step.
     dialogs.chooseFiles(files);
     dialogs.planChanges.push_back([](TImportPlan&) { return false; });
-    form.Commands.ImportArtwork(0);
-    EXPECT_EQ(form.ImageList.Count(), 0);
-    EXPECT_EQ(form.Commands.Document().Stack().count(), 0);
+    commands.ImportArtwork(0);
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(commands.Document().Stack().count(), 0);
     ASSERT_EQ(dialogs.plans.size(), 1u);
     EXPECT_EQ(dialogs.plans[0].files[0].slot, 1) << "Open, by its name";
     EXPECT_EQ(dialogs.plans[0].files[1].slot, 0) << "no name: the first slot free";
@@ -257,15 +262,15 @@ TEST_F(ArtworkImport, ThePlanPlacesNamedFilesLeavesGapsEmptyAndTakesTheUsersChan
         plan.files[0].fit = TFit::Scale;
         return true;
     });
-    form.Commands.ImportArtwork(0);
-    ASSERT_EQ(form.ImageList.Count(), 4);
-    EXPECT_TRUE(form.ImageList.Transparent(0, 16, 16)) << "an empty cell";
+    commands.ImportArtwork(0);
+    ASSERT_EQ(list.Count(), 4);
+    EXPECT_TRUE(list.Transparent(0, 16, 16)) << "an empty cell";
     EXPECT_EQ(slotColour(1), RGB(10, 0, 0));
-    EXPECT_FALSE(form.ImageList.Transparent(1, 0, 0)) << "scaled to fill the icon";
+    EXPECT_FALSE(list.Transparent(1, 0, 0)) << "scaled to fill the icon";
     EXPECT_EQ(slotColour(2), RGB(20, 0, 0));
     EXPECT_EQ(slotColour(3), RGB(30, 0, 0));
-    EXPECT_TRUE(form.ImageList.Transparent(3, 3, 3)) << "centred at its own size";
-    EXPECT_EQ(form.Commands.Document().Stack().count(), 1) << "one step";
+    EXPECT_TRUE(list.Transparent(3, 3, 3)) << "centred at its own size";
+    EXPECT_EQ(commands.Document().Stack().count(), 1) << "one step";
 
     // Swapping: a slot another file has goes to it the other way round.
     TImportPlan plan = dialogs.plans[1];
@@ -281,11 +286,11 @@ TEST_F(ArtworkImport, ThePlanPlacesNamedFilesLeavesGapsEmptyAndTakesTheUsersChan
 TEST_F(ArtworkImport, OneNumberedFileReachesItsSlotThroughThePlan)
 {
     dialogs.chooseFiles({writeSolid("17-exit-64.png", {40, 50, 60, 255}, 64, 64)});
-    form.Commands.ImportArtwork(0);
+    commands.ImportArtwork(0);
     ASSERT_EQ(dialogs.plans.size(), 1u);
     EXPECT_EQ(dialogs.plans[0].Note(), "Slots 0 to 16 stay empty, so that 17-exit-64.png reaches Exit.");
-    ASSERT_EQ(form.ImageList.Count(), 18);
-    EXPECT_TRUE(form.ImageList.Transparent(0, 16, 16));
+    ASSERT_EQ(list.Count(), 18);
+    EXPECT_TRUE(list.Transparent(0, 16, 16));
     EXPECT_EQ(slotColour(17), RGB(40, 50, 60));
 }
 
@@ -305,22 +310,22 @@ TEST_F(ArtworkImport, OneSmallPictureAsksWhetherToCentreOrScale)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.size) + " " + c.answer);
-        form.ImageList.Clear();
+        list.Clear();
         dialogs.questions.clear();
         dialogs.chooseFiles({writeSolid("small.png", {9, 8, 7, 255}, c.size, c.size)});
         dialogs.reply(c.answer);
-        form.Commands.ImportArtwork(0);
+        commands.ImportArtwork(0);
         ASSERT_EQ(dialogs.questions.size(), 1u);
         EXPECT_EQ(dialogs.questions[0].text,
                   "The picture is " + std::to_string(c.size) + " \xC3\x97 " + std::to_string(c.size) +
                       ". Centre it at its own size, or scale it to 32 \xC3\x97 32?");
         EXPECT_EQ(dialogs.questions[0].buttons, c.buttons);
         if (std::string(c.answer) == "Cancel") {
-            EXPECT_EQ(form.ImageList.Count(), 0);
+            EXPECT_EQ(list.Count(), 0);
             continue;
         }
-        ASSERT_EQ(form.ImageList.Count(), 1);
-        EXPECT_EQ(form.ImageList.Transparent(0, 2, 2), c.centred);
+        ASSERT_EQ(list.Count(), 1);
+        EXPECT_EQ(list.Transparent(0, 2, 2), c.centred);
     }
 }
 
@@ -332,26 +337,26 @@ TEST_F(ArtworkImport, SvgIsDrawnAtIconSizeWithoutAQuestion)
         return std::vector<std::uint8_t>(text.begin(), text.end());
     }());
     dialogs.chooseFiles({svg});
-    form.Commands.ImportArtwork(0);
+    commands.ImportArtwork(0);
     EXPECT_TRUE(dialogs.questions.empty());
     EXPECT_TRUE(dialogs.messages.empty());
-    ASSERT_EQ(form.ImageList.Count(), 1);
+    ASSERT_EQ(list.Count(), 1);
     EXPECT_EQ(slotColour(0), RGB(0x20, 0x40, 0xC0));
-    EXPECT_TRUE(form.ImageList.Transparent(0, 2, 2));
+    EXPECT_TRUE(list.Transparent(0, 2, 2));
 }
 
 TEST_F(ArtworkImport, AnIconFileGivesItsIconSizedPictureElseItsLargest)
 {
     dialogs.chooseFiles(
         {write("three.ico", IconFile({{16, {255, 0, 0, 255}}, {32, {0, 255, 0, 255}}, {48, {0, 0, 255, 255}}}))});
-    form.Commands.ImportArtwork(0);
+    commands.ImportArtwork(0);
     EXPECT_TRUE(dialogs.questions.empty());
-    ASSERT_EQ(form.ImageList.Count(), 1);
+    ASSERT_EQ(list.Count(), 1);
     EXPECT_EQ(slotColour(0), RGB(0, 255, 0));
 
     dialogs.chooseFiles({write("two.ico", IconFile({{16, {255, 0, 0, 255}}, {48, {0, 0, 255, 255}}}))});
     dialogs.reply("Scale");
-    form.Commands.ImportArtwork(1);
+    commands.ImportArtwork(1);
     ASSERT_EQ(dialogs.questions.size(), 1u);
     EXPECT_EQ(dialogs.questions[0].text, "The picture is 48 \xC3\x97 48. Scale it to 32 \xC3\x97 32?");
     EXPECT_EQ(slotColour(1), RGB(0, 0, 255));
@@ -363,37 +368,37 @@ TEST_F(ArtworkImport, ABadFileChangesNothingAndGoesToTheErrorBox)
     std::vector<std::uint8_t> bad = RgbaPng(SoftDisc(32, {1, 2, 3, 255}));
     bad[45] ^= 0xFF;
     dialogs.chooseFiles({writeSolid("a.png", {9, 9, 9, 255}), write("b.png", bad)});
-    form.Commands.ImportArtwork(0);
+    commands.ImportArtwork(0);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].title, kApplicationTitle);
     EXPECT_EQ(dialogs.messages[0].text.rfind("PNG image is not valid: ", 0), 0u) << dialogs.messages[0].text;
     EXPECT_EQ(dialogs.messages[0].text.back(), '.');
-    EXPECT_EQ(form.ImageList.Count(), 2);
+    EXPECT_EQ(list.Count(), 2);
     EXPECT_EQ(slotColour(0), clWhite) << "the good file before it was not imported either";
 }
 
 TEST_F(ArtworkImport, CancellingTheDialogChangesNothing)
 {
     dialogs.choose(std::nullopt);
-    form.Commands.ImportArtwork(0);
-    EXPECT_EQ(form.ImageList.Count(), 0);
+    commands.ImportArtwork(0);
+    EXPECT_EQ(list.Count(), 0);
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(ArtworkImport, TheChosenMatteAndThresholdAreUsed)
 {
     dialogs.settle(TArtworkSettings {RGB(32, 32, 32), 200});
-    form.Commands.EditArtworkSettings();
-    EXPECT_EQ(form.Commands.Artwork().Settings.matte, RGB(32, 32, 32));
-    EXPECT_EQ(form.Commands.Artwork().Settings.threshold, 200);
+    commands.EditArtworkSettings();
+    EXPECT_EQ(commands.Artwork().Settings.matte, RGB(32, 32, 32));
+    EXPECT_EQ(commands.Artwork().Settings.threshold, 200);
     dialogs.settle(std::nullopt);  // cancelled: unchanged
-    form.Commands.EditArtworkSettings();
-    EXPECT_EQ(form.Commands.Artwork().Settings.threshold, 200);
+    commands.EditArtworkSettings();
+    EXPECT_EQ(commands.Artwork().Settings.threshold, 200);
 
     dialogs.chooseFiles({writeSolid("half.png", {255, 255, 255, 128}), writeSolid("most.png", {255, 255, 255, 220})});
-    form.Commands.ImportArtwork(0);
-    ASSERT_EQ(form.ImageList.Count(), 2);
-    EXPECT_TRUE(form.ImageList.Transparent(0, 16, 16)) << "alpha 128 is below the threshold of 200";
+    commands.ImportArtwork(0);
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_TRUE(list.Transparent(0, 16, 16)) << "alpha 128 is below the threshold of 200";
     // round((255·220 + 32·35) / 255) = 224
     EXPECT_EQ(slotColour(1), RGB(224, 224, 224));
 }
@@ -401,7 +406,8 @@ TEST_F(ArtworkImport, TheChosenMatteAndThresholdAreUsed)
 TEST_F(ArtworkImport, TheSlotMenuImportsIntoItsSlot)
 {
     fill(3);
-    std::unique_ptr<QMenu> menu(CreateSlotMenu(form, form.Commands, 1));
+    QWidget window;
+    std::unique_ptr<QMenu> menu(CreateSlotMenu(window, commands, 1));
     QAction* import = menu->findChild<QAction*>("importArtwork");
     ASSERT_NE(import, nullptr);
     dialogs.chooseFiles({writeSolid("a.png", {7, 8, 9, 255})});
@@ -412,13 +418,13 @@ TEST_F(ArtworkImport, TheSlotMenuImportsIntoItsSlot)
     EXPECT_EQ(slotColour(1), RGB(7, 8, 9));
 
     // A slot past the first empty one imports into the first empty one.
-    std::unique_ptr<QMenu> later(CreateSlotMenu(form, form.Commands, 12));
+    std::unique_ptr<QMenu> later(CreateSlotMenu(window, commands, 12));
     dialogs.chooseFiles({writeSolid("b.png", {1, 8, 9, 255})});
     later->findChild<QAction*>("importArtwork")->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.ImageList.Count() == 4; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.Count() == 4; }));
     EXPECT_EQ(slotColour(3), RGB(1, 8, 9));
 
-    std::unique_ptr<QMenu> settingsMenu(CreateSlotMenu(form, form.Commands, 0));
+    std::unique_ptr<QMenu> settingsMenu(CreateSlotMenu(window, commands, 0));
     dialogs.settle(std::nullopt);
     settingsMenu->findChild<QAction*>("artworkSettings")->trigger();
     EXPECT_EQ(dialogs.settingsShown, 0);
@@ -427,9 +433,10 @@ TEST_F(ArtworkImport, TheSlotMenuImportsIntoItsSlot)
 
 // A native file dialog runs an event loop of its own, in which the closed menu deletes itself;
 // the menu's handler must be done by then. Twice, as the fault showed by the second import.
-TEST_F(ArtworkImport, AMenuDeletedWhileItsDialogIsShownImportsSafely)
+TEST_F(ArtworkImportInTheWindow, AMenuDeletedWhileItsDialogIsShownImportsSafely)
 {
-    fill(2);
+    form.ImageList.AddMasked(Filled(clWhite, 64, 32), clFuchsia);
+    form.UpdateControls();
     for (const TRgba colour : {TRgba {7, 8, 9, 255}, TRgba {9, 8, 7, 255}}) {
         form.tbOpen->setFocus(Qt::TabFocusReason);
         QTest::keyClick(form.tbOpen, Qt::Key_Menu);
@@ -454,6 +461,14 @@ TEST_F(ArtworkImport, AMenuDeletedWhileItsDialogIsShownImportsSafely)
         EXPECT_EQ(slotColour(1), RGB(colour.red, colour.green, colour.blue));
         dialogs.whileShown = nullptr;
     }
+}
+
+TEST_F(ArtworkImportInTheWindow, TheControlsFollowAnImport)
+{
+    dialogs.chooseFiles({writeSolid("a.png", {7, 8, 9, 255})});
+    form.Commands.ImportArtwork(0);
+    EXPECT_TRUE(form.tbOpen->isEnabled());
+    EXPECT_TRUE(form.bnSave->isEnabled());
 }
 
 TEST(ArtworkSettingsDialog, EditsACopyOfTheSettings)
