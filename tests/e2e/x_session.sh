@@ -53,9 +53,10 @@ press() {
   xdotool key "$2"
 }
 
-# The window's picture, as a hash to tell one picture from another.
+# The window's picture, as a hash to tell one picture from another; one that cannot be taken (a
+# window X does not show) hashes as nothing, and never changes.
 window_hash() {
-  import -window "$1" rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
+  { import -window "$1" rgb:- 2>/dev/null || true; } | md5sum | cut -d' ' -f1
 }
 
 # Waits (up to TENTHS tenths of a second, 300 unless given) until WINDOW shows another picture

@@ -20,9 +20,11 @@ echo "$svg" > "$art/square.svg"
 echo "$svg" | gzip -c > "$art/square.svgz"
 
 failures=0
-for file in "$art"/square.{gif,jpg,webp,ico,svg,svgz}; do
+# Each file with the format the programs ask the reader for.
+for named in gif:gif jpg:jpeg webp:webp ico:ico svg:svg svgz:svg; do
+  file="$art/square.${named%%:*}"
   # The reply: a short header, then 32 × 32 RGBA pixels.
-  if wine "$shipped/tovrin-artwork-reader.exe" "Z:$file" 32 > "$work/reply" 2> "$work/why" &&
+  if wine "$shipped/tovrin-artwork-reader.exe" "Z:$file" 32 "${named##*:}" > "$work/reply" 2> "$work/why" &&
      [ "$(stat -c %s "$work/reply")" -ge 4096 ]; then
     echo "read: ${file##*/}"
   else
