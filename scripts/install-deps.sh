@@ -16,7 +16,7 @@ else
   packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev clang-format pkg-config
     libgtest-dev libgmock-dev libspng-dev
-    qt6-base-dev qt6-svg-dev qt6-image-formats-plugins
+    qt6-base-dev qt6-svg-dev qt6-image-formats-plugins qt6-gtk-platformtheme valgrind
     xvfb xdotool imagemagick adwaita-icon-theme gtk-update-icon-cache
     desktop-file-utils appstream dpkg-dev lintian
     "$@"

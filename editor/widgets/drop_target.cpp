@@ -100,6 +100,26 @@ TDropTarget::TTarget TDropTarget::TargetAt(const QMimeData* mime, QPoint positio
     return target;
 }
 
+void TDropTarget::Take(const TTarget& target) const
+{
+    switch (target.action) {
+    case TAction::Import:
+        roads_.importIcon(target.slot, target.fileNames.front());
+        break;
+    case TAction::ImportArtwork:
+        roads_.importArtwork(target.slot, target.fileNames);
+        break;
+    case TAction::Load:
+        roads_.loadSkin(target.fileNames.front());
+        break;
+    case TAction::OpenSource:
+        roads_.openSource(target.fileNames.front());
+        break;
+    case TAction::Refuse:
+        break;
+    }
+}
+
 bool TDropTarget::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != &window_)
@@ -138,22 +158,10 @@ bool TDropTarget::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         drop->acceptProposedAction();
-        switch (target.action) {
-        case TAction::Import:
-            roads_.importIcon(target.slot, target.fileNames.front());
-            break;
-        case TAction::ImportArtwork:
-            roads_.importArtwork(target.slot, target.fileNames);
-            break;
-        case TAction::Load:
-            roads_.loadSkin(target.fileNames.front());
-            break;
-        case TAction::OpenSource:
-            roads_.openSource(target.fileNames.front());
-            break;
-        case TAction::Refuse:
-            break;
-        }
+        // The road runs once the drop is over: it may show a dialog, whose event loop must not run
+        // inside the drag and drop's own, nor inside this handler of an event the system may free.
+        QMetaObject::invokeMethod(
+            this, [this, target] { Take(target); }, Qt::QueuedConnection);
         return true;
     }
     default:

@@ -41,6 +41,8 @@ private:
     };
     void Refuse(const QString& why, QPoint position) const;
     TTarget TargetAt(const QMimeData* mime, QPoint position) const;
+    // The road the drop takes.
+    void Take(const TTarget& target) const;
 
     QWidget& window_;
     TFormControls controls_;

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QTest>
 #include <QToolTip>
 #include <QUrl>
 
@@ -54,6 +55,8 @@ protected:
             return false;
         QDropEvent dropped(position, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&form, &dropped);
+        // The road is taken once the drop is over.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         return dropped.isAccepted();
     }
     bool drop(Spot spot, const std::string& name)
@@ -231,6 +234,24 @@ TEST(SlotButtons, TheWindowHasTheProgramsIcon)
     TMainForm form(dialogs);
     ASSERT_FALSE(form.windowIcon().isNull());
     EXPECT_FALSE(form.windowIcon().pixmap(32, 32).isNull());
+}
+
+// A drop's road may show a dialog, whose event loop must not run inside the drop's handling: the
+// road is taken after it.
+TEST_F(Drops, ARoadIsTakenOnceTheDropIsOver)
+{
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QString::fromStdString((dir / "skin.bmp").string()))});
+    const QPointF position = at(Spot::GroupBox);
+    QDragEnterEvent enter(position.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &enter);
+    QDragMoveEvent move(position.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &move);
+    QDropEvent dropped(position, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &dropped);
+    ASSERT_TRUE(dropped.isAccepted());
+    EXPECT_EQ(form.ImageList.Count(), 0) << "not yet, inside the drop";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.ImageList.Count() == 3; }));
 }
 
 }  // namespace
