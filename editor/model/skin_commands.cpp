@@ -1,11 +1,26 @@
 #include "model/skin_commands.h"
 
 #include "app_info.h"
-#include "doctor/key_colour_doctor.h"
 #include "model/icon_theme.h"
 #include "seam/error_box.h"
 #include "seam/qt_conversions.h"
+#include "skin_source.h"
 #include "skin_strip.h"
+
+#include <algorithm>
+#include <string_view>
+
+std::string RecoverAllQuestion(const std::vector<int>& softSlots)
+{
+    std::string names;
+    for (std::size_t at = 0; at < softSlots.size(); ++at) {
+        const std::string_view caption = kSlots[std::size_t(softSlots[at])].caption;
+        names += (at == 0 ? "" : at + 1 == softSlots.size() ? " and " : ", ") + std::string(caption);
+    }
+    return names +
+        (softSlots.size() == 1 ? " already has soft edges of its own. Recover it as well?"
+                               : " already have soft edges of their own. Recover them as well?");
+}
 
 TSkinCommands::TSkinCommands(TImageList& imageList, TDialogs& dialogs)
     : imageList_(imageList), dialogs_(dialogs), skin_(imageList), artwork_(skin_, dialogs),
@@ -63,13 +78,37 @@ void TSkinCommands::FlattenOverColour()
     Run([&] { artwork_.FlattenOver(matte); });
 }
 
-void TSkinCommands::RecoverTransparency()
+void TSkinCommands::RecoverTransparencySlot(int slot)
+{
+    MendSlot(slot, TSourceMend::RecoverTransparency);
+}
+
+void TSkinCommands::RecoverTransparencyAllSlots()
 {
     Run([this] {
-        std::vector<TRgbaPicture> recovered;
-        for (int slot = 0; slot < imageList_.Count(); ++slot)
-            recovered.push_back(UnflattenIcon(RenderSlotIcon(imageList_, slot)));
-        skin_.SetSources(std::move(recovered), artwork_.Settings);
+        std::vector<std::pair<int, TRgbaPicture>> mended;
+        std::vector<int> soft;
+        for (int slot = 0; slot < skin_.Count(); ++slot) {
+            const TRgbaPicture& source = skin_.Source(slot);
+            TRgbaPicture recovered = MendSource(source, artwork_.Settings, TSourceMend::RecoverTransparency);
+            if (recovered == source)
+                continue;
+            if (PartlyTransparentPixels(source) > 0)
+                soft.push_back(slot);
+            mended.emplace_back(slot, std::move(recovered));
+        }
+        if (!soft.empty()) {
+            const int answer = dialogs_.ask(RecoverAllQuestion(soft), kRecoverTransparencyTitle,
+                                            {"Recover All", "Skip Them", "Cancel"});
+            if (answer == 2)
+                return;
+            if (answer == 1)
+                std::erase_if(mended, [&](const auto& one) {
+                    return std::find(soft.begin(), soft.end(), one.first) != soft.end();
+                });
+        }
+        if (!mended.empty())
+            skin_.PutArtwork(mended, artwork_.Settings);
     });
 }
 
@@ -92,17 +131,22 @@ bool TSkinCommands::SaveSource()
 
 void TSkinCommands::DefringeSlot(int slot)
 {
-    Run([&] {
-        if (slot < imageList_.Count())
-            DefringeIcon(imageList_, slot, artwork_.Settings.matte);
-    });
+    MendSlot(slot, TSourceMend::Defringe);
 }
 
 void TSkinCommands::SnapNearKeySlot(int slot)
 {
+    MendSlot(slot, TSourceMend::SnapNearKey);
+}
+
+void TSkinCommands::MendSlot(int slot, TSourceMend mend)
+{
     Run([&] {
-        if (slot < imageList_.Count())
-            SnapNearKeyIcon(imageList_, slot);
+        if (slot < 0 || slot >= skin_.Count())
+            return;
+        TRgbaPicture mended = MendSource(skin_.Source(slot), artwork_.Settings, mend);
+        if (mended != skin_.Source(slot))
+            skin_.PutArtwork({{slot, std::move(mended)}}, artwork_.Settings);
     });
 }
 

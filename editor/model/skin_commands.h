@@ -1,5 +1,6 @@
 #pragma once
 
+#include "doctor/key_colour_doctor.h"
 #include "image_list.h"
 #include "model/artwork_import.h"
 #include "model/skin_document.h"
@@ -13,6 +14,11 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+// The title of the question of Recover Transparency on All Slots.
+inline constexpr const char* kRecoverTransparencyTitle = "Recover Transparency";
+// "Open and Print already have soft edges of their own. Recover them as well?", by captions.
+std::string RecoverAllQuestion(const std::vector<int>& softSlots);
 
 // The commands behind the menus, the slot menu, drops and the doctor's window that are not the
 // form's own handlers, with the state they share: the skin as a document (undo), the artwork
@@ -40,16 +46,19 @@ public:
     void FlattenForLightToolbar();
     void FlattenForDarkToolbar();
     void FlattenOverColour();
-    // Every slot's artwork recovered from its key-colour icon (UnflattenIcon), as an old skin
-    // exported onto the key colour needs, then flattened with the settings: one undo step.
-    void RecoverTransparency();
+    // The doctor's mends on one slot's artwork (MendSource): defringe, snap near-key pixels, and
+    // recover transparency, as an old skin exported onto the key colour needs. Each is one undo
+    // step, and no other slot changes.
+    void DefringeSlot(int slot);
+    void SnapNearKeySlot(int slot);
+    void RecoverTransparencySlot(int slot);
+    // Every slot's transparency recovered, as one undo step; slots whose artwork has soft edges
+    // of its own are recovered only when the user says so (RecoverAllQuestion).
+    void RecoverTransparencyAllSlots();
     // The skin source file, asked for or named (a drop); Save returns whether it was written.
     void OpenSource();
     void OpenSourceFile(const std::string& fileName);
     bool SaveSource();
-    // The key-colour doctor's mends on one slot, each one undo step.
-    void DefringeSlot(int slot);
-    void SnapNearKeySlot(int slot);
     // A whole skin from an installed icon theme, as one undo step: asked for, or named by its
     // folder name as --from-theme does. Returns the slots the theme had no icon for.
     void NewSkinFromTheme();
@@ -70,6 +79,7 @@ signals:
     void previewBackgroundChanged(const TPreviewBackground& background);
 
 private:
+    void MendSlot(int slot, TSourceMend mend);
     void PutThemeSkin(const std::string& theme, std::vector<int>& missing);
 
     TImageList& imageList_;

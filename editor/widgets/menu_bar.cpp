@@ -57,9 +57,15 @@ TMenuBar::TMenuBar(QWidget* window, const TFormControls& controls, TSkinCommands
     FlattenOther =
         artwork->addAction("Flatten over &Another Colour...", this, [&commands] { commands.FlattenOverColour(); });
     artwork->addSeparator();
-    // For a skin exported onto the key colour: its soft edges back, as the artwork they were.
-    RecoverTransparency =
-        artwork->addAction("&Recover Transparency", this, [&commands] { commands.RecoverTransparency(); });
+    // The doctor's mends on the current slot's artwork; for a skin exported onto the key colour,
+    // its soft edges back, as the artwork they were.
+    Defringe = artwork->addAction("De&fringe", this, [this] { commands_.DefringeSlot(keyboard_.CurrentSlot()); });
+    SnapNearKey = artwork->addAction("Snap &Near-Key Pixels", this,
+                                     [this] { commands_.SnapNearKeySlot(keyboard_.CurrentSlot()); });
+    RecoverTransparency = artwork->addAction("&Recover Transparency", this,
+                                             [this] { commands_.RecoverTransparencySlot(keyboard_.CurrentSlot()); });
+    RecoverAllSlots = artwork->addAction("Recover Transparency on All &Slots...", this,
+                                         [&commands] { commands.RecoverTransparencyAllSlots(); });
 
     // Alt+V is the Save mode button's.
     QMenu* view = addMenu("Vie&w");
@@ -83,9 +89,10 @@ TMenuBar::TMenuBar(QWidget* window, const TFormControls& controls, TSkinCommands
     About = help->addAction("&About", this, [&commands] { commands.ShowAbout(); });
 
     for (QAction* action :
-         {NewFromTheme,        Load,    Save,     OpenSource, SaveSource, FlattenLight, FlattenDark, FlattenOther,
-          RecoverTransparency, Close,   Undo,     Redo,       Clear,      ImportIcon,   ExportIcon,  ImportArtwork,
-          ArtworkSettings,     Inspect, HomePage, About})
+         {NewFromTheme, Load,     Save,        OpenSource,          SaveSource,      FlattenLight,    FlattenDark,
+          FlattenOther, Defringe, SnapNearKey, RecoverTransparency, RecoverAllSlots, Close,           Undo,
+          Redo,         Clear,    ImportIcon,  ExportIcon,          ImportArtwork,   ArtworkSettings, Inspect,
+          HomePage,     About})
         action->setShortcutContext(Qt::WindowShortcut);
 
     for (TToolButton* button : controls.slotButtons)
@@ -93,6 +100,7 @@ TMenuBar::TMenuBar(QWidget* window, const TFormControls& controls, TSkinCommands
     connect(controls.addMode, &QAbstractButton::toggled, this, [this] { Update(); });
     connect(&keyboard, &TKeyboard::currentSlotChanged, this, [this] { Update(); });
     connect(&commands, &TSkinCommands::previewBackgroundChanged, this, [this] { Update(); });
+    connect(&commands, &TSkinCommands::skinChanged, this, [this] { Update(); });
     Update();
 }
 
@@ -132,8 +140,12 @@ void TMenuBar::Update()
     for (const auto& [action, button] : mirrored_)
         action->setEnabled(button->isEnabled());
     // What Save may write, a source may hold: a skin with icons.
-    for (QAction* action : {SaveSource, FlattenLight, FlattenDark, FlattenOther, RecoverTransparency})
+    for (QAction* action : {SaveSource, FlattenLight, FlattenDark, FlattenOther, RecoverAllSlots})
         action->setEnabled(controls_.save->isEnabled());
+    // The mends need an icon in the current slot.
+    const bool filled = keyboard_.CurrentSlot() < commands_.Skin().Count();
+    for (QAction* action : {Defringe, SnapNearKey, RecoverTransparency})
+        action->setEnabled(filled);
     const TToolButton* current = CurrentSlotButton();
     ImportIcon->setText(QString("&Import Icon into \"%1\"...").arg(current->text()));
     ExportIcon->setText(QString("&Export \"%1\"...").arg(current->text()));

@@ -33,7 +33,10 @@ public:
     QAction* FlattenLight;
     QAction* FlattenDark;
     QAction* FlattenOther;
+    QAction* Defringe;
+    QAction* SnapNearKey;
     QAction* RecoverTransparency;
+    QAction* RecoverAllSlots;
     QAction* LightBackground;
     QAction* DarkBackground;
     QAction* CheckerBackground;

@@ -5,6 +5,7 @@
 // for the two kinds that can be mended without asking. An icon here is a picture of the key colour
 // where it is transparent, as a slot renders. findings.cpp finds, mends.cpp mends.
 
+#include "artwork_icon.h"
 #include "bitmap.h"
 #include "color.h"
 #include "doctor/fringe.h"
@@ -60,3 +61,14 @@ TRgbaPicture UnflattenIcon(const TBitmap& icon);
 constexpr int kDefringePasses = 8;
 bool DefringeIcon(TImageList& imageList, int index, TColor matte);
 bool SnapNearKeyIcon(TImageList& imageList, int index);
+
+// The mends on a slot's source, the artwork its icon is flattened from with `settings`: what the
+// doctor finds in that icon changes the source, so that the icon for any toolbar is the artwork
+// rule applied to the mended source. Only the pixels the source holds opaque change; those it holds
+// partly or fully transparent keep the artwork's own alpha.
+// - Defringe: each fringe pixel becomes the blend of the key it is, with its alpha (as
+//   UnflattenIcon makes it), repeated as DefringeIcon is;
+// - Snap near-key: near-key pixels become transparent;
+// - Recover transparency: UnflattenIcon's reading of every pixel.
+enum class TSourceMend { Defringe, SnapNearKey, RecoverTransparency };
+TRgbaPicture MendSource(const TRgbaPicture& source, const TArtworkSettings& settings, TSourceMend mend);

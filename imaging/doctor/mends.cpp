@@ -110,3 +110,49 @@ bool SnapNearKeyIcon(TImageList& imageList, int index)
     const TBitmap icon = RenderSlotIcon(imageList, index);
     return ReplaceIcon(imageList, index, icon, SnapNearKey(icon));
 }
+
+namespace {
+
+// One pass of `mend` over the source's opaque pixels, as its icon over `settings` shows them.
+TRgbaPicture MendOnce(const TRgbaPicture& source, const TArtworkSettings& settings, TSourceMend mend)
+{
+    const TBitmap icon = IconFromArtwork(source, settings);
+    const std::vector<TKeyBlend> blends = FindFringe(icon);
+    const std::vector<std::uint8_t> nearKey = NearKeyPixels(icon, blends);
+    const TRgbaPicture recovered = mend == TSourceMend::SnapNearKey ? TRgbaPicture() : UnflattenIcon(icon);
+    TRgbaPicture mended = source;
+    for (int y = 0, at = 0; y < source.Height(); ++y)
+        for (int x = 0; x < source.Width(); ++x, ++at) {
+            if (source.Pixel(x, y).alpha != 255)
+                continue;
+            switch (mend) {
+            case TSourceMend::Defringe:
+                if (blends[std::size_t(at)].fringe)
+                    mended.SetPixel(x, y, recovered.Pixel(x, y));
+                break;
+            case TSourceMend::SnapNearKey:
+                if (nearKey[std::size_t(at)])
+                    mended.SetPixel(x, y, TRgba {});
+                break;
+            case TSourceMend::RecoverTransparency:
+                mended.SetPixel(x, y, recovered.Pixel(x, y));
+                break;
+            }
+        }
+    return mended;
+}
+
+}  // namespace
+
+TRgbaPicture MendSource(const TRgbaPicture& source, const TArtworkSettings& settings, TSourceMend mend)
+{
+    TRgbaPicture mended = MendOnce(source, settings, mend);
+    // As on the icon: mending one ring can bare the next, where a halo filled a gap in thin artwork.
+    for (int pass = 1; mend == TSourceMend::Defringe && pass < kDefringePasses; ++pass) {
+        TRgbaPicture next = MendOnce(mended, settings, mend);
+        if (next == mended)
+            break;
+        mended = std::move(next);
+    }
+    return mended;
+}

@@ -1,5 +1,7 @@
 #include "model/skin_commands.h"
 
+#include "matte.h"
+#include "skin_source.h"
 #include "skin_strip.h"
 
 #include "files.h"
@@ -79,6 +81,80 @@ TEST_F(SkinCommands, EveryChangeByAnyRoadIsOneSignalNamingItsSlots)
     stack().undo();
     EXPECT_EQ(changes, (std::vector<TChange> {{0, 1, 1}, {0, 1, 1}, {0, 1, 1}, {0, 2, 0}, {0, 0, 2}}));
     EXPECT_EQ(commands.Skin().Source(1), SoftArtwork(32, {1, 2, 3, 255})) << "undo gives the artwork back";
+}
+
+// Soft artwork exported onto the key colour, as old skins were: its edges blended with magenta.
+TBitmap ExportedOntoKey(const TRgbaPicture& artwork)
+{
+    return FlattenToKey(artwork, clFuchsia, 1);
+}
+
+// The most any channel of a pixel that both show differs, and how many pixels one shows and the
+// other does not.
+std::pair<int, int> Difference(const TBitmap& a, const TBitmap& b)
+{
+    int most = 0, shownByOne = 0;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x) {
+            const TColor p = a.Pixel(x, y), q = b.Pixel(x, y);
+            if ((p == clFuchsia) != (q == clFuchsia)) {
+                ++shownByOne;
+                continue;
+            }
+            most = std::max({most, std::abs(GetRValue(p) - GetRValue(q)), std::abs(GetGValue(p) - GetGValue(q)),
+                             std::abs(GetBValue(p) - GetBValue(q))});
+        }
+    return {most, shownByOne};
+}
+
+TEST_F(SkinCommands, AMendIsMadeOnTheSourceSoThatAnyToolbarGetsItsProperIcon)
+{
+    const TRgbaPicture artwork = SoftArtwork(32, {30, 0, 200, 255});
+    list.AddMasked(ExportedOntoKey(artwork), clFuchsia);
+    const TBitmap onKey = ExportedOntoKey(SoftArtwork(32, {200, 40, 20, 255}));
+    list.AddMasked(onKey, clFuchsia);
+    const TSkin::TSlotStates before = commands.Skin().Slots();
+
+    commands.FlattenForDarkToolbar();
+    const TSkin::TSlotStates dark = commands.Skin().Slots();
+    commands.DefringeSlot(0);
+    EXPECT_EQ(commands.Skin().Slots()[1], dark[1]) << "the other slot is the same, shared";
+    EXPECT_EQ(commands.Skin().Source(1), before[1]->source) << "and its source byte for byte";
+    EXPECT_GT(PartlyTransparentPixels(commands.Skin().Source(0)), 0) << "the rim is soft again";
+
+    // Mended while dark, flattened for the light toolbar: what a proper export for it gives.
+    commands.FlattenForLightToolbar();
+    const auto [most, shownByOne] =
+        Difference(RenderSlotIcon(list, 0), IconFromArtwork(artwork, TArtworkSettings {clBtnFace, 128}));
+    EXPECT_LE(most, 4);
+    EXPECT_LE(shownByOne, 1);
+}
+
+TEST_F(SkinCommands, RecoveringAllSlotsAsksBeforeChangingArtworkThatHasSoftEdges)
+{
+    const TRgbaPicture soft = SoftArtwork(32, {30, 0, 200, 255});
+    // Slot 0 is an old export onto the key colour; slot 1 soft artwork with a dot of nearly the key.
+    list.AddMasked(ExportedOntoKey(soft), clFuchsia);
+    TRgbaPicture dotted = SoftArtwork(32, {30, 0, 200, 255});
+    for (int x = 14; x < 18; ++x)
+        dotted.SetPixel(x, 16, {252, 2, 252, 255});
+    WriteBytes(dir / "dotted.png", RgbaPng(dotted));
+    commands.ImportArtworkFiles(1, {(dir / "dotted.png").string()});
+    ASSERT_EQ(commands.Skin().Count(), 2);
+    const TSkin::TSlotStates before = commands.Skin().Slots();
+
+    dialogs.reply("Cancel");
+    commands.RecoverTransparencyAllSlots();
+    EXPECT_EQ(commands.Skin().Slots(), before) << "Cancel changes nothing";
+    ASSERT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_EQ(dialogs.questions[0].text, "Open already has soft edges of its own. Recover it as well?");
+
+    dialogs.reply("Skip Them");
+    commands.RecoverTransparencyAllSlots();
+    EXPECT_NE(commands.Skin().Slots()[0], before[0]);
+    EXPECT_EQ(commands.Skin().Slots()[1], before[1]) << "skipped";
+    EXPECT_EQ(RecoverAllQuestion({1, 5, 17}),
+              "Open, E-Mail and Exit already have soft edges of their own. Recover them as well?");
 }
 
 }  // namespace
