@@ -196,9 +196,10 @@ void TMainForm::WireFeatures()
     connect(&Commands, &TSkinCommands::skinChanged, this, &TMainForm::UpdateControls);
     connect(&Commands, &TSkinCommands::documentChanged, this, [this] {
         const TSkinDocument& document = Commands.Document();
-        setWindowTitle(DocumentWindowTitle(document.FileName(), kApplicationTitle));
+        setWindowTitle(DocumentWindowTitle(document.FileName(), document.SourceFileName(), kApplicationTitle));
         // Without a file the title has no place for the mark.
-        setWindowModified(!document.FileName().empty() && document.Modified());
+        setWindowModified(!(document.FileName().empty() && document.SourceFileName().empty()) &&
+                          document.UnsavedChanges());
     });
     ApplyPreviewBackground(ToolBar, Commands.PreviewBackground());
     connect(&Commands, &TSkinCommands::previewBackgroundChanged, ToolBar,

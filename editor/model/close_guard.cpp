@@ -5,7 +5,7 @@
 bool ConfirmClose(const TSkinDocument& document, TDialogs& dialogs, bool canSave, const std::function<bool()>& save,
                   const std::function<bool()>& saveSource)
 {
-    if (document.Modified()) {
+    if (document.KeepsBmp() && document.Modified()) {
         if (!canSave)
             return dialogs.ask("The skin is empty; close without saving it?", kApplicationTitle,
                                {"Discard", "Cancel"}) == 0;
@@ -21,9 +21,13 @@ bool ConfirmClose(const TSkinDocument& document, TDialogs& dialogs, bool canSave
             return false;
         }
     }
-    if (!document.AlphaUnsaved())
+    // A source file of its own is asked about as a document is; without one, only alpha that no
+    // file keeps is.
+    const bool ownFile = !document.SourceFileName().empty();
+    if (ownFile ? !document.SourceModified() : !document.AlphaUnsaved())
         return true;
-    switch (dialogs.ask(kSourceQuestion, kApplicationTitle, {"Save Source", "Discard", "Cancel"})) {
+    switch (dialogs.ask(ownFile ? kSourceChangesQuestion : kSourceQuestion, kApplicationTitle,
+                        {"Save Source", "Discard", "Cancel"})) {
     case 0:
         return saveSource();
     case 1:

@@ -129,6 +129,13 @@ bool TSkinCommands::SaveSource()
     return saved;
 }
 
+bool TSkinCommands::SaveSourceAs()
+{
+    bool saved = false;
+    Run([&] { saved = sourceFiles_.SaveAs(); });
+    return saved;
+}
+
 void TSkinCommands::DefringeSlot(int slot)
 {
     MendSlot(slot, TSourceMend::Defringe);

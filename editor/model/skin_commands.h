@@ -59,6 +59,7 @@ public:
     void OpenSource();
     void OpenSourceFile(const std::string& fileName);
     bool SaveSource();
+    bool SaveSourceAs();
     // A whole skin from an installed icon theme, as one undo step: asked for, or named by its
     // folder name as --from-theme does. Returns the slots the theme had no icon for.
     void NewSkinFromTheme();

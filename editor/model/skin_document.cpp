@@ -94,13 +94,24 @@ bool TSkinDocument::AlphaUnsaved() const
     const TSkin::TSlotStates& states = skin_.Slots();
     const bool soft = std::any_of(states.begin(), states.end(),
                                   [](const auto& slot) { return PartlyTransparentPixels(slot->source) > 0; });
-    const auto sameSource = [](const auto& a, const auto& b) { return a == b || a->source == b->source; };
-    return soft && !std::equal(states.begin(), states.end(), savedSources_.begin(), savedSources_.end(), sameSource);
+    return soft && SourceModified();
 }
 
-QString DocumentWindowTitle(const std::string& fileName, const QString& applicationTitle)
+bool TSkinDocument::SourceModified() const
 {
-    if (fileName.empty())
+    const TSkin::TSlotStates& states = skin_.Slots();
+    const auto sameSource = [](const auto& a, const auto& b) { return a == b || a->source == b->source; };
+    return !std::equal(states.begin(), states.end(), savedSources_.begin(), savedSources_.end(), sameSource);
+}
+
+QString DocumentWindowTitle(const std::string& fileName, const std::string& sourceFileName,
+                            const QString& applicationTitle)
+{
+    auto name = [](const std::string& file) { return QFileInfo(QString::fromStdString(file)).fileName(); };
+    if (fileName.empty() && sourceFileName.empty())
         return applicationTitle;
-    return QFileInfo(QString::fromStdString(fileName)).fileName() + "[*] \u2014 " + applicationTitle;
+    QString names = name(fileName.empty() ? sourceFileName : fileName);
+    if (!fileName.empty() && !sourceFileName.empty())
+        names += " (source " + name(sourceFileName) + ")";
+    return names + "[*] \u2014 " + applicationTitle;
 }

@@ -32,6 +32,14 @@ public:
     bool Modified() const { return !stack_.isClean(); }
     // Whether some slot's artwork has soft edges that no skin source on disk keeps.
     bool AlphaUnsaved() const;
+    // Whether the sources differ from those of the skin source file last opened or saved.
+    bool SourceModified() const;
+    // Whether the BMP skin is a file the user keeps: one was loaded or saved, or no skin source
+    // file stands in for it. A skin made from a source file alone is kept as that file.
+    bool KeepsBmp() const { return !fileName_.empty() || sourceFileName_.empty(); }
+    // Whether the files the title names are behind the skin: the BMP skin, where it is kept, or
+    // the skin source file.
+    bool UnsavedChanges() const { return (KeepsBmp() && Modified()) || (!sourceFileName_.empty() && SourceModified()); }
     // The skin file last loaded or saved, UTF-8; empty before either.
     const std::string& FileName() const { return fileName_; }
     // The skin source last opened or saved; empty before either.
@@ -53,13 +61,18 @@ private:
 
     TSkin& skin_;
     TArtworkSettings& settings_;
-    QUndoStack stack_;
     std::string fileName_;
     std::optional<std::string> savedAs_;
     std::string sourceFileName_;
     std::optional<std::string> sourceSavedAs_;
     TSkin::TSlotStates savedSources_;
+    // Last, so that it goes first: its clearing on the way out tells the clean state's watchers,
+    // who read the rest.
+    QUndoStack stack_;
 };
 
-// "myskin.bmp[*] — TITLE" once a skin file is known, for Qt's modified mark; TITLE before.
-QString DocumentWindowTitle(const std::string& fileName, const QString& applicationTitle);
+// "myskin.bmp[*] — TITLE" once a skin file is known, for Qt's modified mark, "myskin.png[*] — TITLE"
+// for a skin source file alone, "myskin.bmp (source myskin.png)[*] — TITLE" with both; TITLE
+// before either.
+QString DocumentWindowTitle(const std::string& fileName, const std::string& sourceFileName,
+                            const QString& applicationTitle);

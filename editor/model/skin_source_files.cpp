@@ -39,6 +39,15 @@ void TSkinSourceFiles::OpenFile(const std::string& fileName)
 
 bool TSkinSourceFiles::Save()
 {
+    if (document_.SourceFileName().empty())
+        return SaveAs();
+    // Its own file: no dialog, whose folder a desktop's native one may choose for itself.
+    Write(document_.SourceFileName());
+    return true;
+}
+
+bool TSkinSourceFiles::SaveAs()
+{
     // The source's own file once it has one; else beside the skin, named as it is.
     if (!document_.SourceFileName().empty())
         SaveDialog.FileName = document_.SourceFileName();
@@ -46,11 +55,15 @@ bool TSkinSourceFiles::Save()
         SaveDialog.FileName = ChangeFileExt(document_.FileName(), ".png");
     if (!dialogs_.execute(SaveDialog))
         return false;
-    const std::vector<std::uint8_t> bytes = EncodeSkinSource(skin_.Sources(), settings_);
     const std::string fileName = ChangeFileExt(SaveDialog.FileName, ".png");
     if (!MayOverwrite(dialogs_, fileName, document_.SourceFileName(), kSaveSourceTitle))
         return false;
-    WriteFileSafely(PathFromUtf8(fileName), bytes);
-    document_.SourceSaved(fileName);
+    Write(fileName);
     return true;
+}
+
+void TSkinSourceFiles::Write(const std::string& fileName)
+{
+    WriteFileSafely(PathFromUtf8(fileName), EncodeSkinSource(skin_.Sources(), settings_));
+    document_.SourceSaved(fileName);
 }

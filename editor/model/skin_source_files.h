@@ -25,11 +25,16 @@ public:
     // The skin becomes the source's slots, flattened with the settings it keeps (the current ones
     // for what it does not keep); a file that is no skin source leaves the skin as it was.
     void OpenFile(const std::string& fileName);
-    // Asks where and writes the skin source; false when the user cancelled. An empty skin has no
-    // source to write and raises "Invalid image size".
+    // Writes the skin source to its own file, once it has one (opened or saved), without a
+    // question; else as SaveAs. False when the user cancelled. An empty skin has no source to write
+    // and raises "Invalid image size".
     bool Save();
+    // Asks where and writes the skin source there, which becomes its own file.
+    bool SaveAs();
 
 private:
+    void Write(const std::string& fileName);
+
     TSkin& skin_;
     TArtworkSettings& settings_;
     TSkinDocument& document_;

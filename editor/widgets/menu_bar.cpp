@@ -19,8 +19,9 @@ TMenuBar::TMenuBar(QWidget* window, const TFormControls& controls, TSkinCommands
     file->addSeparator();
     // The artwork with its alpha, beside the BMP skin that Load and Save keep to.
     OpenSource = file->addAction("&Open Source...", this, [&commands] { commands.OpenSource(); });
-    SaveSource = file->addAction("Save So&urce...", this, [&commands] { commands.SaveSource(); });
+    SaveSource = file->addAction("Save So&urce", this, [&commands] { commands.SaveSource(); });
     SaveSource->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    SaveSourceAs = file->addAction("Save Source &As...", this, [&commands] { commands.SaveSourceAs(); });
     file->addSeparator();
     Close = ForButton(file, "&Close", controls.exit, QKeySequence(Qt::CTRL | Qt::Key_Q));
 
@@ -89,10 +90,10 @@ TMenuBar::TMenuBar(QWidget* window, const TFormControls& controls, TSkinCommands
     About = help->addAction("&About", this, [&commands] { commands.ShowAbout(); });
 
     for (QAction* action :
-         {NewFromTheme, Load,     Save,        OpenSource,          SaveSource,      FlattenLight,    FlattenDark,
-          FlattenOther, Defringe, SnapNearKey, RecoverTransparency, RecoverAllSlots, Close,           Undo,
-          Redo,         Clear,    ImportIcon,  ExportIcon,          ImportArtwork,   ArtworkSettings, Inspect,
-          HomePage,     About})
+         {NewFromTheme, Load,         Save,     OpenSource,  SaveSource,          SaveSourceAs,    FlattenLight,
+          FlattenDark,  FlattenOther, Defringe, SnapNearKey, RecoverTransparency, RecoverAllSlots, Close,
+          Undo,         Redo,         Clear,    ImportIcon,  ExportIcon,          ImportArtwork,   ArtworkSettings,
+          Inspect,      HomePage,     About})
         action->setShortcutContext(Qt::WindowShortcut);
 
     for (TToolButton* button : controls.slotButtons)
@@ -140,7 +141,7 @@ void TMenuBar::Update()
     for (const auto& [action, button] : mirrored_)
         action->setEnabled(button->isEnabled());
     // What Save may write, a source may hold: a skin with icons.
-    for (QAction* action : {SaveSource, FlattenLight, FlattenDark, FlattenOther, RecoverAllSlots})
+    for (QAction* action : {SaveSource, SaveSourceAs, FlattenLight, FlattenDark, FlattenOther, RecoverAllSlots})
         action->setEnabled(controls_.save->isEnabled());
     // The mends need an icon in the current slot.
     const bool filled = keyboard_.CurrentSlot() < commands_.Skin().Count();

@@ -21,6 +21,7 @@ public:
     QAction* Save;
     QAction* OpenSource;
     QAction* SaveSource;
+    QAction* SaveSourceAs;
     QAction* Close;
     QAction* Undo;
     QAction* Redo;

@@ -69,7 +69,7 @@ cmp "$work/dark-again.bmp" "$work/adwaita-dark.bmp"
 kill "$app"; wait "$app" 2>/dev/null || true
 "$editor" "$work/dark-source.png" >"$work/editor.log" 2>&1 &
 app=$!
-main=$(wait_for_window '^Tovrin Skin Builder v2.0$')
+main=$(wait_for_window '^dark-source\.png ')
 press "$main" ctrl+s
 answer_file_dialog '^Save As' "$work/reopened"
 wait_for_file "$work/reopened.bmp"

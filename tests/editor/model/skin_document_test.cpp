@@ -108,3 +108,16 @@ TEST_F(Undo, AFailedSaveLeavesTheSkinModified)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DocumentTitle, NamesTheSkinAndItsSourceFile)
+{
+    const QString app = "App";
+    EXPECT_EQ(DocumentWindowTitle("", "", app), "App");
+    EXPECT_EQ(DocumentWindowTitle("/a/skin.bmp", "", app), "skin.bmp[*] \u2014 App");
+    EXPECT_EQ(DocumentWindowTitle("", "/a/skin.png", app), "skin.png[*] \u2014 App");
+    EXPECT_EQ(DocumentWindowTitle("/a/skin.bmp", "/b/art.png", app), "skin.bmp (source art.png)[*] \u2014 App");
+}
+
+}  // namespace

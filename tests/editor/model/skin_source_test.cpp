@@ -126,13 +126,46 @@ TEST_F(SkinSource, SaveAndOpenSourceKeepTheAlphaExactly)
     EXPECT_EQ(contents(), dark);
     EXPECT_TRUE(dialogs.messages.empty());
 
-    // Once opened or saved, the source is offered under its own name.
+    // Once opened or saved, Save Source As offers the source under its own name.
     dialogs.choose(std::nullopt);
-    form.MenuBar->SaveSource->trigger();
+    form.MenuBar->SaveSourceAs->trigger();
     EXPECT_EQ(dialogs.asked.back().fileNameShown, (dir / "mine.png").string());
 
     stack().undo();
     EXPECT_TRUE(contents().empty()) << "opening a source is one step";
+}
+
+// An opened source is the document's own file: Save Source writes it without a question, the
+// title names it, and Close asks about the BMP skin only once there is one.
+TEST_F(SkinSource, AnOpenedSourceIsSavedAsItsOwnFile)
+{
+    importSoftArtwork();
+    dialogs.choose((dir / "mine").string());
+    form.MenuBar->SaveSource->trigger();
+    form.bnClear->click();
+    dialogs.choose((dir / "mine.png").string());
+    form.MenuBar->OpenSource->trigger();
+    EXPECT_EQ(form.windowTitle(), QString("mine.png[*] \u2014 ") + kApplicationTitle);
+    EXPECT_FALSE(form.isWindowModified());
+
+    form.MenuBar->FlattenDark->trigger();
+    dialogs.colors.push_back(RGB(1, 2, 3));
+    form.MenuBar->FlattenOther->trigger();
+    EXPECT_FALSE(form.isWindowModified()) << "a new matte keeps the artwork";
+    WriteBytes(dir / "other.png", RgbaPng(SoftArtwork(32, {1, 2, 3, 255})));
+    form.Commands.ImportArtworkFiles(0, {(dir / "other.png").string()});
+    EXPECT_TRUE(form.isWindowModified());
+    const std::size_t asked = dialogs.asked.size();
+    form.MenuBar->SaveSource->trigger();
+    EXPECT_EQ(dialogs.asked.size(), asked) << "no dialog";
+    EXPECT_EQ(ReadSkinSource(dir / "mine.png").sources, sources()) << "the opened file, written";
+    EXPECT_FALSE(form.isWindowModified());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 4)
+        << "the artwork and mine.png, no second source";
+
+    // Closing asks nothing: the source is saved, and no BMP skin was ever kept.
+    EXPECT_TRUE(form.close());
+    EXPECT_TRUE(dialogs.questions.empty()) << dialogs.questions.front().text;
 }
 
 TEST_F(SkinSource, AFileThatIsNoSourceLeavesTheSkinAsItWas)
