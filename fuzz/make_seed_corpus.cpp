@@ -1,9 +1,10 @@
 // Writes the test fixtures, one file a variant, as the fuzzers' starting corpus: every BMP variant
 // and a few PNGs of the kinds artwork comes as, a skin source among them. With "qt", drawings for the artwork reader's
 // fuzzer instead, its first byte naming the kind; with "theme", small theme folders as
-// theme_fuzz.cpp reads them; with "cache", a small icon-theme.cache.
+// theme_fuzz.cpp reads them; with "cache", a small icon-theme.cache; with "recovery", a recovery file.
 #include "bmp_variants.h"
 #include "formats/png_reader.h"
+#include "formats/recovery_file.h"
 #include "formats/skin_source_file.h"
 #include "png_builder.h"
 
@@ -15,7 +16,7 @@
 int main(int argc, char** argv)
 {
     if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: make_seed_corpus DIR [qt|theme|cache]\n");
+        std::fprintf(stderr, "usage: make_seed_corpus DIR [qt|theme|cache|recovery]\n");
         return 2;
     }
     const std::filesystem::path folder = argv[1];
@@ -59,6 +60,21 @@ int main(int argc, char** argv)
             '3',  '2',  'x',  '3',  '2', '/', 'a', 0,   's', 'v', 'g', 0,  // folder names
         };
         write(std::string(reinterpret_cast<const char*>(cache), sizeof cache));
+        return 0;
+    }
+    if (kind == "recovery") {
+        TRecoveredSkin skin;
+        TBitmap strip;
+        strip.SetSize(64, 32);
+        strip.SetBrushColor(RGB(32, 64, 192));
+        strip.FillRect({0, 0, 40, 32});
+        TImageList icons(32, 32);
+        icons.AddMasked(strip, clFuchsia);
+        skin.icons = icons.Contents();
+        skin.sources = {TRgbaPicture(32, 32), TRgbaPicture(32, 32)};
+        skin.fileName = "skin.bmp";
+        const std::vector<std::uint8_t> file = EncodeRecovery(skin);
+        write(std::string(file.begin(), file.end()));
         return 0;
     }
     for (const VariantCase& variant : Variants()) {

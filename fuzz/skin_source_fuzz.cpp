@@ -4,8 +4,8 @@
 #include "formats/skin_source_file.h"
 #include "fuzz_limits.h"
 #include "image_list.h"
+#include "skin.h"
 #include "skin_strip.h"
-#include "slot_sources.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -28,9 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         again.kept.threshold != settings.threshold)
         std::abort();
     TImageList icons(kIconSize, kIconSize);
-    TSlotSources sources(icons);
-    sources.SetSources(file.sources, settings);
-    if (icons.Count() != int(file.sources.size()) || sources.Sources() != file.sources)
+    TSkin skin(icons);
+    skin.SetSources(file.sources, settings);
+    if (icons.Count() != int(file.sources.size()) || skin.Sources() != file.sources)
         std::abort();
     return 0;
 }

@@ -11,7 +11,8 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 
 out=build/fuzz
-targets=(bmp_reader_fuzz skin_path_fuzz artwork_fuzz doctor_fuzz reader_reply_fuzz skin_source_fuzz qt_reader_fuzz theme_fuzz icon_theme_cache_fuzz)
+targets=(bmp_reader_fuzz skin_path_fuzz artwork_fuzz doctor_fuzz reader_reply_fuzz skin_source_fuzz recovery_file_fuzz
+  qt_reader_fuzz theme_fuzz icon_theme_cache_fuzz)
 pids=()
 for target in "${targets[@]}"; do
   corpus="$out/corpus/$target"
@@ -24,6 +25,7 @@ for target in "${targets[@]}"; do
     qt_reader_fuzz) seeds=qt malloc=1100 leaks=suppressions=$PWD/fuzz/third_party_leaks.supp ;;
     theme_fuzz) seeds=theme ;;
     icon_theme_cache_fuzz) seeds=cache ;;
+    recovery_file_fuzz) seeds=recovery ;;
   esac
   "$out/fuzz/make_seed_corpus" "$corpus" $seeds
   LSAN_OPTIONS=$leaks QT_QPA_PLATFORM=offscreen "$out/fuzz/$target" "$corpus" -max_total_time="$seconds" -timeout=10 -malloc_limit_mb=$malloc -rss_limit_mb=2048 \
