@@ -2,6 +2,7 @@
 #include "application.h"
 #include "artwork_settings_text.h"
 #include "FormMain.h"
+#include "model/recovery.h"
 #include "model/theme_command.h"
 #include "seam/console.h"
 #include "seam/qt_conversions.h"
@@ -138,20 +139,27 @@ int main(int argc, char** argv)
     TMainForm MainForm(dialogs);
     dialogs.SetOwner(&MainForm);
     application.SetDialogs(&dialogs);
+    // Kept from the first change on, until the window closes as the user asks.
+    TRecovery recovery(MainForm.Commands, dialogs, RecoveryFolder());
     MainForm.show();
-    // A skin named on the command line ("Open with") loads once the window is up, so that a
-    // failure shows its error box over the empty skin. Qt has taken its own options out already.
+    // What an editor that did not end cleanly left is offered first, once the window is up; a skin
+    // named on the command line ("Open with") loads when none was recovered, so that a failure
+    // shows its error box over the empty skin. Qt has taken its own options out already.
     const QStringList skins = parser.positionalArguments();
-    if (parser.isSet(commandLine.fromTheme))
-        QTimer::singleShot(0, &MainForm, [&MainForm, theme = parser.value(commandLine.fromTheme).toStdString()] {
-            MainForm.Commands.LoadThemeSkin(theme);
-        });
-    else if (!skins.isEmpty() && skins.first().endsWith(".png", Qt::CaseInsensitive))
-        QTimer::singleShot(0, &MainForm, [&MainForm, file = FileNameFromQt(skins.first())] {
-            MainForm.Commands.OpenSourceFile(file);
-        });
-    else if (!skins.isEmpty())
-        QTimer::singleShot(0, &MainForm,
-                           [&MainForm, file = FileNameFromQt(skins.first())] { MainForm.OpenAtStart(file); });
-    return application.exec();
+    const std::optional<std::string> theme = parser.isSet(commandLine.fromTheme)
+        ? std::optional(parser.value(commandLine.fromTheme).toStdString())
+        : std::nullopt;
+    QTimer::singleShot(0, &MainForm, [&MainForm, &recovery, skins, theme] {
+        if (recovery.OfferLeftFiles())
+            return;
+        if (theme)
+            MainForm.Commands.LoadThemeSkin(*theme);
+        else if (!skins.isEmpty() && skins.first().endsWith(".png", Qt::CaseInsensitive))
+            MainForm.Commands.OpenSourceFile(FileNameFromQt(skins.first()));
+        else if (!skins.isEmpty())
+            MainForm.OpenAtStart(FileNameFromQt(skins.first()));
+    });
+    const int status = application.exec();
+    recovery.Finish();
+    return status;
 }

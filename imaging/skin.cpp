@@ -1,5 +1,7 @@
 #include "skin.h"
 
+#include "assertion.h"
+
 #include "skin_source.h"
 #include "skin_strip.h"
 
@@ -162,6 +164,16 @@ std::pair<int, int> ChangedSlots(const TSkin::TChange& change, int countAfter)
         return {change.first, change.first + change.added};
     // The slots past the new end are empty now.
     return {change.first, std::max(countAfter, countAfter - change.added + change.removed)};
+}
+
+TSkin::TSlotStates SlotStates(const TImageList::TContents& icons, std::vector<TRgbaPicture> sources)
+{
+    TOVRIN_ASSERT(icons.size() == sources.size(), "a source for every icon");
+    TSkin::TSlotStates states;
+    for (std::size_t slot = 0; slot < icons.size(); ++slot)
+        states.push_back(
+            std::make_shared<const TSkin::TSlotState>(TSkin::TSlotState {icons[slot], std::move(sources[slot])}));
+    return states;
 }
 
 bool SameSlots(const TSkin::TSlotStates& a, const TSkin::TSlotStates& b)

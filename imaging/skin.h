@@ -76,5 +76,8 @@ private:
 // it: the ones it put in, and every one behind them when the count changed.
 std::pair<int, int> ChangedSlots(const TSkin::TChange& change, int countAfter);
 
+// Slots of these icons and sources, one each a slot.
+TSkin::TSlotStates SlotStates(const TImageList::TContents& icons, std::vector<TRgbaPicture> sources);
+
 // Whether the two hold the same pictures, slot for slot.
 bool SameSlots(const TSkin::TSlotStates& a, const TSkin::TSlotStates& b);

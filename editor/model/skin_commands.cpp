@@ -185,6 +185,15 @@ void TSkinCommands::PutThemeSkin(const std::string& theme, std::vector<int>& mis
     missing = skin.missing;
 }
 
+void TSkinCommands::Recover(const TRecoveredSkin& skin)
+{
+    Run([&] {
+        artwork_.Settings = skin.settings;
+        skin_.Restore(SlotStates(skin.icons, skin.sources));
+        document_.Recovered(skin.fileName, skin.sourceFileName);
+    });
+}
+
 void TSkinCommands::ShowAbout()
 {
     dialogs_.inform(std::string(kApplicationTitle) + "\nVersion " + kApplicationVersion +

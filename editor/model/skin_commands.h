@@ -1,6 +1,7 @@
 #pragma once
 
 #include "doctor/key_colour_doctor.h"
+#include "formats/recovery_file.h"
 #include "image_list.h"
 #include "model/artwork_import.h"
 #include "model/skin_document.h"
@@ -65,6 +66,8 @@ public:
     void NewSkinFromTheme();
     std::vector<int> LoadThemeSkin(const std::string& theme);
     void ShowAbout();
+    // The skin as a recovery file kept it, marked as not saved, as one undo step.
+    void Recover(const TRecoveredSkin& skin);
 
     // What the slot toolbar and the inspector show the skin on, for this run.
     const TPreviewBackground& PreviewBackground() const { return previewBackground_; }

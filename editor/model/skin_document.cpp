@@ -89,6 +89,13 @@ void TSkinDocument::SourceSaved(const std::string& fileName)
     sourceSavedAs_ = fileName;
 }
 
+void TSkinDocument::Recovered(const std::string& fileName, const std::string& sourceFileName)
+{
+    fileName_ = fileName;
+    sourceFileName_ = sourceFileName;
+    savedSources_.clear();
+}
+
 bool TSkinDocument::AlphaUnsaved() const
 {
     const TSkin::TSlotStates& states = skin_.Slots();

@@ -28,6 +28,8 @@ public:
     void Saved(const std::string& fileName);
     // Called by a command when the sources now match the skin source `fileName` on disk.
     void SourceSaved(const std::string& fileName);
+    // The files a skin given back after a crash knew, whose changes since are not saved.
+    void Recovered(const std::string& fileName, const std::string& sourceFileName);
 
     bool Modified() const { return !stack_.isClean(); }
     // Whether some slot's artwork has soft edges that no skin source on disk keeps.

@@ -67,6 +67,8 @@ cmp "$work/dark-again.bmp" "$work/adwaita-dark.bmp"
 
 # A source named at start ("Open with") opens with the settings it keeps.
 kill "$app"; wait "$app" 2>/dev/null || true
+# Killed, it left its unsaved skin to recover; this start is about the source alone.
+rm -rf "$XDG_DATA_HOME"
 "$editor" "$work/dark-source.png" >"$work/editor.log" 2>&1 &
 app=$!
 main=$(wait_for_window '^dark-source\.png ')

@@ -11,6 +11,8 @@ start_x() {
   read -r -t 20 number <&"$display_fd"
   export DISPLAY=":$number"
   unset QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME
+  # The editors of a session keep their recovery files there, and find none of another's.
+  export XDG_DATA_HOME="$1/data"
 }
 
 window_shown() {

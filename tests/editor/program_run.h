@@ -23,6 +23,8 @@ inline TProgramRun RunProgram(const QString& program, const QStringList& argumen
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_DATA_DIRS", QString::fromStdString(dataDir.string()));
     environment.insert("HOME", QString::fromStdString(dataDir.string()));
+    // Recovery files go there too, never beside a user's own.
+    environment.insert("XDG_DATA_HOME", QString::fromStdString((dataDir / "data").string()));
     // tovrin-skin reads what only Qt decodes through the editor's artwork reader, built elsewhere.
     environment.insert("TOVRIN_ARTWORK_READER",
                        QString(TOVRIN_ARTWORK_READER_FOLDER) + "/tovrin-artwork-reader" +

@@ -1,0 +1,211 @@
+#include "model/recovery.h"
+
+#include "app_info.h"
+#include "platform/byte_source.h"
+#include "platform/native_file.h"
+#include "platform/safe_file.h"
+#include "seam/qt_conversions.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QStandardPaths>
+#include <QUuid>
+
+#include <system_error>
+
+namespace {
+
+constexpr const char* kSuffix = ".recovery";
+
+TRecoveredSkin SkinOf(const TRecoveryJob& job)
+{
+    TRecoveredSkin skin;
+    for (const auto& slot : job.slotStates) {
+        skin.icons.push_back(slot->icon);
+        skin.sources.push_back(slot->source);
+    }
+    skin.settings = job.settings;
+    skin.fileName = job.fileName;
+    skin.sourceFileName = job.sourceFileName;
+    return skin;
+}
+
+std::filesystem::path PathOf(const QString& file)
+{
+    return PathFromUtf8(FileNameFromQt(file));
+}
+
+// A lock as the recovery files have them: held while its editor runs, taken over when that
+// editor is gone, however long it ran.
+void Prepare(QLockFile& lock)
+{
+    lock.setStaleLockTime(0);
+}
+
+}  // namespace
+
+TRecoveryWriter::TRecoveryWriter(std::filesystem::path file) : file_(std::move(file)), thread_([this] { Run(); })
+{
+}
+
+TRecoveryWriter::~TRecoveryWriter()
+{
+    {
+        const std::lock_guard<std::mutex> guard(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+}
+
+void TRecoveryWriter::Keep(TRecoveryJob job)
+{
+    {
+        const std::lock_guard<std::mutex> guard(mutex_);
+        next_.emplace(std::move(job));
+    }
+    wake_.notify_all();
+}
+
+void TRecoveryWriter::Remove()
+{
+    {
+        const std::lock_guard<std::mutex> guard(mutex_);
+        next_.emplace(std::nullopt);
+    }
+    wake_.notify_all();
+}
+
+void TRecoveryWriter::Flush()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    wake_.wait(lock, [this] { return !next_ && !busy_; });
+}
+
+void TRecoveryWriter::Run()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || next_; });
+        if (stopping_)
+            return;
+        const std::optional<TRecoveryJob> job = std::move(*next_);
+        next_.reset();
+        busy_ = true;
+        lock.unlock();
+        try {
+            if (job && !job->slotStates.empty()) {
+                WriteFileSafely(file_, EncodeRecovery(SkinOf(*job)));
+            } else {
+                std::error_code ignored;
+                std::filesystem::remove(file_, ignored);
+            }
+        } catch (const std::exception&) {
+            // A file that cannot be kept (a full disk) leaves the one before; the work is still in
+            // the window.
+        }
+        lock.lock();
+        busy_ = false;
+        wake_.notify_all();
+    }
+}
+
+QString RecoveryFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/recovery";
+}
+
+std::string RecoveryQuestion(const QString& when)
+{
+    return "Recover the unsaved skin from " + when.toStdString() + "?";
+}
+
+TRecovery::TRecovery(TSkinCommands& commands, TDialogs& dialogs, const QString& folder)
+    : commands_(commands), dialogs_(dialogs), folder_(folder),
+      file_(folder + "/" + QUuid::createUuid().toString(QUuid::WithoutBraces) + kSuffix), lock_(file_ + ".lock")
+{
+    QDir().mkpath(folder_);
+    Prepare(lock_);
+    lock_.tryLock(0);
+    writer_ = std::make_unique<TRecoveryWriter>(PathOf(file_));
+    delay_.setSingleShot(true);
+    delay_.setInterval(kRecoveryDelayMs);
+    connect(&delay_, &QTimer::timeout, this, &TRecovery::Keep);
+    connect(&commands_, &TSkinCommands::skinChanged, &delay_, qOverload<>(&QTimer::start));
+    connect(&commands_, &TSkinCommands::documentChanged, &delay_, qOverload<>(&QTimer::start));
+}
+
+TRecovery::~TRecovery()
+{
+    // The writer ends first; a file it kept stays for the next start, as after a crash.
+    writer_.reset();
+}
+
+void TRecovery::Keep()
+{
+    TSkinDocument& document = commands_.Document();
+    // Nothing unsaved, nothing to recover: a crash after a save offers nothing.
+    if (!document.UnsavedChanges() && !document.AlphaUnsaved()) {
+        writer_->Remove();
+        return;
+    }
+    writer_->Keep(
+        {commands_.Skin().Slots(), commands_.Artwork().Settings, document.FileName(), document.SourceFileName()});
+}
+
+void TRecovery::KeepNow()
+{
+    delay_.stop();
+    Keep();
+    writer_->Flush();
+}
+
+void TRecovery::Finish()
+{
+    delay_.stop();
+    writer_->Remove();
+    writer_->Flush();
+    lock_.unlock();
+}
+
+bool TRecovery::OfferLeftFiles()
+{
+    const QFileInfoList files =
+        QDir(folder_).entryInfoList({QString("*") + kSuffix}, QDir::Files, QDir::Time);  // newest first
+    for (const QFileInfo& info : files) {
+        const QString file = info.absoluteFilePath();
+        if (file == QFileInfo(file_).absoluteFilePath())
+            continue;
+        QLockFile lock(file + ".lock");
+        Prepare(lock);
+        // Its editor is still running.
+        if (!lock.tryLock(0))
+            continue;
+        TRecoveredSkin skin;
+        try {
+            TFileSource source(PathOf(file));
+            const auto bytes = source.Read(0, std::size_t(source.Size()));
+            skin = DecodeRecovery(bytes);
+        } catch (const std::exception&) {
+            // Nothing in it can be given back.
+            QFile::remove(file);
+            continue;
+        }
+        const QString when = QLocale().toString(info.lastModified(), QLocale::ShortFormat);
+        switch (dialogs_.ask(RecoveryQuestion(when), kApplicationTitle, {"Recover", "Discard", "Not Now"})) {
+        case 0:
+            commands_.Recover(skin);
+            QFile::remove(file);
+            KeepNow();
+            return true;
+        case 1:
+            QFile::remove(file);
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
