@@ -6,6 +6,7 @@
 #include "model/artwork_files.h"
 #include "model/close_guard.h"
 #include "model/file_names.h"
+#include "model/off_thread_read.h"
 #include "model/overwrite_question.h"
 #include "model/slot_click_offers.h"
 #include "seam/error_box.h"
@@ -246,10 +247,13 @@ void TMainForm::tbNewClick(QObject* Sender)
 
 void TMainForm::ImportIcon(int slot)
 {
-    const std::string& file = OpenDialog.FileName;
+    const std::string file = OpenDialog.FileName;
     TBitmap picture;
     try {
-        picture.LoadFromFile(PathFromUtf8(file));
+        std::optional<TBitmap> read = ReadPicture(file);
+        if (!read)
+            return;
+        picture = std::move(*read);
     } catch (const EInvalidGraphic& error) {
         // The command's own answer first; then the artwork road, where the file is artwork.
         ShowException(dialogs_, error);
@@ -270,6 +274,15 @@ void TMainForm::ImportIcon(int slot)
         UpdateControls();
 }
 
+std::optional<TBitmap> TMainForm::ReadPicture(const std::string& fileName)
+{
+    return ReadOffThread<TBitmap>(dialogs_, ReadingText(fileName), [path = PathFromUtf8(fileName)](const TCancelFlag&) {
+        TBitmap picture;
+        picture.LoadFromFile(path);
+        return picture;
+    });
+}
+
 void TMainForm::sbSaveClick(QObject*)
 {
     UpdateControls();
@@ -286,8 +299,10 @@ void TMainForm::bnLoadClick(QObject*)
 void TMainForm::LoadSkin()
 {
     // Read before the list is cleared, so that a file that cannot be read leaves the skin as it was.
-    TBitmap picture;
-    picture.LoadFromFile(PathFromUtf8(OpenDialog.FileName));
+    const std::optional<TBitmap> read = ReadPicture(OpenDialog.FileName);
+    if (!read)
+        return;
+    const TBitmap& picture = *read;
     // The strip is cut before the list is cleared, so that a picture too small for a cell leaves
     // the skin as it was too.
     LoadStrip(ImageList, picture);

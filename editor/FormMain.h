@@ -13,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 class TKeyboard;
@@ -80,6 +81,8 @@ private:
     // The parts of the Add-mode slot click and of Load after their file dialog.
     void ImportIcon(int slot);
     void LoadSkin();
+    // A picture file read off the GUI thread; nothing when the user cancelled the wait.
+    std::optional<TBitmap> ReadPicture(const std::string& fileName);
 
     TDialogs& dialogs_;
     std::array<TToolButton*, kSlotCount> slotButtons_ {};

@@ -26,9 +26,9 @@ std::string Patterns(const TArtworkKind& kind)
 
 }  // namespace
 
-TArtwork ReadArtworkFile(const std::string& fileName, int iconSize, int seconds)
+TArtwork ReadArtworkFile(const std::string& fileName, int iconSize, int seconds, const std::atomic<bool>* cancelled)
 {
-    return ReadArtworkFile(PathFromUtf8(fileName), iconSize, nullptr, seconds);
+    return ReadArtworkFile(PathFromUtf8(fileName), iconSize, nullptr, seconds, cancelled);
 }
 
 std::string ArtworkKind(const std::string& fileName)

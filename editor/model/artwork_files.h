@@ -11,7 +11,8 @@
 // that the editor, the theme skins and tovrin-skin read every file alike. Raises the imaging
 // core's errors: "Cannot open file …", "KIND image is not valid", or "KIND image could not be
 // read: REASON". A reader of another process gets `seconds` at the most.
-TArtwork ReadArtworkFile(const std::string& fileName, int iconSize, int seconds = kReaderWallSeconds);
+TArtwork ReadArtworkFile(const std::string& fileName, int iconSize, int seconds = kReaderWallSeconds,
+                         const std::atomic<bool>* cancelled = nullptr);
 
 // "Artwork|*.png;*.svg;…|PNG Images|*.png|…": every kind this run can read, as a dialog filter.
 std::string ArtworkFilter();

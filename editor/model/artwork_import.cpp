@@ -1,6 +1,7 @@
 #include "model/artwork_import.h"
 
 #include "artwork_icon.h"
+#include "model/off_thread_read.h"
 #include "skin_strip.h"
 #include "slot_plan.h"
 
@@ -46,10 +47,17 @@ bool TArtworkImport::ImportFiles(int slot, const std::vector<std::string>& files
 {
     if (files.empty())
         return false;
-    std::vector<TArtwork> artwork;
-    for (const std::string& file : files)
-        artwork.push_back(ReadArtworkFile(file, kIconSize));
-    TImportPlan plan = PlanImport(files, std::move(artwork), slot, skin_.Count());
+    std::optional<std::vector<TArtwork>> artwork = ReadOffThread<std::vector<TArtwork>>(
+        dialogs_, ReadingText(files.front()), [files](const TCancelFlag& cancelled) {
+            std::vector<TArtwork> read;
+            for (const std::string& file : files)
+                if (!cancelled)
+                    read.push_back(ReadArtworkFile(file, kIconSize, kReaderWallSeconds, &cancelled));
+            return read;
+        });
+    if (!artwork)
+        return false;
+    TImportPlan plan = PlanImport(files, std::move(*artwork), slot, skin_.Count());
     // One file that goes where it was asked to needs no table, at most the question of its size.
     const bool oneFile = plan.files.size() == 1 && plan.EmptySlots().empty();
     if (oneFile ? !AskFit(plan.files.front()) : !dialogs_.confirmImportPlan(plan, Settings))
@@ -59,7 +67,13 @@ bool TArtworkImport::ImportFiles(int slot, const std::vector<std::string>& files
 
 bool TArtworkImport::ImportInto(int slot, const std::string& file, bool scaleAgreed)
 {
-    TPlannedFile planned {file, ReadArtworkFile(file, kIconSize), std::min(slot, skin_.Count()), TFit::Scale};
+    std::optional<TArtwork> artwork =
+        ReadOffThread<TArtwork>(dialogs_, ReadingText(file), [file](const TCancelFlag& cancelled) {
+            return ReadArtworkFile(file, kIconSize, kReaderWallSeconds, &cancelled);
+        });
+    if (!artwork)
+        return false;
+    TPlannedFile planned {file, std::move(*artwork), std::min(slot, skin_.Count()), TFit::Scale};
     if (!scaleAgreed && !AskFit(planned))
         return false;
     TImportPlan plan;

@@ -2,6 +2,7 @@
 
 #include "formats/skin_source_file.h"
 #include "model/file_names.h"
+#include "model/off_thread_read.h"
 #include "model/overwrite_question.h"
 #include "platform/safe_file.h"
 
@@ -24,17 +25,22 @@ bool TSkinSourceFiles::Open()
 {
     if (!dialogs_.execute(OpenDialog))
         return false;
-    OpenFile(OpenDialog.FileName);
-    return true;
+    return OpenFile(OpenDialog.FileName);
 }
 
-void TSkinSourceFiles::OpenFile(const std::string& fileName)
+bool TSkinSourceFiles::OpenFile(const std::string& fileName)
 {
     OpenDialog.FileName = fileName;
-    TSkinSourceFile file = ReadSkinSource(PathFromUtf8(fileName));
+    std::optional<TSkinSourceFile> read = ReadOffThread<TSkinSourceFile>(
+        dialogs_, ReadingText(fileName),
+        [path = PathFromUtf8(fileName)](const TCancelFlag&) { return ReadSkinSource(path); });
+    if (!read)
+        return false;
+    TSkinSourceFile& file = *read;
     settings_ = file.kept.Or(settings_);
     skin_.SetSources(std::move(file.sources), settings_);
     document_.SourceSaved(fileName);
+    return true;
 }
 
 bool TSkinSourceFiles::Save()

@@ -23,8 +23,9 @@ public:
     // Asks for a skin source and opens it. Returns whether the skin changed.
     bool Open();
     // The skin becomes the source's slots, flattened with the settings it keeps (the current ones
-    // for what it does not keep); a file that is no skin source leaves the skin as it was.
-    void OpenFile(const std::string& fileName);
+    // for what it does not keep); a file that is no skin source leaves the skin as it was. False
+    // when the user gave up waiting for the file.
+    bool OpenFile(const std::string& fileName);
     // Writes the skin source to its own file, once it has one (opened or saved), without a
     // question; else as SaveAs. False when the user cancelled. An empty skin has no source to write
     // and raises "Invalid image size".

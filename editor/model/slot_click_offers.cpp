@@ -2,6 +2,7 @@
 
 #include "formats/artwork_reader.h"
 #include "model/artwork_files.h"
+#include "model/off_thread_read.h"
 #include "platform/native_file.h"
 
 #include <algorithm>
@@ -34,7 +35,11 @@ bool OfferScaledImport(TArtworkImport& artwork, TDialogs& dialogs, int slot, con
 
 bool OfferTransparentImport(TArtworkImport& artwork, TDialogs& dialogs, int slot, const std::string& file)
 {
-    const TRgbaPicture picture = ReadArtwork(PathFromUtf8(file));
+    const std::optional<TRgbaPicture> read = ReadOffThread<TRgbaPicture>(
+        dialogs, ReadingText(file), [path = PathFromUtf8(file)](const TCancelFlag&) { return ReadArtwork(path); });
+    if (!read)
+        return false;
+    const TRgbaPicture& picture = *read;
     bool transparent = false;
     for (int y = 0; y < picture.Height() && !transparent; ++y)
         transparent = std::any_of(picture.ScanLine(y), picture.ScanLine(y) + picture.Width(),

@@ -2,8 +2,12 @@
 
 #include "artwork_icon.h"
 
+#include <functional>
 #include <string>
 #include <vector>
+
+// How long work off the GUI thread runs before its progress window shows.
+inline constexpr int kProgressDelayMs = 500;
 
 struct TImportPlan;
 
@@ -50,4 +54,10 @@ public:
     virtual bool confirmImportPlan(TImportPlan& plan, const TArtworkSettings& settings) = 0;
     // The shell's "open" on a web address; the outcome is not looked at.
     virtual void openUrl(const std::string& address) = 0;
+    // Waits until `done` says so, for work that runs off the GUI thread, with the window drawn
+    // and taking no input meanwhile; after kProgressDelayMs a small progress window saying `text`
+    // offers Cancel (Escape too), which calls `cancel` and ends the wait. True when `done` said so,
+    // false when the user cancelled.
+    virtual bool waitFor(const std::string& text, const std::function<bool()>& done,
+                         const std::function<void()>& cancel) = 0;
 };

@@ -7,12 +7,17 @@
 #include "windows/import_plan_dialog.h"
 #include "windows/theme_dialog.h"
 
+#include "app_info.h"
+
 #include <QColorDialog>
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
 #include <QUrl>
 
 QStringList QtNameFilters(const std::string& filter)
@@ -60,6 +65,45 @@ bool TQtDialogs::execute(TFileDialog& dialog)
 void TQtDialogs::messageBox(const std::string& text, const std::string& title)
 {
     QMessageBox::critical(owner_, QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok);
+}
+
+bool TQtDialogs::waitFor(const std::string& text, const std::function<bool()>& done,
+                         const std::function<void()>& cancel)
+{
+    if (done())
+        return true;
+    // At first the window takes no input, so that no other command runs inside this one; then the
+    // progress window, modal, keeps it from the window and takes its own.
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    poll.start();
+    QTimer::singleShot(kProgressDelayMs, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (done())
+        return true;
+    QProgressDialog progress(QString::fromStdString(text), "Cancel", 0, 0, owner_);
+    progress.setWindowTitle(kApplicationTitle);
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(0);
+    bool cancelled = false;
+    auto giveUp = [&] {
+        cancelled = true;
+        loop.quit();
+    };
+    // The Cancel button, and Escape, which rejects the dialog without a word to the button.
+    QObject::connect(&progress, &QProgressDialog::canceled, &loop, giveUp);
+    QObject::connect(&progress, &QDialog::rejected, &loop, giveUp);
+    progress.show();
+    loop.exec();
+    if (!cancelled)
+        return true;
+    cancel();
+    return false;
 }
 
 void TQtDialogs::openUrl(const std::string& address)

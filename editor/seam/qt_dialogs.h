@@ -21,6 +21,8 @@ public:
     bool chooseIconTheme(std::string& theme, TArtworkSettings& settings) override;
     bool confirmImportPlan(TImportPlan& plan, const TArtworkSettings& settings) override;
     void openUrl(const std::string& address) override;
+    bool waitFor(const std::string& text, const std::function<bool()>& done,
+                 const std::function<void()>& cancel) override;
 
 private:
     QWidget* owner_ = nullptr;

@@ -125,7 +125,8 @@ std::filesystem::path ArtworkReaderPath()
     return FindArtworkReader({here, here / ".." / "libexec" / "tovrin-skin-builder", BuildTreeReaderFolder(here)});
 }
 
-TArtwork ReadArtworkFile(const std::filesystem::path& file, int iconSize, std::vector<TPngText>* texts, int seconds)
+TArtwork ReadArtworkFile(const std::filesystem::path& file, int iconSize, std::vector<TPngText>* texts, int seconds,
+                         const std::atomic<bool>* cancelled)
 {
     // Opening first gives every kind the same "Cannot open file" message.
     TFileSource source(file);
@@ -134,7 +135,7 @@ TArtwork ReadArtworkFile(const std::filesystem::path& file, int iconSize, std::v
     if (texts)
         texts->clear();
     if (kind && kind->readerFormat)
-        return {ReadInReaderProcess(ArtworkReaderPath(), name, *kind, iconSize, seconds), kind->drawing};
+        return {ReadInReaderProcess(ArtworkReaderPath(), name, *kind, iconSize, seconds, cancelled), kind->drawing};
     if (kind && std::string_view(kind->name) == "PNG")
         return {ReadPng(source, texts), false};
     // A BMP, or a file of no kind, which the BMP reader refuses as it refuses any.

@@ -9,6 +9,7 @@
 #include "picture_limits.h"
 #include "rgba_picture.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -53,5 +54,6 @@ struct TArtwork {
 // A file of artwork, by the decoder its kind names. A PNG's text chunks go to `texts` where given.
 // Raises "Cannot open file …", "KIND image is not valid", "KIND image could not be read: REASON";
 // a file of no kind, "Bitmap image is not valid". A reader process gets `seconds` at the most.
+// `cancelled`, where given, stops a reader process soon after it turns true.
 TArtwork ReadArtworkFile(const std::filesystem::path& file, int iconSize, std::vector<TPngText>* texts = nullptr,
-                         int seconds = kReaderWallSeconds);
+                         int seconds = kReaderWallSeconds, const std::atomic<bool>* cancelled = nullptr);

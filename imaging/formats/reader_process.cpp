@@ -31,18 +31,21 @@ std::filesystem::path FindArtworkReader(const std::vector<std::filesystem::path>
 }
 
 TRgbaPicture ReadInReaderProcess(const std::filesystem::path& reader, const std::string& fileName,
-                                 const TArtworkKind& artworkKind, int iconSize, int seconds)
+                                 const TArtworkKind& artworkKind, int iconSize, int seconds,
+                                 const std::atomic<bool>* cancelled)
 {
     const std::string kind = artworkKind.name;
     if (reader.empty())
         throw EUnreadableArtwork(kind, Missing());
-    const TChildRun run =
-        RunChild(reader, {fileName, std::to_string(iconSize), artworkKind.readerFormat}, kMaxReplyBytes, seconds);
+    const TChildRun run = RunChild(reader, {fileName, std::to_string(iconSize), artworkKind.readerFormat},
+                                   kMaxReplyBytes, seconds, cancelled);
     switch (run.end) {
     case TChildRun::TEnd::NotStarted:
         throw EUnreadableArtwork(kind, std::string("its reader, ") + kArtworkReaderName + ", did not start");
     case TChildRun::TEnd::TooLong:
         throw EUnreadableArtwork(kind, "the reader's reply is too long");
+    case TChildRun::TEnd::Cancelled:
+        throw EUnreadableArtwork(kind, "the read was cancelled");
     case TChildRun::TEnd::TimedOut:
         throw EUnreadableArtwork(kind, "the reader took longer than " + std::to_string(seconds) + " s");
     case TChildRun::TEnd::Crashed:

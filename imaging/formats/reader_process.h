@@ -8,6 +8,7 @@
 #include "picture_limits.h"
 #include "rgba_picture.h"
 
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,5 +24,7 @@ struct TArtworkKind;
 // drawing drawings at `iconSize`. Messages name the kind: "SVG image is not valid", "SVG image
 // could not be read: its reader, tovrin-artwork-reader, is missing", "… the reader stopped
 // (SIGSEGV)", "… took longer than 15 s". `seconds` bounds its time in all.
+// `cancelled`, where given, stops the reader soon after it turns true ("… the read was cancelled").
 TRgbaPicture ReadInReaderProcess(const std::filesystem::path& reader, const std::string& fileName,
-                                 const TArtworkKind& kind, int iconSize, int seconds = kReaderWallSeconds);
+                                 const TArtworkKind& kind, int iconSize, int seconds = kReaderWallSeconds,
+                                 const std::atomic<bool>* cancelled = nullptr);

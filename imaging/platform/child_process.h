@@ -3,6 +3,7 @@
 // Running a helper program and taking what it writes, behind one interface:
 // child_process_posix.cpp and child_process_windows.cpp each implement it.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +16,7 @@ struct TChildRun {
         Crashed,  // `code` is the signal (POSIX) or the exception's status (Windows)
         TimedOut,  // stopped after the seconds given
         TooLong,  // stopped once it wrote more than the bytes allowed
+        Cancelled,  // stopped because its caller gave up on it
         NotStarted,
     };
     TEnd end = TEnd::NotStarted;
@@ -23,9 +25,13 @@ struct TChildRun {
 };
 
 // Runs `program` with `arguments` (UTF-8), standard input and error on the null device, and takes
-// its standard output, up to `maxOutput` bytes; stops it after `seconds` in all.
+// its standard output, up to `maxOutput` bytes; stops it after `seconds` in all, or soon after
+// `cancelled` turns true.
 TChildRun RunChild(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                   std::size_t maxOutput, int seconds);
+                   std::size_t maxOutput, int seconds, const std::atomic<bool>* cancelled = nullptr);
+
+// How often a child's run looks at whether its caller gave up.
+inline constexpr int kChildCancelCheckMs = 50;
 
 // How a crashed child ended, as a message says it: "the reader stopped (SIGSEGV)".
 std::string HowTheReaderStopped(int code);

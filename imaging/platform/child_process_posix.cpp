@@ -51,7 +51,7 @@ private:
 }  // namespace
 
 TChildRun RunChild(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                   std::size_t maxOutput, int seconds)
+                   std::size_t maxOutput, int seconds, const std::atomic<bool>* cancelled)
 {
     TChildRun run;
     TPipe output;
@@ -85,8 +85,12 @@ TChildRun RunChild(const std::filesystem::path& program, const std::vector<std::
             run.end = TChildRun::TEnd::TimedOut;
             break;
         }
+        if (cancelled && *cancelled) {
+            run.end = TChildRun::TEnd::Cancelled;
+            break;
+        }
         pollfd ready {output.Read(), POLLIN, 0};
-        const int polled = poll(&ready, 1, int(std::min<long long>(left.count(), 1000)));
+        const int polled = poll(&ready, 1, int(std::min<long long>(left.count(), kChildCancelCheckMs)));
         if (polled < 0 && errno != EINTR)
             break;
         if (polled <= 0)

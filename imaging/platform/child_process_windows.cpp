@@ -49,7 +49,7 @@ struct THandle {
 }  // namespace
 
 TChildRun RunChild(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                   std::size_t maxOutput, int seconds)
+                   std::size_t maxOutput, int seconds, const std::atomic<bool>* cancelled)
 {
     TChildRun run;
     SECURITY_ATTRIBUTES inheritable {sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
@@ -90,7 +90,17 @@ TChildRun RunChild(const std::filesystem::path& program, const std::vector<std::
             run.output.insert(run.output.end(), buffer, buffer + got);
         }
     });
-    const DWORD waited = WaitForSingleObject(child.handle, DWORD(seconds) * 1000);
+    // Waited for in slices, so that a caller who gives up is heard.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    DWORD waited = WAIT_TIMEOUT;
+    bool givenUp = false;
+    while (waited == WAIT_TIMEOUT && std::chrono::steady_clock::now() < deadline) {
+        if (cancelled && *cancelled) {
+            givenUp = true;
+            break;
+        }
+        waited = WaitForSingleObject(child.handle, DWORD(kChildCancelCheckMs));
+    }
     if (waited != WAIT_OBJECT_0)
         TerminateProcess(child.handle, 1);
     WaitForSingleObject(child.handle, INFINITE);
@@ -99,7 +109,9 @@ TChildRun RunChild(const std::filesystem::path& program, const std::vector<std::
     reading.join();
     DWORD code = 0;
     GetExitCodeProcess(child.handle, &code);
-    if (waited != WAIT_OBJECT_0)
+    if (givenUp)
+        run.end = TChildRun::TEnd::Cancelled;
+    else if (waited != WAIT_OBJECT_0)
         run.end = TChildRun::TEnd::TimedOut;
     else if (tooLong)
         run.end = TChildRun::TEnd::TooLong;

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Answers the commands' questions from a script, as a user would, and records every question.
@@ -65,6 +67,27 @@ public:
     }
     void messageBox(const std::string& text, const std::string& title) override { messages.push_back({text, title}); }
     void openUrl(const std::string& address) override { urls.push_back(address); }
+    // As the window waits: until the work is done, or, as the next of `cancelAfter` says, the user
+    // cancels when it has run that many milliseconds.
+    bool waitFor(const std::string& text, const std::function<bool()>& done,
+                 const std::function<void()>& cancel) override
+    {
+        waits.push_back(text);
+        const int patience = cancelAfter.empty() ? 60000 : cancelAfter.front();
+        if (!cancelAfter.empty())
+            cancelAfter.pop_front();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(patience);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > until) {
+                if (patience == 60000)
+                    ADD_FAILURE() << "the work did not end: " << text;
+                cancel();
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
     void inform(const std::string& text, const std::string& title) override { informed.push_back({text, title}); }
     int ask(const std::string& text, const std::string& title, const std::vector<std::string>& buttons) override
     {
@@ -145,4 +168,6 @@ public:
     std::vector<std::string> urls;
     // Runs inside each file dialog, as the event loop of a modal dialog would.
     std::function<void()> whileShown;
+    std::vector<std::string> waits;  // what each wait's progress window said
+    std::deque<int> cancelAfter;  // milliseconds until the user cancels a wait, one a wait
 };

@@ -100,7 +100,8 @@ TEST_F(Recovery, AFileLeftByAnEditorThatIsGoneIsOfferedAndRestored)
     ASSERT_EQ(list.Count(), 1);
     EXPECT_EQ(commands.Skin().Source(0), SoftArtwork(32, {1, 2, 250, 255}));
     EXPECT_TRUE(commands.Document().UnsavedChanges()) << "marked as not saved";
-    EXPECT_EQ(RecoveryFiles(dir / "recovery"), QStringList {recovery.FileName()}) << "only this editor's own";
+    EXPECT_EQ(RecoveryFiles(dir / "recovery"), QStringList {QFileInfo(recovery.FileName()).absoluteFilePath()})
+        << "only this editor's own";
 }
 
 // The real editor, killed: its skin is there for the next start, but not while it runs.

@@ -1,5 +1,13 @@
 #include "seam/qt_dialogs.h"
 
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <atomic>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -19,6 +27,58 @@ TEST(QtDialogs, FiltersAreWrittenTheWayQtShowsThem)
     };
     for (const Case& c : cases)
         EXPECT_EQ(QtNameFilters(c.filter), c.shown) << c.filter;
+}
+
+}  // namespace
+
+namespace {
+
+// While work runs off the GUI thread the window's events go on; Cancel or Escape in the progress
+// window that shows after a moment ends the wait.
+TEST(QtDialogsWait, TheWindowStaysResponsiveAndCancelEndsTheWait)
+{
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "Cancel");
+        TQtDialogs dialogs;
+        QWidget window;
+        window.show();
+        dialogs.SetOwner(&window);
+        int ticks = 0;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+        ticker.start(20);
+        QTimer user;
+        QString shown;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            auto* progress = window.findChild<QProgressDialog*>();
+            if (!progress || !progress->isVisible() || !shown.isEmpty())
+                return;
+            shown = progress->labelText();
+            if (escape)
+                QTest::keyClick(progress, Qt::Key_Escape);
+            else
+                progress->findChild<QPushButton*>()->click();
+        });
+        user.start(20);
+        bool cancelled = false;
+        EXPECT_FALSE(dialogs.waitFor(
+            "Reading pipe.bmp\u2026", [] { return false; }, [&] { cancelled = true; }));
+        EXPECT_TRUE(cancelled);
+        EXPECT_EQ(shown, "Reading pipe.bmp\u2026");
+        EXPECT_GT(ticks, 5) << "the event loop ran meanwhile";
+    }
+}
+
+TEST(QtDialogsWait, WorkThatEndsSoonShowsNoProgress)
+{
+    TQtDialogs dialogs;
+    QWidget window;
+    dialogs.SetOwner(&window);
+    std::atomic<bool> done {false};
+    QTimer::singleShot(50, [&] { done = true; });
+    EXPECT_TRUE(dialogs.waitFor(
+        "Reading skin.bmp\u2026", [&] { return done.load(); }, [] { ADD_FAILURE(); }));
+    EXPECT_EQ(window.findChild<QProgressDialog*>(), nullptr);
 }
 
 }  // namespace

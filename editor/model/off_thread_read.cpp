@@ -1,0 +1,8 @@
+#include "model/off_thread_read.h"
+
+#include "platform/native_file.h"
+
+std::string ReadingText(const std::string& fileName)
+{
+    return "Reading " + DisplayName(PathFromUtf8(fileName).filename()) + "\xE2\x80\xA6";
+}

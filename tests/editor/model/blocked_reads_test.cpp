@@ -1,0 +1,115 @@
+// Reads that never end on their own, as a named pipe no one writes to and an artwork reader that
+// never answers: each ends when the user cancels its wait, and the skin stays as it was.
+#include "form_fixture.h"
+
+#include "widgets/menu_bar.h"
+
+#include "files.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+
+namespace {
+
+class BlockedReads : public FormTest {
+protected:
+    void TearDown() override
+    {
+        // The reads given up on are still waiting for a writer: one that opens and closes the pipe
+        // ends them.
+        for (const char* pipe : {"pipe.bmp", "pipe.png"}) {
+            const int end = ::open((dir / pipe).c_str(), O_WRONLY | O_NONBLOCK);
+            if (end >= 0)
+                ::close(end);
+        }
+    }
+};
+
+TEST_F(BlockedReads, ANamedPipeOnEveryRoadIsCancelledAndChangesNothing)
+{
+    ASSERT_EQ(::mkfifo((dir / "pipe.bmp").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((dir / "pipe.png").c_str(), 0600), 0);
+    load(StripOf(3, 1));
+    const auto loaded = contents();
+    const std::string bmp = (dir / "pipe.bmp").string(), png = (dir / "pipe.png").string();
+    struct Road {
+        const char* name;
+        std::function<void()> take;
+        const char* shown;
+    };
+    const Road roads[] = {
+        {"a slot click",
+         [&] {
+             dialogs.choose(bmp);
+             form.tbProperties->click();
+         },
+         "Reading pipe.bmp\u2026"},
+        {"Load",
+         [&] {
+             dialogs.choose(bmp);
+             form.bnLoad->click();
+         },
+         "Reading pipe.bmp\u2026"},
+        {"the command line", [&] { form.OpenAtStart(bmp); }, "Reading pipe.bmp\u2026"},
+        {"Open Source",
+         [&] {
+             dialogs.choose(png);
+             form.MenuBar->OpenSource->trigger();
+         },
+         "Reading pipe.png\u2026"},
+        {"Import Artwork",
+         [&] {
+             dialogs.chooseFiles({png});
+             form.Commands.ImportArtwork(0);
+         },
+         "Reading pipe.png\u2026"},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        dialogs.cancelAfter.push_back(200);
+        road.take();
+        EXPECT_EQ(contents(), loaded);
+        EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.front().text;
+        ASSERT_FALSE(dialogs.waits.empty());
+        EXPECT_EQ(dialogs.waits.back(), road.shown);
+        EXPECT_TRUE(dialogs.cancelAfter.empty()) << "the read waited, and the user cancelled";
+    }
+    EXPECT_FALSE(form.Commands.Document().Modified());
+}
+
+TEST_F(BlockedReads, AReaderThatNeverAnswersIsCancelledAndEnded)
+{
+    // A reader that says where it runs and then waits for ever.
+    const auto reader = dir / "hanging-reader";
+    std::ofstream(reader) << "#!/bin/sh\necho $$ > '" << (dir / "reader.pid").string() << "'\nexec sleep 600\n";
+    std::filesystem::permissions(reader, std::filesystem::perms::owner_all);
+    const QByteArray before = qgetenv("TOVRIN_ARTWORK_READER");
+    qputenv("TOVRIN_ARTWORK_READER", QByteArray::fromStdString(reader.string()));
+    const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'/>";
+    WriteBytes(dir / "art.svg", std::vector<std::uint8_t>(svg.begin(), svg.end()));
+
+    load(StripOf(2, 1));
+    const auto loaded = contents();
+    // Cancelled once the reader has started.
+    dialogs.chooseFiles({(dir / "art.svg").string()});
+    dialogs.cancelAfter.push_back(2000);
+    form.Commands.ImportArtwork(0);
+    qputenv("TOVRIN_ARTWORK_READER", before);
+    EXPECT_EQ(contents(), loaded);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(dir / "reader.pid"); }, 10000));
+    pid_t pid = 0;
+    std::ifstream(dir / "reader.pid") >> pid;
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ::kill(pid, 0) != 0; }, 10000)) << "the reader is ended";
+}
+
+}  // namespace
