@@ -87,7 +87,8 @@ bool TQtDialogs::waitFor(const std::string& text, const std::function<bool()>& d
     if (done())
         return true;
     QProgressDialog progress(QString::fromStdString(text), "Cancel", 0, 0, owner_);
-    progress.setWindowTitle(kApplicationTitle);
+    // Titled by what it waits for, so that it is never taken for one of the program's messages.
+    progress.setWindowTitle(QString::fromStdString(text));
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setMinimumDuration(0);
     bool cancelled = false;
