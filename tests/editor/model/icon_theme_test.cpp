@@ -1,6 +1,6 @@
-#include "FormMain.h"
 #include "matte.h"
 #include "model/icon_theme.h"
+#include "model/skin_commands.h"
 #include "scale.h"
 #include "skin_strip.h"
 #include "windows/theme_dialog.h"
@@ -141,41 +141,42 @@ TEST_F(IconThemes, MissingSlotsTakeTheThemesImageMissing)
 TEST_F(IconThemes, ANewSkinFromAThemeIsOneUndoStep)
 {
     ScriptedDialogs dialogs;
-    TMainForm form(dialogs);
+    TImageList list(kIconSize, kIconSize);
+    TSkinCommands commands(list, dialogs);
     TBitmap old = Filled(RGB(7, 7, 7), 64, 32);
-    form.ImageList.AddMasked(old, clFuchsia);
-    const auto before = form.ImageList.Contents();
+    list.AddMasked(old, clFuchsia);
+    const auto before = list.Contents();
     dialogs.themes.push_back("tiny");
-    form.Commands.NewSkinFromTheme();
+    commands.NewSkinFromTheme();
     EXPECT_EQ(dialogs.themesShown, 1);
-    ASSERT_EQ(form.ImageList.Count(), 18);
-    EXPECT_TRUE(form.tbExit->isEnabled());
-    EXPECT_TRUE(form.Commands.Document().Modified());
-    EXPECT_EQ(form.ImageList.Pixel(0, 16, 16), RGB(200, 20, 20));
-    form.Commands.Document().Stack().undo();
-    EXPECT_EQ(form.ImageList.Contents(), before);
+    ASSERT_EQ(list.Count(), 18);
+    EXPECT_TRUE(commands.Document().Modified());
+    EXPECT_EQ(list.Pixel(0, 16, 16), RGB(200, 20, 20));
+    commands.Document().Stack().undo();
+    EXPECT_EQ(list.Contents(), before);
 
-    form.Commands.NewSkinFromTheme();  // cancelled: nothing changes
-    EXPECT_EQ(form.ImageList.Contents(), before);
+    commands.NewSkinFromTheme();  // cancelled: nothing changes
+    EXPECT_EQ(list.Contents(), before);
 }
 
 TEST_F(IconThemes, ASkinForADarkToolbarIsMattedOnItsFace)
 {
     ScriptedDialogs dialogs;
-    TMainForm form(dialogs);
+    TImageList list(kIconSize, kIconSize);
+    TSkinCommands commands(list, dialogs);
     dialogs.themes.push_back("tiny");
     dialogs.themeToolbars.push_back(kDarkToolbarFace);
-    form.Commands.NewSkinFromTheme();
+    commands.NewSkinFromTheme();
     const TArtworkSettings dark {kDarkToolbarFace, kDefaultAlphaThreshold};
-    EXPECT_EQ(form.Commands.Artwork().Settings, dark);
+    EXPECT_EQ(commands.Artwork().Settings, dark);
     const TThemeSkin skin = BuildThemeSkin("tiny", paths, dark);
-    ASSERT_EQ(form.ImageList.Count(), 18);
+    ASSERT_EQ(list.Count(), 18);
     for (int slot = 0; slot < 18; ++slot) {
-        EXPECT_EQ(Pixels(RenderSlotIcon(form.ImageList, slot)), Pixels(skin.icons[std::size_t(slot)])) << slot;
-        EXPECT_EQ(form.Commands.Skin().Source(slot), skin.sources[std::size_t(slot)]) << slot;
+        EXPECT_EQ(Pixels(RenderSlotIcon(list, slot)), Pixels(skin.icons[std::size_t(slot)])) << slot;
+        EXPECT_EQ(commands.Skin().Source(slot), skin.sources[std::size_t(slot)]) << slot;
     }
-    form.Commands.Document().Stack().undo();
-    EXPECT_EQ(form.Commands.Artwork().Settings, TArtworkSettings {}) << "the toolbar chosen is part of the step";
+    commands.Document().Stack().undo();
+    EXPECT_EQ(commands.Artwork().Settings, TArtworkSettings {}) << "the toolbar chosen is part of the step";
 }
 
 TEST_F(IconThemes, TheDialogPreviewsTheChosenTheme)
