@@ -76,8 +76,17 @@ public:
         const int patience = cancelAfter.empty() ? 60000 : cancelAfter.front();
         if (!cancelAfter.empty())
             cancelAfter.pop_front();
+        std::function<bool()> when;
+        if (!cancelWhen.empty()) {
+            when = cancelWhen.front();
+            cancelWhen.pop_front();
+        }
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(patience);
         while (!done()) {
+            if (when && when()) {
+                cancel();
+                return false;
+            }
             if (std::chrono::steady_clock::now() > until) {
                 if (patience == 60000)
                     ADD_FAILURE() << "the work did not end: " << text;
@@ -170,4 +179,5 @@ public:
     std::function<void()> whileShown;
     std::vector<std::string> waits;  // what each wait's progress window said
     std::deque<int> cancelAfter;  // milliseconds until the user cancels a wait, one a wait
+    std::deque<std::function<bool()>> cancelWhen;  // or what the user waits to see before cancelling
 };

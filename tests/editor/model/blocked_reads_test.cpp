@@ -101,11 +101,13 @@ TEST_F(BlockedReads, AReaderThatNeverAnswersIsCancelledAndEnded)
     const auto loaded = contents();
     // Cancelled once the reader has started.
     dialogs.chooseFiles({(dir / "art.svg").string()});
-    dialogs.cancelAfter.push_back(2000);
+    dialogs.cancelWhen.push_back([&] {
+        std::error_code absent;
+        return std::filesystem::file_size(dir / "reader.pid", absent) > 1 && !absent;
+    });
     form.Commands.ImportArtwork(0);
     qputenv("TOVRIN_ARTWORK_READER", before);
     EXPECT_EQ(contents(), loaded);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(dir / "reader.pid"); }, 10000));
     pid_t pid = 0;
     std::ifstream(dir / "reader.pid") >> pid;
     ASSERT_GT(pid, 0);

@@ -172,7 +172,10 @@ TEST_F(HostileArtwork, ThemesEndWithASkinAndSayWhatTheyCouldNotRead)
         EXPECT_LT(clock.elapsed(), qint64(kThemeReadingSeconds) * 1000) << "it took too long";
         ASSERT_EQ(skin.icons.size(), 18u);
         const bool newMissing = std::find(skin.missing.begin(), skin.missing.end(), 0) != skin.missing.end();
-        EXPECT_EQ(newMissing, !c.drawsNew);
+        std::string unreadable;
+        for (const std::string& why : skin.unreadable)
+            unreadable += why + "\n";
+        EXPECT_EQ(newMissing, !c.drawsNew) << unreadable;
         if (c.drawsNew) {
             // Drawn at 32 × 32 whatever size the folder declares: sharp to its edges.
             EXPECT_EQ(skin.icons[0].Pixel(0, 0), RGB(0x20, 0x40, 0xC0));
