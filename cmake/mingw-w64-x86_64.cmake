@@ -24,6 +24,4 @@ if(TOVRIN_QT_PREFIX)
 endif()
 
 find_program(TOVRIN_WINE NAMES wine wine64 REQUIRED)
-# Through a wrapper that starts again a program Wine failed to start at all (wine-run.sh says how).
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env TOVRIN_WINE=${TOVRIN_WINE} bash
-    ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${TOVRIN_WINE})

@@ -60,9 +60,10 @@ function(tovrin_windows_runtime)
   endforeach()
   list(REMOVE_DUPLICATES dll_folders)
   set(runner ${CMAKE_BINARY_DIR}/run_with_dlls.sh)
+  # Through wine-run.sh, which starts again a program that Wine failed to start at all.
   file(WRITE ${runner}
        "#!/bin/sh\n# Runs a program of this build under Wine with Qt's and the compiler's DLLs on its path.\n"
-       "WINEPATH='${dll_folders}' exec '${TOVRIN_WINE}' \"$@\"\n")
+       "WINEPATH='${dll_folders}' TOVRIN_WINE='${TOVRIN_WINE}' exec bash '${PROJECT_SOURCE_DIR}/cmake/wine-run.sh' \"$@\"\n")
   file(CHMOD ${runner} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${runner} PARENT_SCOPE)
 endfunction()
