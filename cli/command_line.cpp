@@ -37,18 +37,18 @@ void Entry(std::ostream& out, const std::string& head, const char* text)
     }
 }
 
-void Forms(std::ostream& out, const TCommandSpec& command)
+void Forms(std::ostream& out, const TCliCommand& command)
 {
     for (const TUsageForm& form : command.forms)
         Entry(out, std::string("  ") + command.name + " " + form.arguments, form.summary);
 }
 
-void Options(std::ostream& out, const TCommandSpec& command)
+void Options(std::ostream& out, const TCliCommand& command)
 {
     if (command.options.empty())
         return;
     out << "  Options of " << command.name << ":\n";
-    for (const TOptionSpec& option : command.options)
+    for (const TCliOption& option : command.options)
         Entry(out, std::string("  ") + option.name + (option.value ? std::string(" ") + option.value : ""),
               option.help);
 }
@@ -78,15 +78,15 @@ std::optional<std::string> TCommandLine::Value(const char* name) const
     return std::nullopt;
 }
 
-TCommandLine ParseCommandLine(const TCommandSpec& command, const std::vector<std::string>& arguments)
+TCommandLine ParseCommandLine(const TCliCommand& command, const std::vector<std::string>& arguments)
 {
     TCommandLine line;
-    for (const TOptionSpec& option : command.options)
+    for (const TCliOption& option : command.options)
         line.known_.push_back(option.name);
     for (std::size_t at = 0; at < arguments.size(); ++at) {
         const std::string& argument = arguments[at];
         const auto option = std::find_if(command.options.begin(), command.options.end(),
-                                         [&](const TOptionSpec& spec) { return argument == spec.name; });
+                                         [&](const TCliOption& known) { return argument == known.name; });
         if (option == command.options.end()) {
             line.operands.push_back(argument);
         } else if (!option->value) {
@@ -100,14 +100,14 @@ TCommandLine ParseCommandLine(const TCommandSpec& command, const std::vector<std
     return line;
 }
 
-std::string UsageText(const TProgramSpec& program)
+std::string UsageText(const TCliProgram& program)
 {
     std::ostringstream out;
     out << "Usage: " << program.name << " COMMAND ARGUMENTS\n\n";
-    for (const TCommandSpec& command : program.commands)
+    for (const TCliCommand& command : program.commands)
         Forms(out, command);
     out << "\n" << program.notes << "\n";
-    for (const TCommandSpec& command : program.commands)
+    for (const TCliCommand& command : program.commands)
         Options(out, command);
     out << "\n";
     Entry(out, "  help, -h, --help", "show this text; COMMAND --help shows the command's own");
@@ -116,7 +116,7 @@ std::string UsageText(const TProgramSpec& program)
     return out.str();
 }
 
-std::string CommandHelp(const TProgramSpec& program, const TCommandSpec& command)
+std::string CommandHelp(const TCliProgram& program, const TCliCommand& command)
 {
     std::ostringstream out;
     for (const TUsageForm& form : command.forms)
@@ -129,7 +129,7 @@ std::string CommandHelp(const TProgramSpec& program, const TCommandSpec& command
     return out.str();
 }
 
-std::string BashCompletion(const TProgramSpec& program)
+std::string BashCompletion(const TCliProgram& program)
 {
     const std::string function = "_" + [&] {
         std::string name = program.name;
@@ -137,7 +137,7 @@ std::string BashCompletion(const TProgramSpec& program)
         return name;
     }();
     std::vector<const char*> first;
-    for (const TCommandSpec& command : program.commands)
+    for (const TCliCommand& command : program.commands)
         first.push_back(command.name);
     for (const std::string& word : kHelpWords)
         if (word != "-h")
@@ -156,10 +156,10 @@ std::string BashCompletion(const TProgramSpec& program)
         << "    fi\n"
         << "    local options=\"\" words=\"\" takes=\"\" folder=\"\"\n"
         << "    case ${COMP_WORDS[1]} in\n";
-    for (const TCommandSpec& command : program.commands) {
+    for (const TCliCommand& command : program.commands) {
         std::vector<const char*> names;
         std::vector<const char*> valued;
-        for (const TOptionSpec& option : command.options) {
+        for (const TCliOption& option : command.options) {
             names.push_back(option.name);
             if (option.value && !option.valueIsFile)
                 valued.push_back(option.name);
@@ -169,7 +169,7 @@ std::string BashCompletion(const TProgramSpec& program)
             << "            options=\"" << Words(names) << "\"\n";
         if (!valued.empty())
             out << "            takes=\" " << Words(valued) << " \"\n";
-        for (const TOptionSpec& option : command.options)
+        for (const TCliOption& option : command.options)
             if (!option.words.empty())
                 out << "            [ \"$previous\" = " << option.name << " ] && words=\"" << Words(option.words)
                     << "\"\n";
@@ -194,15 +194,15 @@ std::string BashCompletion(const TProgramSpec& program)
     return out.str();
 }
 
-const TCommandSpec* FindCommand(const TProgramSpec& program, const std::string& name)
+const TCliCommand* FindCommand(const TCliProgram& program, const std::string& name)
 {
-    for (const TCommandSpec& command : program.commands)
+    for (const TCliCommand& command : program.commands)
         if (name == command.name)
             return &command;
     return nullptr;
 }
 
-int RunProgram(const TProgramSpec& program, const std::vector<std::string>& arguments, std::ostream& out,
+int RunProgram(const TCliProgram& program, const std::vector<std::string>& arguments, std::ostream& out,
                std::ostream& errors)
 {
     const std::string usage = UsageText(program);
@@ -224,7 +224,7 @@ int RunProgram(const TProgramSpec& program, const std::vector<std::string>& argu
         out << BashCompletion(program);
         return 0;
     }
-    const TCommandSpec* command = FindCommand(program, name);
+    const TCliCommand* command = FindCommand(program, name);
     if (!command) {
         errors << program.name << ": unknown command '" << name << "'\n" << usage;
         return 2;

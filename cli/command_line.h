@@ -17,7 +17,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-struct TOptionSpec {
+struct TCliOption {
     const char* name;  // "--matte"
     const char* value;  // what follows it ("RRGGBB"), nullptr for a flag
     const char* help;  // lines joined by '\n'
@@ -41,7 +41,7 @@ public:
     std::optional<std::string> Value(const char* name) const;
 
 private:
-    friend TCommandLine ParseCommandLine(const struct TCommandSpec& command, const std::vector<std::string>& arguments);
+    friend TCommandLine ParseCommandLine(const struct TCliCommand& command, const std::vector<std::string>& arguments);
     std::vector<std::string> flags_;
     std::vector<std::pair<std::string, std::string>> values_;
     std::vector<std::string> known_;
@@ -50,38 +50,38 @@ private:
 // What operands a command takes for completion: files, or a folder last.
 enum class TOperandKind { Files, FilesThenFolder };
 
-struct TCommandSpec {
+struct TCliCommand {
     const char* name;
     std::vector<TUsageForm> forms;
-    std::vector<TOptionSpec> options;
+    std::vector<TCliOption> options;
     // Runs the command and returns its exit status; nothing when the operands fit no form.
     std::function<std::optional<int>(const TCommandLine&)> run;
     TOperandKind operands = TOperandKind::Files;
 };
 
-struct TProgramSpec {
+struct TCliProgram {
     const char* name;
     const char* version;
-    std::vector<TCommandSpec> commands;
+    std::vector<TCliCommand> commands;
     const char* notes;  // said after the commands, lines joined by '\n'
 };
 
 // Runs the command the arguments name, or answers help (help, -h, --help; COMMAND --help) and
 // --version, and --bash-completion with the completion script. A call that fits no command is a
 // usage error: exit status 2 with the usage on `errors`. What a command raises goes to the caller.
-int RunProgram(const TProgramSpec& program, const std::vector<std::string>& arguments, std::ostream& out,
+int RunProgram(const TCliProgram& program, const std::vector<std::string>& arguments, std::ostream& out,
                std::ostream& errors);
 
 // Takes the command's options out of `arguments`; a value option without its value raises
 // EUsageError ("--matte wants a value").
-TCommandLine ParseCommandLine(const TCommandSpec& command, const std::vector<std::string>& arguments);
+TCommandLine ParseCommandLine(const TCliCommand& command, const std::vector<std::string>& arguments);
 
 // "Usage: NAME COMMAND ARGUMENTS", every form of every command, then their options.
-std::string UsageText(const TProgramSpec& program);
+std::string UsageText(const TCliProgram& program);
 // "Usage: NAME COMMAND ARGUMENTS" for each of the command's forms, then its options.
-std::string CommandHelp(const TProgramSpec& program, const TCommandSpec& command);
+std::string CommandHelp(const TCliProgram& program, const TCliCommand& command);
 // A bash completion script for the program: the commands first, then each one's options, the
 // words its options take, and files.
-std::string BashCompletion(const TProgramSpec& program);
+std::string BashCompletion(const TCliProgram& program);
 
-const TCommandSpec* FindCommand(const TProgramSpec& program, const std::string& name);
+const TCliCommand* FindCommand(const TCliProgram& program, const std::string& name);

@@ -68,14 +68,14 @@ TReport Report(const TCommandLine& line)
     return {std::cerr, line.Flag("--strict")};
 }
 
-const TOptionSpec kMatte {"--matte", "RRGGBB",
-                          "the colour soft edges are blended with (default: what a skin\n"
-                          "source keeps, else F0F0F0, the light toolbar; 202020 is dark)"};
-const TOptionSpec kThreshold {"--threshold", "N",
-                              "pixels with alpha below N become transparent (default: what a\n"
-                              "skin source keeps, else 128)"};
-const TOptionSpec kScaleArtwork {"--scale", nullptr, "scale artwork that is not 32 x 32 to fit, keeping its shape"};
-const TOptionSpec kStrict {"--strict", nullptr, "a skin that is not 18 whole 32 x 32 cells is an error, not a note"};
+const TCliOption kMatte {"--matte", "RRGGBB",
+                         "the colour soft edges are blended with (default: what a skin\n"
+                         "source keeps, else F0F0F0, the light toolbar; 202020 is dark)"};
+const TCliOption kThreshold {"--threshold", "N",
+                             "pixels with alpha below N become transparent (default: what a\n"
+                             "skin source keeps, else 128)"};
+const TCliOption kScaleArtwork {"--scale", nullptr, "scale artwork that is not 32 x 32 to fit, keeping its shape"};
+const TCliOption kStrict {"--strict", nullptr, "a skin that is not 18 whole 32 x 32 cells is an error, not a note"};
 
 std::optional<int> RunInfo(const TCommandLine& line)
 {
@@ -174,9 +174,9 @@ std::optional<int> RunPreview(const TCommandLine& line)
 
 }  // namespace
 
-const TProgramSpec& TovrinSkinProgram()
+const TCliProgram& TovrinSkinProgram()
 {
-    static const TProgramSpec program {
+    static const TCliProgram program {
         "tovrin-skin",
         TOVRIN_VERSION,
         {

@@ -3,4 +3,4 @@
 #include "command_line.h"
 
 // tovrin-skin's commands: each one's forms, options and what it runs.
-const TProgramSpec& TovrinSkinProgram();
+const TCliProgram& TovrinSkinProgram();
