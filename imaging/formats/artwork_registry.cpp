@@ -135,7 +135,9 @@ TArtwork ReadArtworkFile(const std::filesystem::path& file, int iconSize, std::v
     if (texts)
         texts->clear();
     if (kind && kind->readerFormat)
-        return {ReadInReaderProcess(ArtworkReaderPath(), name, *kind, iconSize, seconds, cancelled), kind->drawing};
+        return {ReadInReaderProcess(ArtworkReaderPath(), name, kind->name, kind->readerFormat, iconSize, seconds,
+                                    cancelled),
+                kind->drawing};
     if (kind && std::string_view(kind->name) == "PNG")
         return {ReadPng(source, texts), false};
     // A BMP, or a file of no kind, which the BMP reader refuses as it refuses any.

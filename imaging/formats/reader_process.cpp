@@ -1,7 +1,6 @@
 #include "formats/reader_process.h"
 
 #include "errors.h"
-#include "formats/artwork_registry.h"
 #include "formats/reader_reply.h"
 #include "platform/child_process.h"
 
@@ -31,14 +30,13 @@ std::filesystem::path FindArtworkReader(const std::vector<std::filesystem::path>
 }
 
 TRgbaPicture ReadInReaderProcess(const std::filesystem::path& reader, const std::string& fileName,
-                                 const TArtworkKind& artworkKind, int iconSize, int seconds,
+                                 const std::string& kind, const std::string& format, int iconSize, int seconds,
                                  const std::atomic<bool>* cancelled)
 {
-    const std::string kind = artworkKind.name;
     if (reader.empty())
         throw EUnreadableArtwork(kind, Missing());
-    const TChildRun run = RunChild(reader, {fileName, std::to_string(iconSize), artworkKind.readerFormat},
-                                   kMaxReplyBytes, seconds, cancelled);
+    const TChildRun run =
+        RunChild(reader, {fileName, std::to_string(iconSize), format}, kMaxReplyBytes, seconds, cancelled);
     switch (run.end) {
     case TChildRun::TEnd::NotStarted:
         throw EUnreadableArtwork(kind, std::string("its reader, ") + kArtworkReaderName + ", did not start");

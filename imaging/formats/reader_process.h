@@ -18,13 +18,11 @@ inline constexpr const char* kArtworkReaderName = "tovrin-artwork-reader";
 // The reader in the first of `folders` that has it; empty when none has.
 std::filesystem::path FindArtworkReader(const std::vector<std::filesystem::path>& folders);
 
-struct TArtworkKind;
-
-// `reader` (empty when it is missing) on `fileName` (UTF-8) as the reader's format of `kind`,
-// drawing drawings at `iconSize`. Messages name the kind: "SVG image is not valid", "SVG image
-// could not be read: its reader, tovrin-artwork-reader, is missing", "… the reader stopped
+// `reader` (empty when it is missing) on `fileName` (UTF-8) as `format` ("svg", "jpeg"), drawing
+// drawings at `iconSize`. Messages name the file's kind, `kind`: "SVG image is not valid", "SVG
+// image could not be read: its reader, tovrin-artwork-reader, is missing", "… the reader stopped
 // (SIGSEGV)", "… took longer than 15 s". `seconds` bounds its time in all.
 // `cancelled`, where given, stops the reader soon after it turns true ("… the read was cancelled").
 TRgbaPicture ReadInReaderProcess(const std::filesystem::path& reader, const std::string& fileName,
-                                 const TArtworkKind& kind, int iconSize, int seconds = kReaderWallSeconds,
-                                 const std::atomic<bool>* cancelled = nullptr);
+                                 const std::string& kind, const std::string& format, int iconSize,
+                                 int seconds = kReaderWallSeconds, const std::atomic<bool>* cancelled = nullptr);
