@@ -35,15 +35,6 @@ bool IsPngFile(const std::filesystem::path& file)
     });
 }
 
-// The kind the artwork registry gives a file; nullptr for standard input, which is PNG or BMP.
-const TArtworkKind* KindOfFile(const std::filesystem::path& file)
-{
-    if (IsStandardStream(file))
-        return nullptr;
-    TFileSource source(file);
-    return ArtworkKindOf(source.Read(0, kArtworkHeadBytes), DisplayName(file));
-}
-
 // Artwork with the settings a PNG keeps (a skin source's), which the options given override.
 TRgbaPicture ReadArtworkWithSettings(const std::filesystem::path& file, const TArtworkOptions& options,
                                      TArtworkSettings& settings)
@@ -61,10 +52,13 @@ TRgbaPicture ReadArtworkWithSettings(const std::filesystem::path& file, const TA
 // Artwork of any kind but BMP, which an icon is, as its key colour says.
 bool IsArtworkFile(const std::filesystem::path& file)
 {
-    if (IsPngFile(file))
-        return true;
+    // Standard input is read as PNG or BMP; a file as the artwork registry tells its kind, its first
+    // bytes read once.
+    if (IsStandardStream(file))
+        return IsPngFile(file);
     return NamingFile(file, [&] {
-        const TArtworkKind* kind = KindOfFile(file);
+        TFileSource source(file);
+        const TArtworkKind* kind = ArtworkKindOf(source.Read(0, kArtworkHeadBytes), DisplayName(file));
         return kind && std::string_view(kind->name) != "BMP";
     });
 }

@@ -118,10 +118,7 @@ void TSkin::Splice(int first, int removed, TSlotStates added)
         icons_.Splice(first, removed, std::move(icons));
     }
     const TChange change {first, removed, int(added.size())};
-    const auto at = slots_.begin() + first;
-    slots_.erase(at, at + removed);
-    slots_.insert(slots_.begin() + first, std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
-    Notify(change);
+    Take(change, std::move(added));
 }
 
 void TSkin::Follow(const TChange& change)
@@ -134,6 +131,11 @@ void TSkin::Follow(const TChange& change)
         added.push_back(std::make_shared<const TSlotState>(
             TSlotState {icon, SourceFromIcon(icon, icons_.Width(), icons_.Height())}));
     }
+    Take(change, std::move(added));
+}
+
+void TSkin::Take(const TChange& change, TSlotStates added)
+{
     const auto at = slots_.begin() + change.first;
     slots_.erase(at, at + change.removed);
     slots_.insert(slots_.begin() + change.first, std::make_move_iterator(added.begin()),

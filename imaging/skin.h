@@ -62,6 +62,8 @@ private:
     // The list changed by a road that knows nothing of sources.
     void Follow(const TChange& change);
     void Splice(int first, int removed, TSlotStates added);
+    // The slots the change put in, in place of those it took out, and the notice of it.
+    void Take(const TChange& change, TSlotStates added);
     void Notify(const TChange& change);
 
     TImageList& icons_;

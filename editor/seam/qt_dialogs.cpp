@@ -7,8 +7,6 @@
 #include "windows/import_plan_dialog.h"
 #include "windows/theme_dialog.h"
 
-#include "app_info.h"
-
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QEventLoop>
