@@ -32,21 +32,29 @@ wait_for_window() {
   return 1
 }
 
-# Waits (up to 30 seconds) until no visible window's title matches.
-wait_for_window_gone() {
-  for _ in $(seq 300); do
-    [ -z "$(window_shown "$1")" ] && return 0
+# Runs COMMAND... every tenth of a second until it succeeds, TENTHS times at the most; fails after
+# that, saying WHY unless WHY is empty.
+poll() {
+  local tenths=$1 why=$2
+  shift 2
+  for _ in $(seq "$tenths"); do
+    "$@" && return 0
     sleep 0.1
   done
-  echo "the window titled '$1' is still open" >&2
+  [ -z "$why" ] || echo "$why" >&2
   return 1
+}
+
+no_window_shown() { [ -z "$(window_shown "$1")" ]; }
+
+# Waits (up to 30 seconds) until no visible window's title matches.
+wait_for_window_gone() {
+  poll 300 "the window titled '$1' is still open" no_window_shown "$1"
 }
 
 # Waits (up to 30 seconds) for a file to be written.
 wait_for_file() {
-  for _ in $(seq 300); do [ -s "$1" ] && return 0; sleep 0.1; done
-  echo "$1 was not written" >&2
-  return 1
+  poll 300 "$1 was not written" test -s "$1"
 }
 
 # Sends KEY to WINDOW once it has the focus; what the key does, the caller waits for.
@@ -64,13 +72,12 @@ window_hash() {
 # Waits (up to TENTHS tenths of a second, 300 unless given) until WINDOW shows another picture
 # than the one HASH is of. A menu shown over it counts: the picture is what the screen shows there.
 wait_for_redraw() {
-  for _ in $(seq "${3:-300}"); do
-    [ "$(window_hash "$1")" != "$2" ] && return 0
-    sleep 0.1
-  done
-  [ -n "${3:-}" ] || echo "the window did not change" >&2
-  return 1
+  local why="the window did not change"
+  [ -z "${3:-}" ] || why=
+  poll "${3:-300}" "$why" hash_is_not "$1" "$2"
 }
+
+hash_is_not() { [ "$(window_hash "$1")" != "$2" ]; }
 
 # Waits (up to 30 seconds) until WINDOW shows the same picture twice running: it has drawn what it
 # had to, as a screenshot wants.
@@ -94,22 +101,19 @@ file_stamp() {
 
 # Waits (up to 30 seconds) until FILE is another file than the one STAMP is of.
 wait_for_rewrite() {
-  for _ in $(seq 300); do
-    [ "$(file_stamp "$1")" != "$2" ] && return 0
-    sleep 0.1
-  done
-  echo "$1 was not written again" >&2
-  return 1
+  poll 300 "$1 was not written again" stamp_is_not "$1" "$2"
 }
 
-# Waits (up to 30 seconds) until WINDOW has the keyboard.
+stamp_is_not() { [ "$(file_stamp "$1")" != "$2" ]; }
+
+# Waits (up to 30 seconds) until WINDOW has the keyboard, asking for it each time.
 wait_for_focus() {
-  for _ in $(seq 300); do
-    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
-    xdotool windowfocus "$1" 2>/dev/null || true
-    sleep 0.1
-  done
-  echo "the window did not take the focus" >&2
+  poll 300 "the window did not take the focus" takes_focus "$1"
+}
+
+takes_focus() {
+  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+  xdotool windowfocus "$1" 2>/dev/null || true
   return 1
 }
 
