@@ -46,6 +46,16 @@ TBitmap Cell(const TBitmap& strip, int cell)
     return icon;
 }
 
+// 40 × 40 artwork whose colour runs across and whose alpha falls off either side of the middle.
+QImage SoftBand()
+{
+    QImage soft(40, 40, QImage::Format_ARGB32);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            soft.setPixelColor(x, y, QColor(200, 6 * x, 40, std::clamp(255 - 9 * std::abs(x - 20), 0, 255)));
+    return soft;
+}
+
 QPalette DarkDesktop()
 {
     QPalette palette;
@@ -218,10 +228,7 @@ namespace {
 // tovrin-skin reads every kind the window reads, through the same reader, to the same pixels.
 TEST_F(ArtworkParity, TheCommandLineReadsEveryKindTheWindowReads)
 {
-    QImage soft(40, 40, QImage::Format_ARGB32);
-    for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 40; ++x)
-            soft.setPixelColor(x, y, QColor(200, 6 * x, 40, std::clamp(255 - 9 * std::abs(x - 20), 0, 255)));
+    const QImage soft = SoftBand();
     const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='64' viewBox='0 0 64 64'>"
                             "<circle cx='32' cy='32' r='25' fill='#c04020' fill-opacity='0.7'/></svg>";
     WriteBytes(dir / "art.svg", std::vector<std::uint8_t>(svg.begin(), svg.end()));
@@ -254,11 +261,7 @@ namespace {
 // on every road: tovrin-skin, the window's import and a theme skin.
 TEST_F(ArtworkParity, AMisnamedFileIsReadAsItsBytesSayOnEveryRoad)
 {
-    QImage soft(40, 40, QImage::Format_ARGB32);
-    for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 40; ++x)
-            soft.setPixelColor(x, y, QColor(30, 6 * x, 200, std::clamp(255 - 9 * std::abs(y - 20), 0, 255)));
-    ASSERT_TRUE(soft.save(path("art.jpg"), "jpeg"));
+    ASSERT_TRUE(SoftBand().save(path("art.jpg"), "jpeg"));
     WriteBytes(dir / "art.png", RgbaPng(SoftArtwork(40, {10, 160, 30, 255})));
     const std::string svg = "<?xml version='1.0'?>\n<svg xmlns='http://www.w3.org/2000/svg' width='64' height='64'>"
                             "<circle cx='32' cy='32' r='25' fill='#c04020' fill-opacity='0.7'/></svg>";
