@@ -150,6 +150,10 @@ void TMenuBar::Update()
     const TToolButton* current = CurrentSlotButton();
     ImportIcon->setText(QString("&Import Icon into \"%1\"...").arg(current->text()));
     ExportIcon->setText(QString("&Export \"%1\"...").arg(current->text()));
+    // The mends name the slot they act on, as the Slot menu's items do.
+    Defringe->setText(QString("De&fringe \"%1\"").arg(current->text()));
+    SnapNearKey->setText(QString("Snap &Near-Key Pixels of \"%1\"").arg(current->text()));
+    RecoverTransparency->setText(QString("&Recover Transparency of \"%1\"").arg(current->text()));
     ImportIcon->setEnabled(current->isEnabled() && controls_.AddMode());
     ImportArtwork->setText(QString("Import &Artwork into \"%1\"...").arg(current->text()));
     ExportIcon->setEnabled(current->isEnabled() && !controls_.AddMode());

@@ -71,6 +71,9 @@ TEST(Menus, SlotItemsActOnTheCurrentSlotAsItsClickWould)
     QTest::mouseClick(form.tbFavorites, Qt::RightButton);  // a press makes the slot current, a right one clicks nothing
     EXPECT_EQ(form.Keyboard->CurrentSlot(), 2);
     EXPECT_EQ(form.MenuBar->ImportIcon->text(), "&Import Icon into \"Favorites\"...");
+    EXPECT_EQ(form.MenuBar->Defringe->text(), "De&fringe \"Favorites\"");
+    EXPECT_EQ(form.MenuBar->RecoverTransparency->text(), "&Recover Transparency of \"Favorites\"");
+    EXPECT_TRUE(form.MenuBar->Defringe->isEnabled()) << "the slot has an icon";
     EXPECT_TRUE(form.MenuBar->ImportIcon->isEnabled());
     EXPECT_FALSE(form.MenuBar->ExportIcon->isEnabled()) << "exporting is a click in Save mode";
 
