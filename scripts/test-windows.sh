@@ -31,13 +31,16 @@ wineserver -p
 trap 'wineserver -k || true; kill "$xvfb" 2>/dev/null || true; rm -rf "$x_work"' EXIT
 wine wineboot --init >/dev/null 2>&1 || true
 wine cmd /c exit >/dev/null 2>&1 || true
+# A test program that crashes must fail at once: Wine's own crash debugger would otherwise start
+# and wait, holding the test until its timeout.
+wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /t REG_SZ \
+  /d false /f >/dev/null 2>&1
 
 cmake --preset windows -DTOVRIN_QT_PREFIX="$qt" -DTOVRIN_LINUX_TOOL="$PWD/build/windows-peer/cli/tovrin-skin"
 cmake --build --preset windows
-# Now and then (a few starts in a thousand here) Wine fails to start a program, silently and at
-# once; the preset tries a failed test a second time. The suites are deterministic, so a real
-# failure fails both times. Under Wine each Qt test program spends seconds waiting as it starts
-# (CPU-idle), so the preset runs eight at a time.
+# Under Wine each Qt test program spends seconds waiting as it starts (CPU-idle), so the preset runs
+# eight at a time; the emulator, cmake/wine-run.sh, starts again only a program that Wine failed to
+# start at all.
 ctest --preset windows
 
 # What a Windows user downloads: the zip and the installer, which must install, start and
