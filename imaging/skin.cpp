@@ -82,6 +82,24 @@ void TSkin::SetSources(std::vector<TRgbaPicture> sources, const TArtworkSettings
     Splice(0, Count(), std::move(slots));
 }
 
+void TSkin::EditSource(int slot, const std::function<void(TRgbaPicture&)>& edit, const TArtworkSettings& settings)
+{
+    TOVRIN_ASSERT(slot >= 0 && slot <= Count(), "an edit of a filled slot or of the next one");
+    TRgbaPicture source = slot < Count() ? Source(slot) : TRgbaPicture(icons_.Width(), icons_.Height());
+    edit(source);
+    if (slot < Count() && source == Source(slot))
+        return;
+    PutArtwork({{slot, std::move(source)}}, settings);
+}
+
+void TSkin::SwapSlots(int first, int second)
+{
+    TOVRIN_ASSERT(first >= 0 && second >= 0 && first < Count() && second < Count(), "two filled slots");
+    TSlotStates slots = slots_;
+    std::swap(slots[std::size_t(first)], slots[std::size_t(second)]);
+    Restore(slots);
+}
+
 void TSkin::Reflatten(const TArtworkSettings& settings)
 {
     SetSources(Sources(), settings);

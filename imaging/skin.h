@@ -47,6 +47,12 @@ public:
     void PutArtwork(const std::vector<std::pair<int, TRgbaPicture>>& artwork, const TArtworkSettings& settings);
     // The skin becomes these sources, flattened by the artwork rule.
     void SetSources(std::vector<TRgbaPicture> sources, const TArtworkSettings& settings);
+    // The one road by which an edit of a slot's artwork comes in (the pixel tools, paste, cut):
+    // `edit` changes a copy of the slot's source, and the icon is made from it by the artwork
+    // rule, as one change. The slot just past the end starts as a clear picture and is added.
+    void EditSource(int slot, const std::function<void(TRgbaPicture&)>& edit, const TArtworkSettings& settings);
+    // The two filled slots trade places, icon and source, as one change.
+    void SwapSlots(int first, int second);
     // Every icon made anew from its source.
     void Reflatten(const TArtworkSettings& settings);
 

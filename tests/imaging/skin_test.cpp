@@ -127,6 +127,46 @@ TEST_F(SkinTest, RestoreGivesBackTheSlotsAndChangesOnlyThoseThatDiffer)
     EXPECT_EQ(changes, (std::vector<TChange> {{1, 1, 0}}));
 }
 
+TEST_F(SkinTest, AnEditChangesTheSourceAndTheIconFollowsByTheArtworkRule)
+{
+    list.AddMasked(Icon(clBlue), clFuchsia);
+    list.AddMasked(Icon(clWhite), clFuchsia);
+    const TSkin::TSlotStates before = skin.Slots();
+    changes.clear();
+    const TArtworkSettings dark {RGB(32, 32, 32), 100};
+    const TRgba halfRed {255, 0, 0, 128};
+    skin.EditSource(
+        1, [&](TRgbaPicture& source) { source.SetPixel(3, 4, halfRed); }, dark);
+    EXPECT_EQ(changes, (std::vector<TChange> {{1, 1, 1}}));
+    EXPECT_EQ(skin.Slots()[0], before[0]);
+    EXPECT_EQ(skin.Source(1).Pixel(3, 4), halfRed) << "the source keeps the alpha";
+    EXPECT_EQ(list.Contents()[1], MaskedIcon(IconFromArtwork(skin.Source(1), dark)));
+
+    changes.clear();
+    skin.EditSource(
+        1, [](TRgbaPicture&) {}, dark);
+    EXPECT_TRUE(changes.empty()) << "an edit that changes no pixel is no change";
+
+    skin.EditSource(
+        2, [&](TRgbaPicture& source) { source.SetPixel(0, 0, OpaqueRgba(clBlue)); }, dark);
+    ASSERT_EQ(skin.Count(), 3) << "the next free slot is filled";
+    EXPECT_EQ(skin.Source(2).Pixel(0, 0), OpaqueRgba(clBlue));
+    EXPECT_EQ(skin.Source(2).Pixel(1, 0), TRgba {}) << "from a clear picture";
+    EXPECT_TRUE(list.Transparent(2, 1, 0));
+}
+
+TEST_F(SkinTest, SwappingTradesIconAndSourceAsOneChange)
+{
+    for (TColor colour : {clBlue, clWhite, clBlack})
+        list.AddMasked(Icon(colour), clFuchsia);
+    const TSkin::TSlotStates before = skin.Slots();
+    changes.clear();
+    skin.SwapSlots(2, 1);
+    EXPECT_EQ(changes, (std::vector<TChange> {{1, 2, 2}}));
+    EXPECT_EQ(skin.Slots(), (TSkin::TSlotStates {before[0], before[2], before[1]}));
+    EXPECT_EQ(list.Contents()[1], before[2]->icon);
+}
+
 TEST(SkinChange, ChangedSlotsReachTheOldEndWhenTheCountChanged)
 {
     EXPECT_EQ(ChangedSlots({3, 1, 1}, 10), std::pair(3, 4));
