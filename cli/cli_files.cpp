@@ -1,5 +1,6 @@
 #include "cli_files.h"
 
+#include "formats/png_writer.h"
 #include "platform/byte_source.h"
 #include "platform/safe_file.h"
 #include "standard_streams.h"
@@ -23,17 +24,35 @@ TBitmap LoadPicture(const std::filesystem::path& file)
     });
 }
 
-void SavePicture(const TBitmap& picture, const std::filesystem::path& file)
+void CheckPictureOutput(const std::filesystem::path& file)
+{
+    if (!IsStandardStream(file))
+        NamingFile(
+            file, [&] { PictureFormatOfName(file); }, true);
+}
+
+void CheckSourceOutput(const std::filesystem::path& file)
+{
+    if (!IsStandardStream(file))
+        NamingFile(
+            file, [&] { CheckSkinSourceName(file); }, true);
+}
+
+void SavePicture(const TBitmap& picture, const std::filesystem::path& file, TPictureFormat plain)
 {
     if (IsStandardStream(file)) {
-        SaveBytes(NamingFile(
-                      file, [&] { return picture.SaveToMemory(); }, true),
-                  file);
+        if (plain == TPictureFormat::Png)
+            SaveBytes(NamingFile(
+                          file, [&] { return EncodePng(picture); }, true),
+                      file);
+        else
+            SaveBytes(NamingFile(
+                          file, [&] { return picture.SaveToMemory(); }, true),
+                      file);
         return;
     }
-    // Written as it is made, without a whole copy of the file in memory.
     NamingFile(
-        file, [&] { picture.SaveToFile(file); }, true);
+        file, [&] { SavePictureFile(picture, file, plain); }, true);
 }
 
 void SaveBytes(std::span<const std::uint8_t> bytes, const std::filesystem::path& file)

@@ -5,6 +5,7 @@
 
 #include "bitmap.h"
 #include "errors.h"
+#include "formats/picture_file.h"
 
 #include <filesystem>
 #include <span>
@@ -36,6 +37,11 @@ template <typename TStep> auto NamingFile(const std::filesystem::path& file, TSt
 }
 
 TBitmap LoadPicture(const std::filesystem::path& file);
-void SavePicture(const TBitmap& picture, const std::filesystem::path& file);
+// Raises, naming the file, when a picture cannot be written under its name; called before a
+// command reads anything, so that a wrong name costs no work.
+void CheckPictureOutput(const std::filesystem::path& file);
+void CheckSourceOutput(const std::filesystem::path& file);
+// In the format the name asks for; standard output, and a name without a suffix, take `plain`.
+void SavePicture(const TBitmap& picture, const std::filesystem::path& file, TPictureFormat plain = TPictureFormat::Bmp);
 // Bytes as they are, for pictures the imaging core encodes itself (PNG).
 void SaveBytes(std::span<const std::uint8_t> bytes, const std::filesystem::path& file);

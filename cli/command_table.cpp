@@ -186,7 +186,12 @@ const TCliProgram& TovrinSkinProgram()
                "and skin sources (PNG): cells, partly transparent pixels, settings"}},
              {},
              RunInfo},
-            {"convert", {{"IN OUT", "read any BMP variant, write it as 24-bit uncompressed BMP"}}, {}, RunConvert},
+            {"convert",
+             {{"IN OUT",
+               "read any BMP variant, write it as OUT's name says: .bmp (and -)\n"
+               "a 24-bit uncompressed BMP, .png a PNG"}},
+             {},
+             RunConvert},
             {"split",
              {{"STRIP DIR",
                "write each slot of a skin strip as a 32 x 32 icon file in DIR;\n"

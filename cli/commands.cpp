@@ -199,6 +199,7 @@ std::string DescribeBmp(const std::filesystem::path& file)
 
 void Convert(const std::filesystem::path& input, const std::filesystem::path& output)
 {
+    CheckPictureOutput(output);
     SavePicture(LoadPicture(input), output);
 }
 
@@ -257,6 +258,7 @@ std::vector<std::filesystem::path> SplitSource(const std::filesystem::path& sour
 void Compose(const std::filesystem::path& output, const std::vector<std::filesystem::path>& icons,
              const TArtworkOptions& options, const TReport& report)
 {
+    CheckPictureOutput(output);
     TImageList slots(kIconSize, kIconSize);
     for (const std::filesystem::path& file : icons) {
         const TBitmap icon = IsArtworkFile(file) ? FlattenArtwork(file, options) : LoadPicture(file);
@@ -273,6 +275,7 @@ void Compose(const std::filesystem::path& output, const std::vector<std::filesys
 void ComposeSource(const std::filesystem::path& output, const std::vector<std::filesystem::path>& icons,
                    const TArtworkOptions& options, const TReport& report)
 {
+    CheckSourceOutput(output);
     std::vector<TRgbaPicture> sources;
     for (const std::filesystem::path& file : icons)
         sources.push_back(SourceOfIcon(file, options));
@@ -284,5 +287,6 @@ void ComposeSource(const std::filesystem::path& output, const std::vector<std::f
 
 void Flatten(const std::filesystem::path& input, const std::filesystem::path& output, const TArtworkOptions& options)
 {
+    CheckPictureOutput(output);
     SavePicture(FlattenArtwork(input, options), output);
 }

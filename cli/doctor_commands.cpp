@@ -3,7 +3,6 @@
 #include "artwork_options.h"
 #include "cli_files.h"
 #include "doctor/key_colour_doctor.h"
-#include "formats/png_writer.h"
 #include "formats/skin_source_file.h"
 #include "image_list.h"
 #include "skin_strip.h"
@@ -134,6 +133,7 @@ TCheckResult Check(const std::vector<std::filesystem::path>& skins, bool quiet, 
 void DefringeSkin(const std::filesystem::path& input, const std::filesystem::path& output, TColor matte,
                   bool snapNearKey)
 {
+    CheckPictureOutput(output);
     TImageList slots = LoadSkin(input);
     // Near-key pixels snapped away first: the artwork around them may be blended with the key too,
     // which only shows once they are transparent.
@@ -149,6 +149,7 @@ void DefringeSkin(const std::filesystem::path& input, const std::filesystem::pat
 
 void UnflattenSkin(const std::filesystem::path& skin, const std::filesystem::path& source)
 {
+    CheckSourceOutput(source);
     const TImageList slots = LoadSkin(skin);
     if (slots.Count() > kSlotCount)
         throw EFileError(ShownName(skin),
@@ -165,6 +166,8 @@ void UnflattenSkin(const std::filesystem::path& skin, const std::filesystem::pat
 void Preview(const std::filesystem::path& skin, const std::filesystem::path& output,
              const TPreviewBackground& background, int scale)
 {
+    CheckPictureOutput(output);
     const TImageList slots = LoadSkin(skin);
-    SaveBytes(EncodePng(RenderPreview(slots, background, scale)), output);
+    // On standard output a preview is a PNG, the picture to share.
+    SavePicture(RenderPreview(slots, background, scale), output, TPictureFormat::Png);
 }

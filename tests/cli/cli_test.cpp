@@ -145,13 +145,13 @@ TEST_F(Cli, ConvertNormalisesAnyVariant)
     const std::vector<TColor> palette = {clFuchsia, RGB(1, 2, 3), clWhite};
     WriteBytes(dir / "in.bmp",
                BmpBuilder {}.size(3, 2).bitsPerPixel(4).palette(palette).pixels({0, 1, 2, 2, 1, 0}).build());
-    const Result result = run({"convert", path("in.bmp"), path("out.image")});
+    const Result result = run({"convert", path("in.bmp"), path("out.bmp")});
     EXPECT_EQ(result.status, 0) << result.err;
-    const std::vector<std::uint8_t> written = ReadBytes(dir / "out.image");
+    const std::vector<std::uint8_t> written = ReadBytes(dir / "out.bmp");
     ASSERT_GE(written.size(), 30u);
     EXPECT_EQ(written[28], 24) << "24 bits per pixel";
     EXPECT_EQ(written[30], 0) << "uncompressed";
-    const TBitmap converted = read("out.image");
+    const TBitmap converted = read("out.bmp");
     EXPECT_EQ(converted.Pixel(0, 0), clFuchsia);
     EXPECT_EQ(converted.Pixel(1, 0), RGB(1, 2, 3));
     EXPECT_EQ(converted.Pixel(0, 1), clWhite);
@@ -255,6 +255,74 @@ TRgbaPicture SoftSquare(int width, int height)
             picture.SetPixel(x, y, {30, 140, 90, alpha});
         }
     return picture;
+}
+
+// Every command that writes a picture writes what its name says, and refuses a name that says
+// another format before it reads anything.
+TEST_F(Cli, PicturesAreWrittenInTheFormatTheirNameSays)
+{
+    const TBitmap skin = StripOf(2);
+    skin.SaveToFile(dir / "skin.bmp");
+    WriteBytes(dir / "art.png", RgbaPng(SoftSquare(32, 32)));
+    Icon(0).SaveToFile(dir / "icon.bmp");
+    const std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G'};
+    const std::vector<std::uint8_t> bmp = {'B', 'M'};
+    struct Case {
+        std::vector<std::string> call;
+        const char* output;
+        std::vector<std::uint8_t> starts;
+    };
+    const Case cases[] = {
+        {{"convert", path("skin.bmp")}, "out.png", png}, {{"convert", path("skin.bmp")}, "out.PNG", png},
+        {{"convert", path("skin.bmp")}, "out.Bmp", bmp}, {{"convert", path("skin.bmp")}, "plain", bmp},
+        {{"flatten", path("art.png")}, "flat.png", png}, {{"defringe", path("skin.bmp")}, "mended.png", png},
+        {{"preview", path("skin.bmp")}, "row.bmp", bmp}, {{"preview", path("skin.bmp")}, "row", png},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> call = c.call;
+        call.push_back(path(c.output));
+        const Result result = run(call);
+        SCOPED_TRACE(call.front() + " to " + c.output);
+        ASSERT_EQ(result.status, 0) << result.err;
+        const std::vector<std::uint8_t> written = ReadBytes(dir / c.output);
+        ASSERT_GE(written.size(), c.starts.size());
+        EXPECT_TRUE(std::equal(c.starts.begin(), c.starts.end(), written.begin()));
+    }
+    EXPECT_EQ(DecodePng(ReadBytes(dir / "out.png")), OpaqueRgba(skin)) << "the same pixels as a PNG";
+    Result result = run({"compose", path("composed.png"), path("icon.bmp")});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(DecodePng(ReadBytes(dir / "composed.png")), OpaqueRgba(Icon(0)));
+
+    const Case refused[] = {
+        {{"convert", path("skin.bmp")}, "out.jpg", {}},          {{"flatten", path("art.png")}, "flat.gif", {}},
+        {{"compose", "{}", path("icon.bmp")}, "strip.webp", {}}, {{"defringe", path("skin.bmp")}, "mended.bmp.txt", {}},
+        {{"preview", path("skin.bmp")}, "row.svg", {}},
+    };
+    for (const Case& c : refused) {
+        std::vector<std::string> call = c.call;
+        if (call.size() > 1 && call[1] == "{}")
+            call[1] = path(c.output);
+        else
+            call.push_back(path(c.output));
+        result = run(call);
+        SCOPED_TRACE(call.front() + " to " + c.output);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err,
+                  "tovrin-skin: " + path(c.output) +
+                      ": a picture is written as BMP or PNG, so its name must end in .bmp or .png\n");
+        EXPECT_FALSE(std::filesystem::exists(dir / c.output));
+    }
+    for (const std::vector<std::string>& call :
+         {std::vector<std::string> {"compose", "--source", path("source.bmp"), path("icon.bmp")},
+          {"unflatten", path("skin.bmp"), path("source.bmp")}}) {
+        result = run(call);
+        SCOPED_TRACE(call.front());
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err,
+                  "tovrin-skin: " + path("source.bmp") +
+                      ": a skin source is a PNG file, so its name must end in .png\n");
+        EXPECT_FALSE(std::filesystem::exists(dir / "source.bmp"));
+    }
 }
 
 TEST_F(Cli, FlattenAppliesTheMatteRule)

@@ -216,4 +216,27 @@ TEST_F(IconThemes, FromThemeSaveWritesTheSkinWithoutAWindow)
     EXPECT_EQ(RunProgram(TOVRIN_SKIN_BUILDER, {"--from-theme", "Nope", "--save", out}, dir.path()).status, 1);
 }
 
+// As tovrin-skin does: the name's suffix says the format, and one that says another is refused.
+TEST_F(IconThemes, FromThemeSaveWritesTheFormatTheNameSays)
+{
+    const QString png = QString::fromStdString((dir / "skin.png").string());
+    TProgramRun run = RunProgram(TOVRIN_SKIN_BUILDER, {"--from-theme", "tiny", "--save", png}, dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::uint8_t> written = ReadBytes(dir / "skin.png");
+    ASSERT_GE(written.size(), 4u);
+    EXPECT_EQ(written[1], 'P');
+    EXPECT_EQ(written[2], 'N');
+
+    const QString jpeg = QString::fromStdString((dir / "skin.jpg").string());
+    run = RunProgram(TOVRIN_SKIN_BUILDER, {"--from-theme", "tiny", "--save", jpeg}, dir.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(jpeg.toStdString() + ": a picture is written as BMP or PNG"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "skin.jpg"));
+    const QString source = QString::fromStdString((dir / "source.bmp").string());
+    run = RunProgram(TOVRIN_SKIN_BUILDER, {"--from-theme", "tiny", "--save-source", source}, dir.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(source.toStdString() + ": a skin source is a PNG file"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "source.bmp"));
+}
+
 }  // namespace
