@@ -1,5 +1,5 @@
 // Any bytes as a skin source: refused, or cut into slots that write back to a file which reads as
-// the same slots and settings, and which the slot list takes whole.
+// the same slots, dark artwork and settings, and which the slot list takes whole.
 #include "errors.h"
 #include "formats/skin_source_file.h"
 #include "fuzz_limits.h"
@@ -23,14 +23,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (file.sources.empty() || file.sources.size() > std::size_t(kSlotCount))
         std::abort();
     const TArtworkSettings settings = file.kept.Or({});
-    const TSkinSourceFile again = DecodeSkinSource(EncodeSkinSource(file.sources, settings));
-    if (again.sources != file.sources || again.kept.matte != settings.matte ||
+    const TSkinSourceFile again = DecodeSkinSource(EncodeSkinSource(file.sources, settings, file.darkSources));
+    if (again.sources != file.sources || again.darkSources != file.darkSources || again.kept.matte != settings.matte ||
         again.kept.threshold != settings.threshold)
         std::abort();
     TImageList icons(kIconSize, kIconSize);
     TSkin skin(icons);
-    skin.SetSources(file.sources, settings);
-    if (icons.Count() != int(file.sources.size()) || skin.Sources() != file.sources)
+    skin.SetSources(file.sources, settings, file.darkSources);
+    if (icons.Count() != int(file.sources.size()) || skin.Sources() != file.sources ||
+        skin.DarkSources() != file.darkSources)
         std::abort();
     return 0;
 }

@@ -9,17 +9,26 @@
 
 namespace {
 
-std::shared_ptr<const TSkin::TSlotState> SlotOf(const TBitmap& icon, TRgbaPicture source)
+std::shared_ptr<const TSkin::TSlotState> SlotOf(const TBitmap& icon, TRgbaPicture source,
+                                                std::optional<TRgbaPicture> darkSource = std::nullopt)
 {
     TImageList one(icon.Width(), icon.Height());
     one.AddMasked(icon, clFuchsia);
-    return std::make_shared<const TSkin::TSlotState>(TSkin::TSlotState {one.Contents().front(), std::move(source)});
+    return std::make_shared<const TSkin::TSlotState>(
+        TSkin::TSlotState {one.Contents().front(), std::move(source), std::move(darkSource)});
 }
 
-std::shared_ptr<const TSkin::TSlotState> ArtworkSlot(TRgbaPicture source, const TArtworkSettings& settings)
+std::shared_ptr<const TSkin::TSlotState> ArtworkSlot(TRgbaPicture source, const TArtworkSettings& settings,
+                                                     std::optional<TRgbaPicture> darkSource = std::nullopt)
 {
     const TBitmap icon = IconFromArtwork(source, settings);
-    return SlotOf(icon, std::move(source));
+    return SlotOf(icon, std::move(source), std::move(darkSource));
+}
+
+std::shared_ptr<const TSkin::TSlotState> WithDarkSource(const TSkin::TSlotState& slot,
+                                                        std::optional<TRgbaPicture> darkSource)
+{
+    return std::make_shared<const TSkin::TSlotState>(TSkin::TSlotState {slot.icon, slot.source, std::move(darkSource)});
 }
 
 // All key colour, whatever the settings: a threshold of 0 would give a transparent picture a face.
@@ -59,37 +68,71 @@ std::vector<TRgbaPicture> TSkin::Sources() const
     return sources;
 }
 
-void TSkin::PutArtwork(const std::vector<std::pair<int, TRgbaPicture>>& artwork, const TArtworkSettings& settings)
+const TRgbaPicture& TSkin::DarkSource(int slot) const
+{
+    const TSlotState& state = *slots_.at(std::size_t(slot));
+    return state.darkSource ? *state.darkSource : state.source;
+}
+
+TDarkSources TSkin::DarkSources() const
+{
+    TDarkSources dark;
+    dark.reserve(slots_.size());
+    for (const auto& slot : slots_)
+        dark.push_back(slot->darkSource);
+    return dark;
+}
+
+std::vector<TRgbaPicture> TSkin::ToolbarSources(TToolbar toolbar) const
+{
+    return ToolbarArtwork(Sources(), DarkSources(), toolbar);
+}
+
+void TSkin::PutArtwork(const std::vector<std::pair<int, TRgbaPicture>>& artwork, const TArtworkSettings& settings,
+                       TToolbar toolbar)
 {
     TSlotStates slots = slots_;
     for (const auto& [slot, source] : artwork) {
-        while (int(slots.size()) < slot)
+        while (int(slots.size()) <= slot)
             slots.push_back(EmptySlot(icons_.Width(), icons_.Height()));
-        auto made = ArtworkSlot(source, settings);
-        if (slot == int(slots.size()))
-            slots.push_back(std::move(made));
+        auto& state = slots.at(std::size_t(slot));
+        if (toolbar == TToolbar::Dark)
+            state = WithDarkSource(*state, ArtworkAtIconSize(source));
         else
-            slots.at(std::size_t(slot)) = std::move(made);
+            state = ArtworkSlot(source, settings, state->darkSource);
     }
     Restore(slots);
 }
 
-void TSkin::SetSources(std::vector<TRgbaPicture> sources, const TArtworkSettings& settings)
+void TSkin::DropDarkArtwork(int slot)
 {
+    if (!HasDarkArtwork(slot))
+        return;
+    TSlotStates slots = slots_;
+    slots.at(std::size_t(slot)) = WithDarkSource(*slots_.at(std::size_t(slot)), std::nullopt);
+    Restore(slots);
+}
+
+void TSkin::SetSources(std::vector<TRgbaPicture> sources, const TArtworkSettings& settings, TDarkSources darkSources)
+{
+    darkSources.resize(sources.size());
     TSlotStates slots;
-    for (TRgbaPicture& source : sources)
-        slots.push_back(ArtworkSlot(std::move(source), settings));
+    for (std::size_t slot = 0; slot < sources.size(); ++slot)
+        slots.push_back(ArtworkSlot(std::move(sources[slot]), settings, std::move(darkSources[slot])));
     Splice(0, Count(), std::move(slots));
 }
 
-void TSkin::EditSource(int slot, const std::function<void(TRgbaPicture&)>& edit, const TArtworkSettings& settings)
+void TSkin::EditSource(int slot, const std::function<void(TRgbaPicture&)>& edit, const TArtworkSettings& settings,
+                       TToolbar toolbar)
 {
     TOVRIN_ASSERT(slot >= 0 && slot <= Count(), "an edit of a filled slot or of the next one");
-    TRgbaPicture source = slot < Count() ? Source(slot) : TRgbaPicture(icons_.Width(), icons_.Height());
+    const auto shown = [&] { return toolbar == TToolbar::Dark ? DarkSource(slot) : Source(slot); };
+    TRgbaPicture source = slot < Count() ? shown() : TRgbaPicture(icons_.Width(), icons_.Height());
     edit(source);
-    if (slot < Count() && source == Source(slot))
+    // An edit that changes nothing leaves the slot as it was, without dark artwork of its own too.
+    if (slot < Count() && source == shown())
         return;
-    PutArtwork({{slot, std::move(source)}}, settings);
+    PutArtwork({{slot, std::move(source)}}, settings, toolbar);
 }
 
 void TSkin::SwapSlots(int first, int second)
@@ -102,7 +145,7 @@ void TSkin::SwapSlots(int first, int second)
 
 void TSkin::Reflatten(const TArtworkSettings& settings)
 {
-    SetSources(Sources(), settings);
+    SetSources(Sources(), settings, DarkSources());
 }
 
 void TSkin::Restore(const TSlotStates& slots)
@@ -147,7 +190,7 @@ void TSkin::Follow(const TChange& change)
     for (int slot = change.first; slot < change.first + change.added; ++slot) {
         const TImageList::TIcon& icon = icons_.Contents()[std::size_t(slot)];
         added.push_back(std::make_shared<const TSlotState>(
-            TSlotState {icon, SourceFromIcon(icon, icons_.Width(), icons_.Height())}));
+            TSlotState {icon, SourceFromIcon(icon, icons_.Width(), icons_.Height()), std::nullopt}));
     }
     Take(change, std::move(added));
 }
@@ -186,13 +229,15 @@ std::pair<int, int> ChangedSlots(const TSkin::TChange& change, int countAfter)
     return {change.first, std::max(countAfter, countAfter - change.added + change.removed)};
 }
 
-TSkin::TSlotStates SlotStates(const TImageList::TContents& icons, std::vector<TRgbaPicture> sources)
+TSkin::TSlotStates SlotStates(const TImageList::TContents& icons, std::vector<TRgbaPicture> sources,
+                              TDarkSources darkSources)
 {
     TOVRIN_ASSERT(icons.size() == sources.size(), "a source for every icon");
+    darkSources.resize(sources.size());
     TSkin::TSlotStates states;
     for (std::size_t slot = 0; slot < icons.size(); ++slot)
-        states.push_back(
-            std::make_shared<const TSkin::TSlotState>(TSkin::TSlotState {icons[slot], std::move(sources[slot])}));
+        states.push_back(std::make_shared<const TSkin::TSlotState>(
+            TSkin::TSlotState {icons[slot], std::move(sources[slot]), std::move(darkSources[slot])}));
     return states;
 }
 

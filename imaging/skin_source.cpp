@@ -62,11 +62,54 @@ std::vector<TRgbaPicture> CutSourceStrip(const TRgbaPicture& strip)
     if (strip.Height() != kIconSize || strip.Width() % kIconSize != 0 || cells < 1 || cells > kSlotCount)
         throw EImageError("The skin source is " + std::to_string(strip.Width()) + " \xC3\x97 " +
                           std::to_string(strip.Height()) + "; a skin source is " + std::to_string(kIconSize) +
-                          " pixels high and " + std::to_string(kIconSize) + " pixels wide for each of 1 to " +
-                          std::to_string(kSlotCount) + " slots");
+                          " pixels high (" + std::to_string(2 * kIconSize) + " with dark artwork) and " +
+                          std::to_string(kIconSize) + " pixels wide for each of 1 to " + std::to_string(kSlotCount) +
+                          " slots");
     std::vector<TRgbaPicture> sources(std::size_t(cells), TRgbaPicture(kIconSize, kIconSize));
     for (int cell = 0; cell < cells; ++cell)
         for (int y = 0; y < kIconSize; ++y)
             std::copy_n(strip.ScanLine(y) + cell * kIconSize, kIconSize, sources[std::size_t(cell)].ScanLine(y));
     return sources;
+}
+
+TRgbaPicture ComposeSourceRows(std::span<const TRgbaPicture> light, std::span<const TRgbaPicture> dark)
+{
+    if (light.size() != dark.size())
+        throw EInvalidImageSize();
+    const TRgbaPicture top = ComposeSourceStrip(light);
+    const TRgbaPicture bottom = ComposeSourceStrip(dark);
+    TRgbaPicture strip(top.Width(), 2 * kIconSize);
+    for (int y = 0; y < kIconSize; ++y) {
+        std::copy_n(top.ScanLine(y), top.Width(), strip.ScanLine(y));
+        std::copy_n(bottom.ScanLine(y), bottom.Width(), strip.ScanLine(kIconSize + y));
+    }
+    return strip;
+}
+
+TSourceRows CutSourceRows(const TRgbaPicture& strip)
+{
+    const int cells = strip.Width() / kIconSize;
+    const bool twoRows =
+        strip.Height() == 2 * kIconSize && strip.Width() % kIconSize == 0 && cells >= 1 && cells <= kSlotCount;
+    // Anything else is told by the one-row rule, the whole picture's size in its text.
+    if (!twoRows)
+        return {CutSourceStrip(strip), {}};
+    TRgbaPicture top(strip.Width(), kIconSize);
+    TRgbaPicture bottom(strip.Width(), kIconSize);
+    for (int y = 0; y < kIconSize; ++y) {
+        std::copy_n(strip.ScanLine(y), strip.Width(), top.ScanLine(y));
+        std::copy_n(strip.ScanLine(kIconSize + y), strip.Width(), bottom.ScanLine(y));
+    }
+    return {CutSourceStrip(top), CutSourceStrip(bottom)};
+}
+
+std::vector<TRgbaPicture> ToolbarArtwork(std::span<const TRgbaPicture> light, const TDarkSources& dark,
+                                         TToolbar toolbar)
+{
+    std::vector<TRgbaPicture> artwork(light.begin(), light.end());
+    if (toolbar == TToolbar::Dark)
+        for (std::size_t slot = 0; slot < std::min(artwork.size(), dark.size()); ++slot)
+            if (dark[slot])
+                artwork[slot] = *dark[slot];
+    return artwork;
 }

@@ -25,6 +25,7 @@ TRecoveredSkin SkinOf(const TRecoveryJob& job)
     for (const auto& slot : job.slotStates) {
         skin.icons.push_back(slot->icon);
         skin.sources.push_back(slot->source);
+        skin.darkSources.push_back(slot->darkSource);
     }
     skin.settings = job.settings;
     skin.fileName = job.fileName;

@@ -189,7 +189,7 @@ void TSkinCommands::Recover(const TRecoveredSkin& skin)
 {
     Run([&] {
         artwork_.Settings = skin.settings;
-        skin_.Restore(SlotStates(skin.icons, skin.sources));
+        skin_.Restore(SlotStates(skin.icons, skin.sources, skin.darkSources));
         document_.Recovered(skin.fileName, skin.sourceFileName);
     });
 }

@@ -99,15 +99,19 @@ void TSkinDocument::Recovered(const std::string& fileName, const std::string& so
 bool TSkinDocument::AlphaUnsaved() const
 {
     const TSkin::TSlotStates& states = skin_.Slots();
-    const bool soft = std::any_of(states.begin(), states.end(),
-                                  [](const auto& slot) { return PartlyTransparentPixels(slot->source) > 0; });
+    const bool soft = std::any_of(states.begin(), states.end(), [](const auto& slot) {
+        return PartlyTransparentPixels(slot->source) > 0 ||
+            (slot->darkSource && PartlyTransparentPixels(*slot->darkSource) > 0);
+    });
     return soft && SourceModified();
 }
 
 bool TSkinDocument::SourceModified() const
 {
     const TSkin::TSlotStates& states = skin_.Slots();
-    const auto sameSource = [](const auto& a, const auto& b) { return a == b || a->source == b->source; };
+    const auto sameSource = [](const auto& a, const auto& b) {
+        return a == b || (a->source == b->source && a->darkSource == b->darkSource);
+    };
     return !std::equal(states.begin(), states.end(), savedSources_.begin(), savedSources_.end(), sameSource);
 }
 

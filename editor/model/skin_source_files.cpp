@@ -38,7 +38,7 @@ bool TSkinSourceFiles::OpenFile(const std::string& fileName)
         return false;
     TSkinSourceFile& file = *read;
     settings_ = file.kept.Or(settings_);
-    skin_.SetSources(std::move(file.sources), settings_);
+    skin_.SetSources(std::move(file.sources), settings_, std::move(file.darkSources));
     document_.SourceSaved(fileName);
     return true;
 }
@@ -70,6 +70,6 @@ bool TSkinSourceFiles::SaveAs()
 
 void TSkinSourceFiles::Write(const std::string& fileName)
 {
-    WriteFileSafely(PathFromUtf8(fileName), EncodeSkinSource(skin_.Sources(), settings_));
+    WriteFileSafely(PathFromUtf8(fileName), EncodeSkinSource(skin_.Sources(), settings_, skin_.DarkSources()));
     document_.SourceSaved(fileName);
 }

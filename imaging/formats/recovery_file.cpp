@@ -68,7 +68,7 @@ std::vector<std::uint8_t> EncodeRecovery(const TRecoveredSkin& skin)
     PutRecord(out, "skin", skin.fileName);
     PutRecord(out, "source", skin.sourceFileName);
     PutRecord(out, "icons", std::span(bmp.data(), bmp.size()));
-    PutRecord(out, "artwork", EncodeSkinSource(skin.sources, skin.settings));
+    PutRecord(out, "artwork", EncodeSkinSource(skin.sources, skin.settings, skin.darkSources));
     return out;
 }
 
@@ -90,6 +90,7 @@ TRecoveredSkin DecodeRecovery(std::span<const std::uint8_t> bytes)
     if (artwork.sources.size() != skin.icons.size())
         throw EInvalidGraphic();
     skin.sources = std::move(artwork.sources);
+    skin.darkSources = std::move(artwork.darkSources);
     skin.settings = artwork.kept.Or({});
     return skin;
 }

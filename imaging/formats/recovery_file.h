@@ -10,6 +10,7 @@
 #include "artwork_icon.h"
 #include "image_list.h"
 #include "rgba_picture.h"
+#include "skin_source.h"
 
 #include <cstdint>
 #include <span>
@@ -19,6 +20,7 @@
 struct TRecoveredSkin {
     TImageList::TContents icons;
     std::vector<TRgbaPicture> sources;  // one a slot
+    TDarkSources darkSources;  // one a slot
     TArtworkSettings settings;
     std::string fileName;
     std::string sourceFileName;

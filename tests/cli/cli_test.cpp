@@ -446,8 +446,8 @@ TEST_F(Cli, SplitOfASourceWritesRgbaIcons)
     EXPECT_EQ(wide.status, 1);
     EXPECT_EQ(wide.err,
               "tovrin-skin: " + path("wide.png") +
-                  ": The skin source is 40 \xC3\x97 32; a skin source is 32 pixels high and 32 pixels wide "
-                  "for each of 1 to 18 slots\n");
+                  ": The skin source is 40 \xC3\x97 32; a skin source is 32 pixels high (64 with dark artwork) "
+                  "and 32 pixels wide for each of 1 to 18 slots\n");
 }
 
 TEST_F(Cli, KindsOnlyTheArtworkReaderDecodesNeedIt)

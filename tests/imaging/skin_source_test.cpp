@@ -58,15 +58,17 @@ TEST(SkinSource, AStripIsTheCellsSideBySideAndOnlyWholeCellsAreOne)
         int width;
         int height;
     };
-    for (const Case c : {Case {0, 0}, Case {31, 32}, Case {48, 32}, Case {32, 31}, Case {64, 64}, Case {19 * 32, 32}}) {
+    for (const Case c : {Case {0, 0}, Case {31, 32}, Case {48, 32}, Case {32, 31}, Case {64, 96}, Case {48, 64},
+                         Case {19 * 32, 32}, Case {19 * 32, 64}}) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         try {
-            CutSourceStrip(TRgbaPicture(c.width, c.height));
+            CutSourceRows(TRgbaPicture(c.width, c.height));
             ADD_FAILURE() << "taken as a source";
         } catch (const EImageError& error) {
             EXPECT_EQ(error.what(),
                       "The skin source is " + std::to_string(c.width) + " \xC3\x97 " + std::to_string(c.height) +
-                          "; a skin source is 32 pixels high and 32 pixels wide for each of 1 to 18 slots");
+                          "; a skin source is 32 pixels high (64 with dark artwork) and 32 pixels wide for each of 1 "
+                          "to 18 slots");
         }
     }
 }
@@ -86,6 +88,50 @@ TEST(SkinSourceFile, KeepsEveryPixelAndTheSettings)
     EXPECT_EQ(read.kept.Or({}), settings);
     // Any PNG reader sees an ordinary RGBA strip.
     EXPECT_EQ(DecodePng(file), ComposeSourceStrip(sources));
+}
+
+TEST(SkinSourceFile, DarkArtworkIsASecondRowThatReadsBackAsItWasWritten)
+{
+    const std::vector<TRgbaPicture> light = {Dot({1, 2, 3, 255}), Dot({4, 5, 6, 100}), Dot({7, 8, 9, 255})};
+    // Slot 2's own dark artwork is its light one again: still its own.
+    const TDarkSources dark = {std::nullopt, Dot({200, 210, 220, 255}), light[2]};
+    const TArtworkSettings settings {RGB(1, 2, 3), 90};
+    const std::vector<std::uint8_t> file = EncodeSkinSource(light, settings, dark);
+
+    const TSkinSourceFile read = DecodeSkinSource(file);
+    EXPECT_EQ(read.sources, light);
+    EXPECT_EQ(read.darkSources, dark);
+    EXPECT_EQ(read.kept.Or({}), settings);
+    EXPECT_EQ(read.kept.darkSlots, (std::vector<int> {1, 2}));
+    EXPECT_EQ(EncodeSkinSource(read.sources, read.kept.Or({}), read.darkSources), file) << "byte for byte";
+
+    // Any PNG reader sees both toolbars, the light artwork again where a slot has no dark one.
+    const TRgbaPicture strip = DecodePng(file);
+    ASSERT_EQ(strip.Height(), 64);
+    ASSERT_EQ(strip.Width(), 96);
+    EXPECT_EQ(strip.Pixel(3, 32 + 4), (TRgba {1, 2, 3, 255}));
+    EXPECT_EQ(strip.Pixel(32 + 3, 32 + 4), (TRgba {200, 210, 220, 255}));
+    EXPECT_EQ(strip.Pixel(32 + 3, 4), (TRgba {4, 5, 6, 100}));
+
+    // Without dark artwork the file is the one-row file of before, byte for byte.
+    EXPECT_EQ(EncodeSkinSource(light, settings, TDarkSources(3)), EncodeSkinSource(light, settings));
+    EXPECT_EQ(DecodePng(EncodeSkinSource(light, settings)).Height(), 32);
+    EXPECT_EQ(DecodeSkinSource(EncodeSkinSource(light, settings)).darkSources, TDarkSources(3));
+}
+
+TEST(SkinSourceFile, ATwoRowSourceWhoseChunkAnEditorDroppedHasDarkArtworkWhereTheRowsDiffer)
+{
+    const std::vector<TRgbaPicture> light = {Dot({1, 2, 3, 255}), Dot({4, 5, 6, 255})};
+    const std::vector<TRgbaPicture> below = {light[0], Dot({9, 9, 9, 255})};
+    const TSkinSourceFile read = DecodeSkinSource(RgbaPng(ComposeSourceRows(light, below)));
+    EXPECT_EQ(read.sources, light);
+    EXPECT_EQ(read.darkSources, (TDarkSources {std::nullopt, below[1]}));
+
+    // A garbled list is not kept, and the rows say it.
+    const TPngText garbled {kSourceSettingsKeyword, "dark=1,x"};
+    const TSkinSourceFile again = DecodeSkinSource(EncodePng(ComposeSourceRows(light, below), {&garbled, 1}));
+    EXPECT_FALSE(again.kept.darkSlots);
+    EXPECT_EQ(again.darkSources, read.darkSources);
 }
 
 TEST(SkinSourceFile, ASourceFromAnImageEditorTakesTheDefaultsForWhatItDoesNotKeep)

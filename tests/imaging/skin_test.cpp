@@ -175,4 +175,55 @@ TEST(SkinChange, ChangedSlotsReachTheOldEndWhenTheCountChanged)
     EXPECT_EQ(ChangedSlots({2, 3, 1}, 4), std::pair(2, 6));
 }
 
+TEST_F(SkinTest, DarkArtworkIsASlotsOwnBesideItsSourceAndNeverItsIcon)
+{
+    const TRgbaPicture soft = SoftArtwork(32, {20, 20, 20, 255});
+    const TRgbaPicture pale = SoftArtwork(32, {230, 230, 230, 255});
+    skin.PutArtwork({{0, soft}, {1, soft}}, {});
+    const TImageList::TContents icons = list.Contents();
+    EXPECT_FALSE(skin.HasDarkArtwork(0));
+    EXPECT_EQ(skin.DarkSource(0), soft) << "a slot without its own shows its source";
+
+    changes.clear();
+    skin.PutArtwork({{1, pale}, {3, pale}}, {}, TToolbar::Dark);
+    EXPECT_EQ(changes, (std::vector<TChange> {{1, 1, 3}}));
+    ASSERT_EQ(skin.Count(), 4);
+    EXPECT_EQ(list.Contents()[1], icons[1]) << "the icon is the light artwork's";
+    EXPECT_EQ(skin.Source(1), soft);
+    EXPECT_EQ(skin.DarkSource(1), pale);
+    EXPECT_TRUE(skin.HasDarkArtwork(3)) << "past the end: an empty cell with dark artwork";
+    EXPECT_EQ(skin.ToolbarSources(TToolbar::Dark),
+              (std::vector<TRgbaPicture> {soft, pale, TRgbaPicture(32, 32), pale}));
+    EXPECT_EQ(skin.ToolbarSources(TToolbar::Light), skin.Sources());
+
+    // New light artwork, another matte: the dark artwork stays.
+    skin.PutArtwork({{1, SoftArtwork(32, {1, 2, 3, 255})}}, {});
+    skin.Reflatten({kDarkToolbarFace, 100});
+    EXPECT_EQ(skin.DarkSource(1), pale);
+
+    const TSkin::TSlotStates before = skin.Slots();
+    skin.DropDarkArtwork(1);
+    EXPECT_FALSE(skin.HasDarkArtwork(1));
+    EXPECT_EQ(skin.DarkSource(1), skin.Source(1));
+    EXPECT_FALSE(SameSlots(before, skin.Slots()));
+    skin.Restore(before);
+    EXPECT_EQ(skin.DarkSource(1), pale) << "undone";
+
+    // An edit on the dark toolbar starts from what the slot shows there, and leaves the icon.
+    const TImageList::TContents iconsNow = list.Contents();
+    skin.EditSource(
+        0, [](TRgbaPicture&) {}, {}, TToolbar::Dark);
+    EXPECT_FALSE(skin.HasDarkArtwork(0)) << "no change, no dark artwork";
+    skin.EditSource(
+        0, [](TRgbaPicture& art) { art.SetPixel(0, 0, OpaqueRgba(clWhite)); }, {}, TToolbar::Dark);
+    EXPECT_EQ(skin.DarkSource(0).Pixel(0, 0), OpaqueRgba(clWhite));
+    EXPECT_EQ(skin.DarkSource(0).Pixel(16, 16), soft.Pixel(16, 16));
+    EXPECT_EQ(skin.Source(0), soft);
+    EXPECT_EQ(list.Contents(), iconsNow);
+
+    // A road that knows nothing of sources makes a slot without dark artwork.
+    list.ReplaceMasked(3, Icon(clBlue), clFuchsia);
+    EXPECT_FALSE(skin.HasDarkArtwork(3));
+}
+
 }  // namespace

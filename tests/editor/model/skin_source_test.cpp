@@ -178,8 +178,8 @@ TEST_F(SkinSource, AFileThatIsNoSourceLeavesTheSkinAsItWas)
     EXPECT_EQ(contents(), before);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text,
-              "The skin source is 40 \xC3\x97 32; a skin source is 32 pixels high and 32 pixels wide for each of 1 to "
-              "18 slots.");
+              "The skin source is 40 \xC3\x97 32; a skin source is 32 pixels high (64 with dark artwork) and 32 "
+              "pixels wide for each of 1 to 18 slots.");
 }
 
 TEST_F(SkinSource, ALoadedSkinFlattensToItselfOverAnyMatte)

@@ -18,6 +18,7 @@ TRecoveredSkin TwoSlots()
     icons.AddMasked(strip, clFuchsia);
     skin.icons = icons.Contents();
     skin.sources = {SoftArtwork(32, {200, 0, 0, 255}), SoftArtwork(32, {0, 0, 200, 255})};
+    skin.darkSources = {std::nullopt, SoftArtwork(32, {250, 250, 200, 255})};
     skin.settings = {RGB(32, 32, 32), 90};
     skin.fileName = "/home/a/skin.bmp";
     skin.sourceFileName = "/home/a/sk\xC3\xAFn.png";
@@ -30,6 +31,7 @@ TEST(RecoveryFile, KeepsEverySlotTheSettingsAndTheFileNames)
     const TRecoveredSkin again = DecodeRecovery(EncodeRecovery(skin));
     EXPECT_EQ(again.icons, skin.icons) << "the key colour's pixel stays transparent";
     EXPECT_EQ(again.sources, skin.sources);
+    EXPECT_EQ(again.darkSources, skin.darkSources);
     EXPECT_EQ(again.settings, skin.settings);
     EXPECT_EQ(again.fileName, skin.fileName);
     EXPECT_EQ(again.sourceFileName, skin.sourceFileName);
@@ -50,6 +52,7 @@ TEST(RecoveryFile, ADamagedFileIsRefused)
     };
     TRecoveredSkin fewerSources = TwoSlots();
     fewerSources.sources.pop_back();
+    fewerSources.darkSources.pop_back();
     const std::vector<std::uint8_t> disagreeing = EncodeRecovery(fewerSources);
     const Case cases[] = {
         {"empty", ""},
