@@ -12,9 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TIconThemeCache cache(std::vector<std::uint8_t>(data, data + size));
     if (!cache.Valid())
         return 0;
-    std::vector<std::string> folders = cache.Folders();
+    std::vector<std::string_view> folders = cache.Folders();
     folders.resize(std::min<std::size_t>(folders.size(), 16));
-    for (const std::string& folder : folders)
+    for (std::string_view folder : folders)
         for (const TSlotIconNames& slot : kSlotIconNames)
             for (std::string_view name : slot.names)
                 if (cache.Kinds(name, folder) & ~(TIconThemeCache::kPng | TIconThemeCache::kSvg))

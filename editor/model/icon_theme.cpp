@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QIcon>
 
 #include <algorithm>
@@ -34,13 +35,15 @@ TRgbaPicture Placeholder()
 
 QStringList IconThemeSearchPaths()
 {
-    QStringList paths = QIcon::themeSearchPaths();
-    paths.removeAll(":/icons");
+    // The user's own folders first, in the order freedesktop.org gives, whatever Qt's list holds
+    // (headless, it may hold none of them).
+    QStringList paths = UserIconThemeFolders();
     auto add = [&](const QString& path) {
-        if (!paths.contains(path))
+        if (!paths.contains(path) && path != ":/icons")
             paths << path;
     };
-    add(QDir::homePath() + "/.icons");
+    for (const QString& folder : QIcon::themeSearchPaths())
+        add(folder);
     for (const QString& folder : SystemIconThemeFolders())
         add(folder);
     return paths;
@@ -66,8 +69,10 @@ std::vector<TIconThemeInfo> InstalledIconThemes(const QStringList& searchPaths)
     return themes;
 }
 
-TThemeSkin BuildThemeSkin(const QString& theme, const QStringList& searchPaths, const TArtworkSettings& settings,
-                          const std::atomic<bool>* cancelled)
+namespace {
+
+TThemeSkin ReadThemeSkin(const QString& theme, const QStringList& searchPaths, const TArtworkSettings& settings,
+                         const std::atomic<bool>* cancelled)
 {
     // A theme is named by its folder, or else by its display name, which takes reading them all.
     QString id;
@@ -80,31 +85,44 @@ TThemeSkin BuildThemeSkin(const QString& theme, const QStringList& searchPaths, 
                 id = installed.id;
     if (id.isEmpty())
         throw EImageError("Icon theme \"" + theme.toStdString() + "\" is not installed");
-    const TThemeLookup lookup(id, searchPaths);
-    TThemeSkin skin;
     QElapsedTimer clock;
     clock.start();
-    bool outOfTime = false;
-    // The first of the names whose file reads; each that does not is told, and the next is tried.
-    auto firstReadable = [&](const QString& slot, std::vector<QString> names) -> std::optional<TRgbaPicture> {
-        while (const std::optional<TThemeLookup::TFound> found = lookup.Find(names, kIconSize)) {
-            const int left = kThemeReadingSeconds - int(clock.elapsed() / 1000);
-            if (left <= 0 || (cancelled && *cancelled)) {
-                if (!std::exchange(outOfTime, true) && !(cancelled && *cancelled))
-                    skin.unreadable.push_back("the theme's icons took longer than " +
-                                              std::to_string(kThemeReadingSeconds) + " s to read; the slots from " +
-                                              slot.toStdString() + " on are tiles");
+    const auto cancel = [cancelled] { return cancelled && *cancelled; };
+    const auto outOfTime = [&] { return clock.elapsed() >= qint64(kThemeReadingSeconds) * 1000; };
+    // The walk of the theme's folders asks too, so that no folder or cache holds it past either.
+    const TThemeLookup lookup(id, searchPaths, [&] { return cancel() || outOfTime(); });
+    TThemeSkin skin;
+    bool toldOutOfTime = false;
+    const auto stopped = [&](const QString& slot) {
+        if (!cancel() && outOfTime() && !std::exchange(toldOutOfTime, true))
+            skin.unreadable.push_back("the theme's icons took longer than " + std::to_string(kThemeReadingSeconds) +
+                                      " s to read; the slots from " + slot.toStdString() + " on are tiles");
+        return cancel() || outOfTime();
+    };
+    // The first of the names whose file reads; each that does not is told, and the same name is
+    // tried in the next theme of the chain.
+    auto firstReadable = [&](const QString& slot, const std::vector<QString>& names) -> std::optional<TRgbaPicture> {
+        TThemeLookup::TPassedOver failed;
+        while (const std::optional<TThemeLookup::TFound> found = lookup.Find(names, kIconSize, failed)) {
+            if (stopped(slot))
                 return std::nullopt;
+            // A cache may name what is no file (a pipe would never answer): the next theme's is tried.
+            if (!QFileInfo(found->file).isFile()) {
+                failed.emplace_back(found->theme, found->name);
+                continue;
             }
+            const int left = kThemeReadingSeconds - int(clock.elapsed() / 1000);
             try {
-                return ReadArtworkFile(FileNameFromQt(found->file), kIconSize, std::min(left, kReaderWallSeconds))
+                return ReadArtworkFile(FileNameFromQt(found->file), kIconSize,
+                                       std::max(1, std::min(left, kReaderWallSeconds)), cancelled)
                     .picture;
             } catch (const EImageError& error) {
                 skin.unreadable.push_back(slot.toStdString() + ": " + FileNameFromQt(found->file) + ": " +
                                           error.what());
             }
-            std::erase(names, found->name);
+            failed.emplace_back(found->theme, found->name);
         }
+        stopped(slot);
         return std::nullopt;
     };
     for (const TSlotIconNames& slot : kSlotIconNames) {
@@ -123,6 +141,20 @@ TThemeSkin BuildThemeSkin(const QString& theme, const QStringList& searchPaths, 
         skin.sources.push_back(std::move(source));
     }
     return skin;
+}
+
+}  // namespace
+
+TThemeSkin BuildThemeSkin(const QString& theme, const QStringList& searchPaths, const TArtworkSettings& settings,
+                          const std::atomic<bool>* cancelled)
+{
+    // Every file of a theme is read within its limits; memory running out all the same is told
+    // in the program's words, not the library's.
+    try {
+        return ReadThemeSkin(theme, searchPaths, settings, cancelled);
+    } catch (const std::bad_alloc&) {
+        throw EImageError("Icon theme \"" + theme.toStdString() + "\" could not be read: there is not memory enough");
+    }
 }
 
 QString SlotCaptions(const std::vector<int>& slotNumbers)

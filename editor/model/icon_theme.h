@@ -17,8 +17,8 @@ struct TIconThemeInfo {
     QString name;  // its display name
 };
 
-// Where icon themes are installed: Qt's own list, ~/.icons, then the system's folders
-// (seam/icon_theme_folders.h).
+// Where icon themes are installed: the user's own folders (~/.icons, then $XDG_DATA_HOME/icons),
+// Qt's own list, then the system's folders (seam/icon_theme_folders.h).
 QStringList IconThemeSearchPaths();
 
 // The themes with icons (not cursor themes or hidden ones) in those folders, by display name.
@@ -34,11 +34,14 @@ struct TThemeSkin {
 
 // Each slot's icon as the theme (and the themes it inherits) gives it: at 32 × 32 where the theme
 // has that size or draws it (SVG); otherwise the smallest size above, else the largest; then
-// through the artwork rule. An icon file that cannot be read gives way to the slot's next name; a
-// slot the theme has no readable icon for takes the theme's image-missing, or a plain placeholder. The theme is named
-// by its folder or its display name; one that is not installed raises "Icon theme "NAME" is not installed". A theme's
-// icons are read in kThemeReadingSeconds at the most: once that is spent, the slots not read yet take the tile.
-// `cancelled`, where given, stops the reading the same way from another thread.
+// through the artwork rule. An icon file that cannot be read gives way to the same name in the next
+// theme of the chain, then to the slot's next name; a slot the theme has no readable icon for
+// takes the theme's image-missing, or a plain placeholder. The theme is named by its folder or its
+// display name; one that is not installed raises "Icon theme "NAME" is not installed", and memory
+// running out "Icon theme "NAME" could not be read: there is not memory enough". A theme's icons
+// are read in kThemeReadingSeconds at the most, the walk of its folders included: once that is
+// spent, the slots not read yet take the tile. `cancelled`, where given, stops the reading the
+// same way from another thread, within a folder's listing or a reader's check.
 constexpr int kThemeReadingSeconds = 2 * kReaderWallSeconds;
 TThemeSkin BuildThemeSkin(const QString& theme, const QStringList& searchPaths, const TArtworkSettings& settings,
                           const std::atomic<bool>* cancelled = nullptr);

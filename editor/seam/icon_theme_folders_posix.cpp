@@ -1,5 +1,16 @@
 #include "seam/icon_theme_folders.h"
 
+#include <QDir>
+
+QStringList UserIconThemeFolders()
+{
+    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    // The base directory specification ignores a relative path here.
+    if (dataHome.isEmpty() || !dataHome.startsWith('/'))
+        dataHome = QDir::homePath() + "/.local/share";
+    return {QDir::homePath() + "/.icons", dataHome + "/icons"};
+}
+
 QStringList SystemIconThemeFolders()
 {
     QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS");

@@ -88,10 +88,10 @@ QString TIconThemeDialog::Theme() const
 
 TIconThemeDialog::~TIconThemeDialog()
 {
-    // A reading still on its way stops at its next file; its result goes nowhere.
+    // A reading still on its way stops soon on its own, and holds nothing of the window's: the
+    // window closes at once, and its result goes nowhere.
     if (stale_)
         *stale_ = true;
-    reading_->waitForFinished();
 }
 
 bool TIconThemeDialog::IsReading() const
@@ -139,6 +139,11 @@ void TIconThemeDialog::ShowTheme(const TThemeSkin& skin)
     Reading->hide();
     shownSources_ = skin.sources;
     ShowRow();
+    // A theme that could not be read at all has no row to speak of.
+    if (skin.icons.empty()) {
+        Missing->setText(QString::fromStdString(skin.unreadable.empty() ? std::string() : skin.unreadable.front()));
+        return;
+    }
     QString text = skin.missing.empty() ? QString("The theme has an icon for every slot.")
                                         : "No icon in this theme for: " + SlotCaptions(skin.missing) +
             ". The theme's image-missing, or a plain tile, stands in.";

@@ -49,7 +49,7 @@ private:
     // The row shown, whose sources a change of toolbar flattens anew.
     std::vector<TRgbaPicture> shownSources_;
     QFutureWatcher<TThemeSkin>* reading_;
-    // A reading that is no longer wanted stops at its next file.
+    // A reading that is no longer wanted stops soon, inside a lookup or a reader's run.
     std::shared_ptr<std::atomic<bool>> stale_;
     QString readingTheme_;
 };

@@ -3,9 +3,12 @@
 #include "form_fixture.h"
 
 #include "widgets/menu_bar.h"
+#include "windows/theme_dialog.h"
 
 #include "files.h"
 
+#include <QElapsedTimer>
+#include <QRadioButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -108,6 +111,50 @@ TEST_F(BlockedReads, AReaderThatNeverAnswersIsCancelledAndEnded)
     form.Commands.ImportArtwork(0);
     qputenv("TOVRIN_ARTWORK_READER", before);
     EXPECT_EQ(contents(), loaded);
+    pid_t pid = 0;
+    std::ifstream(dir / "reader.pid") >> pid;
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ::kill(pid, 0) != 0; }, 10000)) << "the reader is ended";
+}
+
+}  // namespace
+
+namespace {
+
+// A theme of drawings whose reader never answers: the dialog closes at once, its reading stops on
+// its own and ends the reader, and the window answers meanwhile.
+TEST_F(BlockedReads, TheThemeDialogClosesWhileItsThemeIsRead)
+{
+    const auto reader = dir / "hanging-reader";
+    std::ofstream(reader) << "#!/bin/sh\necho $$ > '" << (dir / "reader.pid").string() << "'\nexec sleep 600\n";
+    std::filesystem::permissions(reader, std::filesystem::perms::owner_all);
+    const QByteArray before = qgetenv("TOVRIN_ARTWORK_READER");
+    qputenv("TOVRIN_ARTWORK_READER", QByteArray::fromStdString(reader.string()));
+    const auto theme = dir / "icons" / "drawn";
+    std::filesystem::create_directories(theme / "scalable");
+    std::ofstream(theme / "index.theme")
+        << "[Icon Theme]\nName=Drawn\nDirectories=scalable\n[scalable]\nSize=32\nType=Scalable\n";
+    std::ofstream(theme / "scalable" / "document-new.svg") << "<svg xmlns='http://www.w3.org/2000/svg'/>";
+
+    auto* dialog = new TIconThemeDialog({QString::fromStdString((dir / "icons").string())}, TArtworkSettings {});
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            std::error_code absent;
+            return std::filesystem::file_size(dir / "reader.pid", absent) > 1 && !absent;
+        },
+        10000));
+    EXPECT_TRUE(dialog->IsReading());
+    // The window answers while the reader hangs.
+    dialog->DarkToolbar->click();
+    EXPECT_EQ(dialog->Settings().matte, kDarkToolbarFace);
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    QElapsedTimer closing;
+    closing.start();
+    delete dialog;
+    EXPECT_LT(closing.elapsed(), 1000 * kReaderWallSeconds / 3) << "the window did not wait for the reader";
+    qputenv("TOVRIN_ARTWORK_READER", before);
     pid_t pid = 0;
     std::ifstream(dir / "reader.pid") >> pid;
     ASSERT_GT(pid, 0);

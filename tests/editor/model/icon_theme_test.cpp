@@ -138,6 +138,16 @@ TEST_F(IconThemes, MissingSlotsTakeTheThemesImageMissing)
     EXPECT_EQ(skin.icons[4].Pixel(16, 16), RGB(250, 200, 0));
 }
 
+TEST_F(IconThemes, AFileThatDoesNotReadGivesWayToTheSameNameInTheParent)
+{
+    WriteText(dir / "icons" / "tiny" / "32x32" / "actions" / "document-new.png", "no picture");
+    const TThemeSkin skin = BuildThemeSkin("tiny", paths, settings);
+    EXPECT_EQ(skin.icons[0], FlattenToKey(Solid(32, {9, 9, 9, 255}), settings.matte, settings.threshold))
+        << "the parent's document-new, not the slot's next name";
+    ASSERT_FALSE(skin.unreadable.empty());
+    EXPECT_NE(skin.unreadable.front().find("tiny/32x32/actions/document-new.png"), std::string::npos);
+}
+
 TEST_F(IconThemes, ANewSkinFromAThemeIsOneUndoStep)
 {
     ScriptedDialogs dialogs;
