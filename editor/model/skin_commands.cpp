@@ -2,6 +2,7 @@
 
 #include "app_info.h"
 #include "model/icon_theme.h"
+#include "seam/clipboard.h"
 #include "seam/error_box.h"
 #include "seam/qt_conversions.h"
 #include "skin_source.h"
@@ -30,16 +31,71 @@ TSkinCommands::TSkinCommands(TImageList& imageList, TDialogs& dialogs)
     connect(&document_.Stack(), &QUndoStack::cleanChanged, this, &TSkinCommands::documentChanged);
 }
 
-void TSkinCommands::Run(const std::function<void()>& command)
+void TSkinCommands::Run(const std::function<void()>& command, const QString& name)
 {
     try {
-        document_.Track(command);
+        document_.Track(command, name);
     } catch (const std::exception& error) {
         ShowException(dialogs_, error);
     } catch (...) {
         ShowUnknownException(dialogs_);
     }
     emit documentChanged();
+}
+
+void TSkinCommands::BeginStep()
+{
+    document_.BeginStep();
+}
+
+void TSkinCommands::EndStep(const QString& name)
+{
+    document_.EndStep(name);
+    emit documentChanged();
+}
+
+void TSkinCommands::EditSlot(int slot, const std::function<void(TRgbaPicture&)>& edit, const QString& name)
+{
+    if (!MayPutInto(slot))
+        return;
+    Run([&] { skin_.EditSource(slot, edit, artwork_.Settings); }, name);
+}
+
+void TSkinCommands::CopySlot(int slot)
+{
+    if (slot >= 0 && slot < skin_.Count())
+        PutPictureOnClipboard(skin_.Source(slot));
+}
+
+void TSkinCommands::CutSlot(int slot)
+{
+    if (slot < 0 || slot >= skin_.Count())
+        return;
+    CopySlot(slot);
+    EditSlot(
+        slot, [](TRgbaPicture& source) { source = TRgbaPicture(source.Width(), source.Height()); }, "Cut");
+}
+
+void TSkinCommands::PasteIntoSlot(int slot)
+{
+    if (!MayPutInto(slot))
+        return;
+    Run(
+        [&] {
+            if (const std::optional<TRgbaPicture> pasted = PictureOnClipboard())
+                skin_.EditSource(
+                    slot, [&](TRgbaPicture& source) { source = ArtworkAtIconSize(*pasted); }, artwork_.Settings);
+        },
+        "Paste");
+}
+
+bool TSkinCommands::SwapWithNeighbour(int slot, int step)
+{
+    const int neighbour = slot + step;
+    if (slot < 0 || neighbour < 0 || slot >= skin_.Count() || neighbour >= skin_.Count())
+        return false;
+    Run([&] { skin_.SwapSlots(slot, neighbour); }, step < 0 ? "Move Icon Left" : "Move Icon Right");
+    return true;
 }
 
 void TSkinCommands::ImportArtwork(int slot)

@@ -35,8 +35,29 @@ public:
     TSkinDocument& Document() { return document_; }
     TArtworkImport& Artwork() { return artwork_; }
 
-    // Runs `command` as one undo step; what it raises goes to the application's error box.
-    void Run(const std::function<void()>& command);
+    // Runs `command` as one undo step, named `name` in the Edit menu ("Undo Pencil"); what it
+    // raises goes to the application's error box.
+    void Run(const std::function<void()>& command, const QString& name = {});
+
+    // A step of many changes, as a stroke of the pencil from press to release: every command run
+    // between the two is part of one undo step named `name`.
+    void BeginStep();
+    void EndStep(const QString& name);
+
+    // Whether a slot may take a picture, by the Add-mode rule: a filled slot, or the next free one.
+    bool MayPutInto(int slot) const { return slot >= 0 && slot <= skin_.Count(); }
+    // A change of `slot`'s artwork as one undo step named `name` (within a step under way, part of
+    // it); the icon follows by the artwork rule, as TSkin::EditSource makes it.
+    void EditSlot(int slot, const std::function<void(TRgbaPicture&)>& edit, const QString& name);
+    // The slot's artwork to the desktop's clipboard, with its alpha; Cut then clears the slot's
+    // icon, and Paste puts the clipboard's picture into a slot through the artwork rule, scaled
+    // to the icon where it is another size. Each change is one undo step.
+    void CopySlot(int slot);
+    void CutSlot(int slot);
+    void PasteIntoSlot(int slot);
+    // The filled slot trades its icon with its neighbour's, `step` being -1 (left) or 1 (right),
+    // as one undo step. Returns whether it did.
+    bool SwapWithNeighbour(int slot, int step);
 
     // Artwork through the artwork rule: asked for, or files named (a drop), from `slot` on.
     void ImportArtwork(int slot);

@@ -54,29 +54,41 @@ void TSkinDocument::Show(const TState& state)
 
 void TSkinDocument::Track(const std::function<void()>& command, const QString& text)
 {
-    TState before = State();
-    savedAs_.reset();
-    sourceSavedAs_.reset();
-    auto record = [&] {
-        if (TState after = State(); after != before)
-            stack_.push(
-                new TSkinStep([this](const TState& state) { Show(state); }, std::move(before), std::move(after), text));
-        if (savedAs_) {
-            stack_.setClean();
-            fileName_ = *std::exchange(savedAs_, std::nullopt);
-        }
-        if (sourceSavedAs_) {
-            savedSources_ = skin_.Slots();
-            sourceFileName_ = *std::exchange(sourceSavedAs_, std::nullopt);
-        }
-    };
+    BeginStep();
     try {
         command();
     } catch (...) {
-        record();
+        EndStep(text);
         throw;
     }
-    record();
+    EndStep(text);
+}
+
+void TSkinDocument::BeginStep()
+{
+    if (depth_++ > 0)
+        return;
+    open_ = State();
+    savedAs_.reset();
+    sourceSavedAs_.reset();
+}
+
+void TSkinDocument::EndStep(const QString& text)
+{
+    if (--depth_ > 0)
+        return;
+    TState before = *std::exchange(open_, std::nullopt);
+    if (TState after = State(); after != before)
+        stack_.push(
+            new TSkinStep([this](const TState& state) { Show(state); }, std::move(before), std::move(after), text));
+    if (savedAs_) {
+        stack_.setClean();
+        fileName_ = *std::exchange(savedAs_, std::nullopt);
+    }
+    if (sourceSavedAs_) {
+        savedSources_ = skin_.Slots();
+        sourceFileName_ = *std::exchange(sourceSavedAs_, std::nullopt);
+    }
 }
 
 void TSkinDocument::Saved(const std::string& fileName)

@@ -24,6 +24,11 @@ public:
     // Runs `command`; whatever it changed, even when it raises part-way, becomes one step named
     // `text`. What the command raises goes on to the caller.
     void Track(const std::function<void()>& command, const QString& text = {});
+    // A step made of many changes, as a stroke of the pencil from press to release: whatever
+    // changes between the two, commands tracked meanwhile included, becomes one step named `text`.
+    void BeginStep();
+    void EndStep(const QString& text);
+    bool InStep() const { return open_.has_value(); }
     // Called by a command when the skin now matches `fileName` on disk: the state it leaves is clean.
     void Saved(const std::string& fileName);
     // Called by a command when the sources now match the skin source `fileName` on disk.
@@ -68,6 +73,9 @@ private:
     std::string sourceFileName_;
     std::optional<std::string> sourceSavedAs_;
     TSkin::TSlotStates savedSources_;
+    // The state before the step under way, and how many have begun it.
+    std::optional<TState> open_;
+    int depth_ = 0;
     // Last, so that it goes first: its clearing on the way out tells the clean state's watchers,
     // who read the rest.
     QUndoStack stack_;

@@ -43,6 +43,9 @@ public:
     virtual int ask(const std::string& text, const std::string& title, const std::vector<std::string>& buttons) = 0;
     // Modal; true with the colour chosen in `color`, which it starts from, false when cancelled.
     virtual bool chooseColor(TColor& color, const std::string& title) = 0;
+    // Modal, with an alpha channel; true with the colour chosen in `colour`, which it starts from,
+    // false when cancelled.
+    virtual bool chooseRgba(TRgba& colour, const std::string& title) = 0;
     // Modal; true with the icon theme chosen (by its folder name) in `theme` and the toolbar it is
     // for as the matte of `settings`, false when cancelled. The dialog previews each theme's skin
     // on the toolbar chosen, flattened with `settings`.

@@ -164,6 +164,18 @@ bool TQtDialogs::chooseColor(TColor& color, const std::string& title)
     return true;
 }
 
+bool TQtDialogs::chooseRgba(TRgba& colour, const std::string& title)
+{
+    const QColor start(colour.red, colour.green, colour.blue, colour.alpha);
+    const QColor chosen =
+        QColorDialog::getColor(start, owner_, QString::fromStdString(title), QColorDialog::ShowAlphaChannel);
+    if (!chosen.isValid())
+        return false;
+    colour = {std::uint8_t(chosen.red()), std::uint8_t(chosen.green()), std::uint8_t(chosen.blue()),
+              std::uint8_t(chosen.alpha())};
+    return true;
+}
+
 bool TQtDialogs::chooseIconTheme(std::string& theme, TArtworkSettings& settings)
 {
     TIconThemeDialog dialog(IconThemeSearchPaths(), settings, owner_);

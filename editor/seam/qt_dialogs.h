@@ -18,6 +18,7 @@ public:
     int ask(const std::string& text, const std::string& title, const std::vector<std::string>& buttons) override;
     bool editArtworkSettings(TArtworkSettings& settings) override;
     bool chooseColor(TColor& color, const std::string& title) override;
+    bool chooseRgba(TRgba& colour, const std::string& title) override;
     bool chooseIconTheme(std::string& theme, TArtworkSettings& settings) override;
     bool confirmImportPlan(TImportPlan& plan, const TArtworkSettings& settings) override;
     void openUrl(const std::string& address) override;

@@ -122,6 +122,15 @@ public:
         colors.pop_front();
         return true;
     }
+    bool chooseRgba(TRgba& colour, const std::string& title) override
+    {
+        colorTitles.push_back(title);
+        if (rgbaColours.empty())
+            return false;
+        colour = rgbaColours.front();
+        rgbaColours.pop_front();
+        return true;
+    }
     bool chooseIconTheme(std::string& theme, TArtworkSettings& settings) override
     {
         ++themesShown;
@@ -165,6 +174,7 @@ public:
     std::vector<Question> questions;
     std::vector<Message> informed;
     std::deque<TColor> colors;  // answers to colour dialogs; none left cancels
+    std::deque<TRgba> rgbaColours;  // answers to colour dialogs with alpha; none left cancels
     std::vector<std::string> colorTitles;
     std::deque<std::string> themes;  // answers to the icon theme dialog; none left cancels
     std::deque<TColor> themeToolbars;  // the toolbar face chosen with each theme; none left keeps the matte

@@ -1,0 +1,19 @@
+#pragma once
+
+// The desktop's clipboard, as the slot commands share pictures with other programs: a picture
+// goes on it as PNG with its alpha, which image editors paste, and as Qt's image for the rest.
+
+#include "rgba_picture.h"
+
+#include <optional>
+
+class QMimeData;
+
+void PutPictureOnClipboard(const TRgbaPicture& picture);
+// The clipboard's picture, PNG first since it keeps the alpha exactly; nothing when it holds none.
+// Damaged PNG raises as a PNG file does.
+std::optional<TRgbaPicture> PictureOnClipboard();
+// Whether the clipboard holds a picture, as Paste's enabled state says.
+bool ClipboardHasPicture();
+// Whether `data` holds a picture, by the formats it offers.
+bool HoldsPicture(const QMimeData* data);
