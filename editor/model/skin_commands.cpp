@@ -58,7 +58,12 @@ void TSkinCommands::EditSlot(int slot, const std::function<void(TRgbaPicture&)>&
 {
     if (!MayPutInto(slot))
         return;
-    Run([&] { skin_.EditSource(slot, edit, artwork_.Settings); }, name);
+    Run([&] { EditSource(slot, edit); }, name);
+}
+
+void TSkinCommands::EditSource(int slot, const std::function<void(TRgbaPicture&)>& edit)
+{
+    skin_.EditSource(slot, edit, artwork_.Settings);
 }
 
 void TSkinCommands::CopySlot(int slot)
@@ -83,8 +88,7 @@ void TSkinCommands::PasteIntoSlot(int slot)
     Run(
         [&] {
             if (const std::optional<TRgbaPicture> pasted = PictureOnClipboard())
-                skin_.EditSource(
-                    slot, [&](TRgbaPicture& source) { source = ArtworkAtIconSize(*pasted); }, artwork_.Settings);
+                EditSource(slot, [&](TRgbaPicture& source) { source = ArtworkAtIconSize(*pasted); });
         },
         "Paste");
 }

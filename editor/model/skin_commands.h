@@ -104,6 +104,8 @@ signals:
     void previewBackgroundChanged(const TPreviewBackground& background);
 
 private:
+    // The one place where the editor's edits of a slot's artwork meet the skin.
+    void EditSource(int slot, const std::function<void(TRgbaPicture&)>& edit);
     void MendSlot(int slot, TSourceMend mend);
     void PutThemeSkin(const std::string& theme, std::vector<int>& missing);
 
