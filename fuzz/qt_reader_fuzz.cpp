@@ -19,6 +19,8 @@ constexpr std::array<const char*, 7> kKinds = {"svg", "svgz", "ico", "gif", "jpe
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt's readers warn about every damaged file; millions of inputs would write gigabytes.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     static QGuiApplication application(*argc, *argv);
     return 0;
 }

@@ -40,6 +40,11 @@ void Write(const std::filesystem::path& file, const std::string& bytes)
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     static QCoreApplication application(*argc, *argv);
+    // The last input's theme folders go when the run ends.
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(Root(), ignored);
+    });
     return 0;
 }
 

@@ -21,14 +21,17 @@ for target in "${targets[@]}"; do
   # readers may take up to its own allocation limit of 256 MiB, and the reader process 1 GiB.
   malloc=80
   leaks=
+  # The longest input tried: libFuzzer's own default of 4096 bytes is too short for the costs that
+  # grow with the square of the input, as a cache whose every folder names one long name.
+  length=4096
   case $target in
-    qt_reader_fuzz) seeds=qt malloc=1100 leaks=suppressions=$PWD/fuzz/third_party_leaks.supp ;;
-    theme_fuzz) seeds=theme ;;
-    icon_theme_cache_fuzz) seeds=cache ;;
+    qt_reader_fuzz) seeds=qt malloc=1100 leaks=suppressions=$PWD/fuzz/third_party_leaks.supp length=65536 ;;
+    theme_fuzz) seeds=theme length=65536 ;;
+    icon_theme_cache_fuzz) seeds=cache length=1048576 ;;
     recovery_file_fuzz) seeds=recovery ;;
   esac
   "$out/fuzz/make_seed_corpus" "$corpus" $seeds
-  LSAN_OPTIONS=$leaks QT_QPA_PLATFORM=offscreen "$out/fuzz/$target" "$corpus" -max_total_time="$seconds" -timeout=10 -malloc_limit_mb=$malloc -rss_limit_mb=2048 \
+  LSAN_OPTIONS=$leaks QT_QPA_PLATFORM=offscreen "$out/fuzz/$target" "$corpus" -max_total_time="$seconds" -max_len="$length" -timeout=10 -malloc_limit_mb=$malloc -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$out/$target-" >"$out/$target.log" 2>&1 &
   pids+=($!)
 done
