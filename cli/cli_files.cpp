@@ -16,8 +16,8 @@ TBitmap LoadPicture(const std::filesystem::path& file)
 {
     return NamingFile(file, [&] {
         TBitmap picture;
-        if (IsStandardStream(file))
-            picture.LoadFromMemory(StandardInput());
+        if (IsReadOnce(file))
+            picture.LoadFromMemory(ReadOnceBytes(file));
         else
             picture.LoadFromFile(file);
         return picture;

@@ -28,8 +28,8 @@ namespace {
 bool IsPngFile(const std::filesystem::path& file)
 {
     return NamingFile(file, [&] {
-        if (IsStandardStream(file))
-            return IsPng(StandardInput());
+        if (IsReadOnce(file))
+            return IsPng(ReadOnceBytes(file));
         TFileSource source(file);
         return IsPng(source.Read(0, 8));
     });
@@ -41,8 +41,8 @@ TRgbaPicture ReadArtworkWithSettings(const std::filesystem::path& file, const TA
 {
     std::vector<TPngText> texts;
     TRgbaPicture artwork = NamingFile(file, [&] {
-        if (IsStandardStream(file))
-            return DecodeArtwork(StandardInput(), &texts);
+        if (IsReadOnce(file))
+            return DecodeArtwork(ReadOnceBytes(file), &texts);
         return ReadArtworkFile(file, kIconSize, &texts).picture;
     });
     settings = options.Settings(KeptSettings(texts).Or({}));
@@ -52,9 +52,9 @@ TRgbaPicture ReadArtworkWithSettings(const std::filesystem::path& file, const TA
 // Artwork of any kind but BMP, which an icon is, as its key colour says.
 bool IsArtworkFile(const std::filesystem::path& file)
 {
-    // Standard input is read as PNG or BMP; a file as the artwork registry tells its kind, its first
-    // bytes read once.
-    if (IsStandardStream(file))
+    // What can be read only once is read as PNG or BMP; a file as the artwork registry tells its
+    // kind, its first bytes read once.
+    if (IsReadOnce(file))
         return IsPngFile(file);
     return NamingFile(file, [&] {
         TFileSource source(file);
@@ -88,8 +88,8 @@ TRgbaPicture SourceOfIcon(const std::filesystem::path& file, const TArtworkOptio
 
 TSkinSourceFile ReadSourceFile(const std::filesystem::path& file)
 {
-    return NamingFile(
-        file, [&] { return IsStandardStream(file) ? DecodeSkinSource(StandardInput()) : ReadSkinSource(file); });
+    return NamingFile(file,
+                      [&] { return IsReadOnce(file) ? DecodeSkinSource(ReadOnceBytes(file)) : ReadSkinSource(file); });
 }
 
 void NoteIconCount(const std::filesystem::path& output, int count, const TReport& report)
@@ -182,8 +182,8 @@ std::string Describe(const std::filesystem::path& file)
 std::string DescribeBmp(const std::filesystem::path& file)
 {
     const TBmpInfo info = NamingFile(file, [&] {
-        if (IsStandardStream(file)) {
-            TMemorySource source(StandardInput());
+        if (IsReadOnce(file)) {
+            TMemorySource source(ReadOnceBytes(file));
             return ReadBmpInfo(source);
         }
         TFileSource source(file);

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <map>
+#include <system_error>
 
 bool IsStandardStream(const std::filesystem::path& file)
 {
@@ -20,6 +22,30 @@ std::span<const std::uint8_t> StandardInput()
         return ReadWholeStream(stdin);
     }();
     return bytes;
+}
+
+bool IsReadOnce(const std::filesystem::path& file)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    return IsStandardStream(file) ||
+        (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+         !std::filesystem::is_directory(status));
+}
+
+std::span<const std::uint8_t> ReadOnceBytes(const std::filesystem::path& file)
+{
+    if (IsStandardStream(file))
+        return StandardInput();
+    static std::map<std::filesystem::path, std::vector<std::uint8_t>> read;
+    auto kept = read.find(file);
+    if (kept == read.end()) {
+        // Opened as every file is, for its messages and its cap.
+        TFileSource source(file);
+        const std::span<const std::uint8_t> bytes = source.Read(0, std::size_t(source.Size()));
+        kept = read.emplace(file, std::vector<std::uint8_t>(bytes.begin(), bytes.end())).first;
+    }
+    return kept->second;
 }
 
 void WriteStandardOutput(std::span<const std::uint8_t> bytes)

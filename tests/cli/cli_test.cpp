@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace {
@@ -535,6 +536,45 @@ TEST_F(Cli, DashIsStandardInputAndOutput)
     result = run({"convert", "-", path("out.bmp")}, "/dev/null");
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "tovrin-skin: standard input: Stream read error\n");
+}
+
+// A named pipe, as a process substitution gives one, can be read only once: every command reads it so.
+TEST_F(Cli, APipeIsReadOnce)
+{
+    StripOf(2).SaveToFile(dir / "skin.bmp");
+    WriteBytes(dir / "art.png", RgbaPng(SoftSquare(32, 32)));
+    const std::string pipe = path("pipe");
+    struct Case {
+        std::vector<std::string> call;
+        const char* fed;
+        std::string out;  // what standard output says
+    };
+    const Case cases[] = {
+        {{"info", pipe},
+         "skin.bmp",
+         pipe + ": 64 x 32, 24 bits per pixel, uncompressed, information header, bottom-up, 2 cells\n"},
+        {{"info", pipe}, "art.png", pipe + ": skin source, 32 x 32, 1 cell, 224 partly transparent pixels\n"},
+        {{"check", "--quiet", pipe}, "skin.bmp", pipe + ": 0 findings\n"},
+        {{"split", pipe, path("parts")}, "skin.bmp", ""},
+        {{"compose", path("composed.bmp"), pipe}, "art.png", ""},
+        {{"compose", "--source", path("composed.png"), pipe}, "art.png", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call.front() + std::string(" of ") + c.fed);
+        std::filesystem::remove(pipe);
+        ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+        // The writer feeds the pipe once; a second opening would wait for ever, so time bounds it.
+        std::string command = "cat " + Quote(path(c.fed)) + " >" + Quote(pipe) + " & timeout 10 " + Quote(TOVRIN_SKIN);
+        for (const std::string& argument : c.call)
+            command += " " + Quote(argument);
+        command += " >" + Quote(path("out.txt")) + " 2>" + Quote(path("err.txt")) +
+            " </dev/null; status=$?; kill $! 2>/dev/null; exit $status";
+        const int raw = std::system(command.c_str());
+        EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 0) << Slurp(dir / "err.txt");
+        EXPECT_EQ(Slurp(dir / "out.txt"), c.out);
+    }
+    EXPECT_EQ(read("composed.bmp").Width(), 32);
+    EXPECT_TRUE(std::filesystem::exists(dir / "parts" / "01-Open.bmp"));
 }
 
 TEST_F(Cli, WriteErrorsNameTheirFile)
