@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --windows
 scripts/windows-deps.sh
-qt=$(scripts/windows-qt.sh)
+qt=$(scripts/windows-qt-locked.sh)
 
 version=$(sed -n 's/^project(TovrinSkinBuilder VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 name="tovrin-skin-builder-$version-windows-x64"

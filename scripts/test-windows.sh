@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --windows
 scripts/windows-deps.sh
-qt=$(scripts/windows-qt.sh)
+qt=$(scripts/windows-qt-locked.sh)
 
 # The Linux tovrin-skin that the Windows one is compared with.
 cmake -S . -B build/windows-peer -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

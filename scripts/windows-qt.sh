@@ -22,14 +22,6 @@ if [ -f "$prefix/complete" ]; then
   echo "$prefix"
   exit 0
 fi
-# Two runs at once share the work folder: the second waits for the first, then finds its build.
-mkdir -p "$cache"
-exec 9>"$cache/qt-$qt_version-windows.lock"
-flock 9
-if [ -f "$prefix/complete" ]; then
-  echo "$prefix"
-  exit 0
-fi
 
 work="$cache/qt-$qt_version-windows-work"
 rm -rf "$work" "$prefix"
