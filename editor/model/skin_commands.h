@@ -34,6 +34,8 @@ public:
     const TSkin& Skin() const { return skin_; }
     TSkinDocument& Document() { return document_; }
     TArtworkImport& Artwork() { return artwork_; }
+    // What the windows that the commands open ask of the user through.
+    TDialogs& Dialogs() { return dialogs_; }
 
     // Runs `command` as one undo step, named `name` in the Edit menu ("Undo Pencil"); what it
     // raises goes to the application's error box.

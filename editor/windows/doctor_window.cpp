@@ -1,15 +1,18 @@
 #include "windows/doctor_window.h"
 
+#include "model/pixel_editor.h"
 #include "model/skin_commands.h"
 #include "seam/qt_conversions.h"
 #include "skin_strip.h"
 #include "widgets/preview_look.h"
+#include "windows/pixel_tool_bar.h"
 
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -56,6 +59,26 @@ QPixmap MarkSwatch(TMark mark)
     return swatch;
 }
 
+// The slot's icon on the preview background at 1 × and 2 ×, as a toolbar button shows it.
+QPixmap SlotOnToolbar(const TBitmap& icon, bool filled, const TPreviewBackground& background)
+{
+    constexpr int kPadding = 8;
+    QPixmap preview(kPadding * 3 + kIconSize * 3, kPadding * 2 + kIconSize * 2);
+    QPainter painter(&preview);
+    painter.fillRect(preview.rect(), BackgroundBrush(background));
+    if (!filled)
+        return preview;
+    QImage image(icon.Width(), icon.Height(), QImage::Format_ARGB32);
+    for (int y = 0; y < icon.Height(); ++y)
+        for (int x = 0; x < icon.Width(); ++x) {
+            const TColor color = icon.Pixel(x, y);
+            image.setPixelColor(x, y, color == clFuchsia ? QColor(Qt::transparent) : ToQColor(color));
+        }
+    painter.drawImage(QPoint(kPadding, kPadding), image);
+    painter.drawImage(QRect(kPadding * 2 + kIconSize, kPadding, kIconSize * 2, kIconSize * 2), image);
+    return preview;
+}
+
 QLabel* LegendEntry(QGridLayout* legend, int row, TMark mark, QWidget* parent)
 {
     auto* swatch = new QLabel(parent);
@@ -72,6 +95,40 @@ TZoomView::TZoomView(QWidget* parent) : QWidget(parent)
 {
     setObjectName("zoom");
     setFixedSize(sizeHint());
+    setCursor(Qt::CrossCursor);
+}
+
+namespace {
+
+TPoint PixelAt(const QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    // Division rounds towards zero; a drag left of the view is still left of pixel 0.
+    auto cell = [](int place) { return place < 0 ? (place + 1) / TZoomView::kZoom - 1 : place / TZoomView::kZoom; };
+    return {cell(at.x()), cell(at.y())};
+}
+
+}  // namespace
+
+void TZoomView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    const TPoint pixel = PixelAt(event);
+    if (OnPress && pixel.x < kIconSize && pixel.y < kIconSize)
+        OnPress(pixel);
+}
+
+void TZoomView::mouseMoveEvent(QMouseEvent* event)
+{
+    if ((event->buttons() & Qt::LeftButton) && OnDrag)
+        OnDrag(PixelAt(event));
+}
+
+void TZoomView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && OnRelease)
+        OnRelease();
 }
 
 QSize TZoomView::sizeHint() const
@@ -126,6 +183,14 @@ TInspector::TInspector(QWidget& window, TSkinCommands& commands) : QWidget(&wind
     });
 
     Zoom = new TZoomView(this);
+    Editor = new TPixelEditor(commands, commands.Dialogs(), this);
+    Zoom->OnPress = [this](TPoint pixel) { Editor->Press(pixel); };
+    Zoom->OnDrag = [this](TPoint pixel) { Editor->Drag(pixel); };
+    Zoom->OnRelease = [this] { Editor->Release(); };
+    Tools = new TPixelToolBar(*Editor, this);
+    SlotPreview = new QLabel(this);
+    SlotPreview->setObjectName("slotPreview");
+    SlotPreview->setToolTip("The slot as the toolbar shows it, at 1 \u00d7 and 2 \u00d7");
     auto* legend = new QGridLayout;
     FringeCount = LegendEntry(legend, 0, TMark::Fringe, this);
     NearKeyCount = LegendEntry(legend, 1, TMark::NearKey, this);
@@ -154,15 +219,22 @@ TInspector::TInspector(QWidget& window, TSkinCommands& commands) : QWidget(&wind
     scroll->setMinimumHeight(2 * (kIconSize + 2 * kPreviewPadding) * 3 / 2 + 60);
 
     auto* top = new QHBoxLayout;
-    top->addWidget(Zoom);
+    top->addWidget(Zoom, 0, Qt::AlignTop);
+    top->addWidget(SlotPreview, 0, Qt::AlignTop);
     top->addLayout(legend);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(slotChooser_);
+    layout->addWidget(Tools);
     layout->addLayout(top);
     layout->addWidget(scroll);
     // Escape closes it, as it does a dialog.
     auto* close = new QShortcut(QKeySequence::Cancel, this);
     connect(close, &QShortcut::activated, this, &QWidget::close);
+    // The document's undo, as the main window's Edit menu has it.
+    auto* undo = new QShortcut(QKeySequence::Undo, this);
+    connect(undo, &QShortcut::activated, this, [this] { Editor->Undo(); });
+    auto* redo = new QShortcut(QKeySequence::Redo, this);
+    connect(redo, &QShortcut::activated, this, [this] { Editor->Redo(); });
     resize(760, 560);
 
     background_ = commands.PreviewBackground();
@@ -199,6 +271,7 @@ TInspector* OpenInspector(QWidget& window, TSkinCommands& commands, int slot)
 void TInspector::ShowSlot(int slot)
 {
     slot_ = std::clamp(slot, 0, kSlotCount - 1);
+    Editor->SetSlot(slot_);
     slotChooser_->setCurrentIndex(slot_);
     Refresh();
 }
@@ -230,6 +303,7 @@ void TInspector::Refresh()
                                                       : ""));
     DefringeButton->setEnabled(!findings_.fringe.empty());
     SnapButton->setEnabled(!findings_.nearKey.empty());
+    SlotPreview->setPixmap(SlotOnToolbar(icon, filled, background_));
     StripAt1->setPixmap(QPixmap::fromImage(ToQImage(RenderPreview(list, background_, 1))));
     StripAt2->setPixmap(QPixmap::fromImage(ToQImage(RenderPreview(list, background_, 2))));
 }

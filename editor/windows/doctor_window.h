@@ -1,20 +1,26 @@
 #pragma once
 
 #include "doctor/key_colour_doctor.h"
+#include "pixel_tools.h"
 #include "preview.h"
 
 #include <QWidget>
 
+#include <functional>
+
 class QComboBox;
 class QLabel;
 class QPushButton;
+class TPixelEditor;
+class TPixelToolBar;
 class TSkinCommands;
 class TZoomView;
 
-// The key-colour doctor's window: one slot at 8 × with a pixel grid and its findings marked, the
+// The key-colour doctor's window and the slot's editor: one slot at 8 × with a pixel grid and its
+// findings marked, which the pixel tools paint on, the slot as the toolbar shows it beside it, the
 // mends, and the whole skin in one row at 1 × and 2 ×, as the archiver's toolbar will show it. It
-// follows the slot list and the preview background as they change, and closes with the window it
-// belongs to.
+// follows the slot list and the preview background as they change, Ctrl+Z in it undoes, and it
+// closes with the window it belongs to.
 class TInspector final : public QWidget {
     Q_OBJECT
 
@@ -33,7 +39,10 @@ public:
     QPushButton* SnapButton;
     QLabel* StripAt1;
     QLabel* StripAt2;
+    QLabel* SlotPreview;
     TZoomView* Zoom;
+    TPixelEditor* Editor;
+    TPixelToolBar* Tools;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -51,7 +60,8 @@ private:
 // The window's inspector on `slot`, made the first time it is asked for.
 TInspector* OpenInspector(QWidget& window, TSkinCommands& commands, int slot);
 
-// The slot at 8 ×: its pixels on the background, a grid, and a mark for each finding.
+// The slot at 8 ×: its pixels on the background, a grid, and a mark for each finding. The left
+// mouse button on it is told by the pixel it is over, a drag's pixels beyond the edge included.
 class TZoomView final : public QWidget {
 public:
     static constexpr int kZoom = 8;
@@ -59,8 +69,15 @@ public:
     void Show(const TBitmap& icon, const TIconFindings& findings, const TPreviewBackground& background);
     QSize sizeHint() const override;
 
+    std::function<void(TPoint)> OnPress;
+    std::function<void(TPoint)> OnDrag;
+    std::function<void()> OnRelease;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     TBitmap icon_;

@@ -1,0 +1,133 @@
+#include "doctor/key_colour_doctor.h"
+#include "FormMain.h"
+#include "model/pixel_editor.h"
+#include "skin_strip.h"
+#include "widgets/menu_bar.h"
+#include "windows/doctor_window.h"
+#include "windows/pixel_tool_bar.h"
+
+#include "pictures.h"
+#include "scripted_dialogs.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using TTool = TPixelEditor::TTool;
+
+// The middle of pixel (x, y) of the inspector's 8 × view.
+QPoint Cell(int x, int y)
+{
+    return {x * TZoomView::kZoom + TZoomView::kZoom / 2, y * TZoomView::kZoom + TZoomView::kZoom / 2};
+}
+
+// The real window and its inspector on a green slot with a stray pixel and a hole.
+class SlotEditor : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TBitmap icon = Filled(RGB(0, 90, 0), 32, 32);
+        icon.SetPixel(3, 3, RGB(250, 2, 250));  // near the key: a stray the doctor sees
+        form.ImageList.AddMasked(icon, clFuchsia);
+        form.UpdateControls();
+        inspector = OpenInspector(form, form.Commands, 0);
+        inspector->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(inspector));
+    }
+    QUndoStack& stack() { return form.Commands.Document().Stack(); }
+    QColor toolbarPixel(int x, int y) const
+    {
+        return form.tbNew->icon().pixmap(QSize(32, 32)).toImage().pixelColor(x, y);
+    }
+
+    ScriptedDialogs dialogs;
+    TMainForm form {dialogs};
+    TInspector* inspector = nullptr;
+};
+
+TEST_F(SlotEditor, AStrayPixelIsMendedByAPencilStrokeAndTheDoctorAndToolbarFollow)
+{
+    EXPECT_EQ(inspector->NearKeyCount->text(), "Near key: 1");
+    // The picker takes the green, then the pencil paints it over the stray.
+    QTest::keyClick(inspector, Qt::Key_I);
+    EXPECT_EQ(inspector->Editor->Tool(), TTool::Picker);
+    EXPECT_TRUE(inspector->Tools->ToolButton(TTool::Picker)->isChecked());
+    QTest::mouseClick(inspector->Zoom, Qt::LeftButton, {}, Cell(10, 10));
+    EXPECT_EQ(inspector->Editor->Colour(), (TRgba {0, 90, 0, 255}));
+    EXPECT_EQ(inspector->Editor->Tool(), TTool::Pencil) << "back to the tool before";
+
+    QTest::mousePress(inspector->Zoom, Qt::LeftButton, {}, Cell(3, 3));
+    EXPECT_EQ(inspector->NearKeyCount->text(), "Near key: 0") << "the findings follow the stroke as it is made";
+    EXPECT_EQ(toolbarPixel(3, 3), QColor(0, 90, 0)) << "and the toolbar";
+    QTest::mouseRelease(inspector->Zoom, Qt::LeftButton, {}, Cell(3, 3));
+    EXPECT_EQ(stack().count(), 1);
+    EXPECT_EQ(form.MenuBar->Undo->text(), "&Undo Pencil");
+
+    QTest::keyClick(inspector, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(inspector->NearKeyCount->text(), "Near key: 1") << "Ctrl+Z in the inspector undoes";
+    EXPECT_EQ(form.ImageList.Pixel(0, 3, 3), RGB(250, 2, 250));
+}
+
+TEST_F(SlotEditor, ADragPaintsEveryPixelOnItsWayAsOneStepAndTheKeysChooseTheTools)
+{
+    const std::pair<Qt::Key, TTool> keys[] = {{Qt::Key_E, TTool::Eraser},
+                                              {Qt::Key_G, TTool::Fill},
+                                              {Qt::Key_L, TTool::Line},
+                                              {Qt::Key_R, TTool::ReplaceColour},
+                                              {Qt::Key_B, TTool::Pencil}};
+    for (const auto& [key, tool] : keys) {
+        QTest::keyClick(inspector, key);
+        EXPECT_EQ(inspector->Editor->Tool(), tool) << QKeySequence(key).toString().toStdString();
+    }
+    QTest::keyClick(inspector, Qt::Key_E);
+    QTest::mousePress(inspector->Zoom, Qt::LeftButton, {}, Cell(0, 20));
+    QTest::mouseMove(inspector->Zoom, Cell(10, 20));
+    QTest::mouseRelease(inspector->Zoom, Qt::LeftButton, {}, Cell(10, 20));
+    for (int x = 0; x <= 10; ++x)
+        EXPECT_TRUE(form.ImageList.Transparent(0, x, 20)) << x;
+    EXPECT_FALSE(form.ImageList.Transparent(0, 11, 20));
+    EXPECT_EQ(stack().count(), 1);
+    EXPECT_EQ(form.MenuBar->Undo->text(), "&Undo Eraser");
+
+    // The hole the eraser left is filled by the fill, with the colour the dialog gave.
+    dialogs.rgbaColours.push_back({255, 255, 0, 255});
+    inspector->Tools->Swatch->click();
+    EXPECT_EQ(dialogs.colorTitles.back(), "Pencil Colour");
+    QTest::keyClick(inspector, Qt::Key_G);
+    QTest::mouseClick(inspector->Zoom, Qt::LeftButton, {}, Cell(5, 20));
+    EXPECT_EQ(form.ImageList.Pixel(0, 5, 20), RGB(255, 255, 0));
+    EXPECT_EQ(form.ImageList.Pixel(0, 5, 21), RGB(0, 90, 0));
+    EXPECT_EQ(form.MenuBar->Undo->text(), "&Undo Fill");
+}
+
+TEST_F(SlotEditor, TheArrowKeysMoveTheIconAndTheOutlineButtonRingsIt)
+{
+    // A small shape in the middle, so that the outline has room.
+    inspector->Editor->SetColour({0, 0, 0, 0});
+    inspector->Editor->SetTool(TTool::Fill);
+    QTest::mouseClick(inspector->Zoom, Qt::LeftButton, {}, Cell(0, 0));
+    inspector->Editor->SetColour({0, 0, 200, 255});
+    inspector->Editor->SetTool(TTool::Pencil);
+    QTest::mouseClick(inspector->Zoom, Qt::LeftButton, {}, Cell(16, 16));
+    stack().clear();
+
+    QTest::keyClick(inspector, Qt::Key_Right);
+    QTest::keyClick(inspector, Qt::Key_Up);
+    EXPECT_EQ(form.ImageList.Pixel(0, 17, 15), RGB(0, 0, 200));
+    EXPECT_TRUE(form.ImageList.Transparent(0, 16, 16));
+    EXPECT_EQ(stack().count(), 2) << "a step each";
+
+    inspector->Editor->SetColour({255, 255, 255, 255});
+    inspector->Tools->AddOutlineButton->click();
+    for (int y = 14; y <= 16; ++y)
+        for (int x = 16; x <= 18; ++x)
+            EXPECT_EQ(form.ImageList.Pixel(0, x, y), x == 17 && y == 15 ? RGB(0, 0, 200) : clWhite) << x << "," << y;
+    EXPECT_TRUE(form.ImageList.Transparent(0, 19, 15));
+    EXPECT_EQ(form.MenuBar->Undo->text(), "&Undo Add Outline");
+}
+
+}  // namespace
