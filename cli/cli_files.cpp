@@ -12,14 +12,14 @@ std::string ShownName(const std::filesystem::path& file, bool output)
     return DisplayName(file);
 }
 
-TBitmap LoadPicture(const std::filesystem::path& file)
+TBitmap LoadPicture(const std::filesystem::path& file, TCutShort* cutShort)
 {
     return NamingFile(file, [&] {
         TBitmap picture;
         if (IsReadOnce(file))
-            picture.LoadFromMemory(ReadOnceBytes(file));
+            picture.LoadFromMemory(ReadOnceBytes(file), cutShort);
         else
-            picture.LoadFromFile(file);
+            picture.LoadFromFile(file, cutShort);
         return picture;
     });
 }

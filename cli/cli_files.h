@@ -5,6 +5,7 @@
 
 #include "bitmap.h"
 #include "errors.h"
+#include "formats/bmp_reader.h"
 #include "formats/picture_file.h"
 
 #include <filesystem>
@@ -36,7 +37,8 @@ template <typename TStep> auto NamingFile(const std::filesystem::path& file, TSt
     }
 }
 
-TBitmap LoadPicture(const std::filesystem::path& file);
+// `cutShort`, where given, says what a file cut short inside its pixels left black.
+TBitmap LoadPicture(const std::filesystem::path& file, TCutShort* cutShort = nullptr);
 // Raises, naming the file, when a picture cannot be written under its name; called before a
 // command reads anything, so that a wrong name costs no work.
 void CheckPictureOutput(const std::filesystem::path& file);

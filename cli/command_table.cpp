@@ -218,14 +218,15 @@ const TCliProgram& TovrinSkinProgram()
              RunFlatten},
             {"check",
              {{"SKIN...",
-               "list fringe, near-key pixels, holes and empty slots; exit 1 if any\n"
-               "of the kinds --fail-on names, 2 if a skin cannot be read"}},
+               "list fringe, near-key pixels, holes, empty slots and a file cut\n"
+               "short; exit 1 if any of the kinds --fail-on names, 2 if a skin\n"
+               "cannot be read"}},
              {{"--quiet", nullptr, "only the number of findings of each skin"},
               {"--fail-on",
                "KINDS",
-               "the kinds that fail, from fringe,near-key,holes,empty, or none\n"
-               "(default fringe,near-key,empty; the others are notes)",
-               {"fringe", "near-key", "holes", "empty", "none"}}},
+               "the kinds that fail, from fringe,near-key,holes,empty,cut-short,\n"
+               "or none (default all but holes, which are notes)",
+               {"fringe", "near-key", "holes", "empty", "cut-short", "none"}}},
              RunCheck},
             {"defringe",
              {{"IN OUT", "mend the fringe of every slot over the matte colour"}},

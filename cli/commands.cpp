@@ -189,12 +189,13 @@ std::string DescribeBmp(const std::filesystem::path& file)
         TFileSource source(file);
         return ReadBmpInfo(source);
     });
+    const TCutShort cutShort = CutShortOf(info);
     // A load cuts whole cells only, and none from a picture smaller than one cell.
     const int cells = (info.width < kIconSize || info.height < kIconSize) ? 0 : info.width / kIconSize;
     return ShownName(file) + ": " + std::to_string(info.width) + " x " + std::to_string(info.height) + ", " +
         std::to_string(info.bitsPerPixel) + " bits per pixel, " + CompressionName(info.compression) + ", " +
         HeaderName(info.headerSize) + ", " + (info.topDown ? "top-down" : "bottom-up") + ", " + std::to_string(cells) +
-        (cells == 1 ? " cell" : " cells");
+        (cells == 1 ? " cell" : " cells") + (cutShort ? ", " + CutShortText(cutShort) : "");
 }
 
 void Convert(const std::filesystem::path& input, const std::filesystem::path& output)

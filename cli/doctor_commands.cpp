@@ -15,9 +15,9 @@ namespace {
 // How many pixels a finding's line names before it says there are more.
 constexpr std::size_t kPixelsNamed = 3;
 
-TImageList LoadSkin(const std::filesystem::path& file)
+TImageList LoadSkin(const std::filesystem::path& file, TCutShort* cutShort = nullptr)
 {
-    const TBitmap strip = LoadPicture(file);
+    const TBitmap strip = LoadPicture(file, cutShort);
     TImageList slots(kIconSize, kIconSize);
     NamingFile(file, [&] { LoadStrip(slots, strip); });
     return slots;
@@ -91,9 +91,11 @@ TFindings ParseFindings(const std::string& list)
             kinds.insert(TFinding::Holes);
         else if (kind == "empty")
             kinds.insert(TFinding::Empty);
+        else if (kind == "cut-short")
+            kinds.insert(TFinding::CutShort);
         else
-            throw EUsageError("--fail-on wants kinds from fringe, near-key, holes and empty, or none, not '" + list +
-                              "'");
+            throw EUsageError(
+                "--fail-on wants kinds from fringe, near-key, holes, empty and cut-short, or none, not '" + list + "'");
         at = comma + 1;
     }
     return kinds;
@@ -106,7 +108,14 @@ TCheckResult Check(const std::vector<std::filesystem::path>& skins, bool quiet, 
     for (const std::filesystem::path& file : skins) {
         TCheckResult skin;
         try {
-            const TImageList slots = LoadSkin(file);
+            TCutShort cutShort;
+            const TImageList slots = LoadSkin(file, &cutShort);
+            if (cutShort) {
+                const bool fails = failOn.contains(TFinding::CutShort);
+                ++(fails ? skin.failing : skin.notes);
+                if (!quiet)
+                    out << ShownName(file) << ": " << (fails ? "" : "note: ") << CutShortText(cutShort) << "\n";
+            }
             const std::vector<TIconFindings> findings = InspectIcons(slots);
             for (int slot = 0; slot < slots.Count(); ++slot)
                 for (const auto& [kind, line] : FindingLines(findings[std::size_t(slot)])) {

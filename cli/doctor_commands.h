@@ -12,11 +12,12 @@
 #include <vector>
 
 // The kinds of finding a pipeline can fail on.
-enum class TFinding { Fringe, NearKey, Holes, Empty };
+// CutShort is the file's own: rows its pixel data does not hold, which load black.
+enum class TFinding { Fringe, NearKey, Holes, Empty, CutShort };
 using TFindings = std::set<TFinding>;
 // What fails a check unless --fail-on says otherwise: holes are often meant, so they are notes.
-const TFindings kFailingByDefault = {TFinding::Fringe, TFinding::NearKey, TFinding::Empty};
-// "fringe,near-key,holes,empty" in any order and number, or "none"; anything else is a usage error.
+const TFindings kFailingByDefault = {TFinding::Fringe, TFinding::NearKey, TFinding::Empty, TFinding::CutShort};
+// "fringe,near-key,holes,empty,cut-short" in any order and number, or "none"; anything else is a usage error.
 TFindings ParseFindings(const std::string& list);
 
 struct TCheckResult {

@@ -43,7 +43,7 @@ void TBitmap::Assign(int width, int height, TPixels&& pixels)
     pixels_ = std::move(pixels);
 }
 
-void TBitmap::LoadFromFile(const std::filesystem::path& fileName)
+void TBitmap::LoadFromFile(const std::filesystem::path& fileName, TCutShort* cutShort)
 {
     // A file can fail while its rows are read, so they go into new memory first.
     TFileSource source(fileName);
@@ -51,9 +51,11 @@ void TBitmap::LoadFromFile(const std::filesystem::path& fileName)
     TPixels decoded;
     DecodeBmp(source, info, decoded);
     Assign(info.width, info.height, std::move(decoded));
+    if (cutShort)
+        *cutShort = CutShortOf(info);
 }
 
-void TBitmap::LoadFromMemory(std::span<const std::uint8_t> bytes)
+void TBitmap::LoadFromMemory(std::span<const std::uint8_t> bytes, TCutShort* cutShort)
 {
     // Memory cannot fail once the headers are checked, so the picture's own memory is used again.
     TMemorySource source(bytes);
@@ -61,6 +63,8 @@ void TBitmap::LoadFromMemory(std::span<const std::uint8_t> bytes)
     DecodeBmp(source, info, pixels_);
     width_ = info.width;
     height_ = info.height;
+    if (cutShort)
+        *cutShort = CutShortOf(info);
 }
 
 void TBitmap::SaveToFile(const std::filesystem::path& fileName) const

@@ -9,6 +9,8 @@
 #include <span>
 #include <vector>
 
+struct TCutShort;
+
 // A rectangle from (Left, Top) inclusive to (Right, Bottom) exclusive.
 struct TRect {
     int Left = 0;
@@ -57,8 +59,10 @@ public:
     void FillRect(const TRect& rect);
 
     // A failed load raises and leaves the picture as it was.
-    void LoadFromFile(const std::filesystem::path& fileName);
-    void LoadFromMemory(std::span<const std::uint8_t> bytes);
+    // A file cut short inside its pixels loads with the missing ones black; `cutShort`, where
+    // given, says how many rows were missing.
+    void LoadFromFile(const std::filesystem::path& fileName, TCutShort* cutShort = nullptr);
+    void LoadFromMemory(std::span<const std::uint8_t> bytes, TCutShort* cutShort = nullptr);
     // Replaces the file only once every byte is written; see safe_file.h.
     void SaveToFile(const std::filesystem::path& fileName) const;
     TFileBytes SaveToMemory() const;

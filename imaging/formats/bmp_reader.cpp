@@ -261,6 +261,23 @@ void DecodeRunLength(const TBmpInfo& info, std::span<const std::uint8_t> data, T
 
 }  // namespace
 
+TCutShort CutShortOf(const TBmpInfo& info)
+{
+    if (info.compression == BI_RLE8 || info.compression == BI_RLE4 || info.RowBytes() == 0)
+        return {};
+    // A row is whole once its pixels are, padding or not.
+    const std::uint64_t used = (std::uint64_t(info.width) * std::uint64_t(info.bitsPerPixel) + 7) / 8;
+    const std::uint64_t whole = (info.pixelBytes + info.RowBytes() - used) / info.RowBytes();
+    const int held = int(std::min<std::uint64_t>(whole, std::uint64_t(info.height)));
+    return {info.height - held, info.height};
+}
+
+std::string CutShortText(const TCutShort& cutShort)
+{
+    return "cut short: " + std::to_string(cutShort.missingRows) + " of " + std::to_string(cutShort.rows) +
+        (cutShort.rows == 1 ? " row" : " rows") + " missing";
+}
+
 TBitmap DecodeBmp(TByteSource& source, const TBmpInfo& info)
 {
     TPixels pixels;

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // What the headers of a BMP file say, checked and with its colour table read.
@@ -26,6 +27,17 @@ struct TBmpInfo {
 
     std::uint64_t RowBytes() const { return (std::uint64_t(width) * std::uint64_t(bitsPerPixel) + 31) / 32 * 4; }
 };
+
+// What a file cut short inside its pixel data leaves out: the rows it does not hold whole, which
+// load black. Run-length data has no rows to count, so it is never cut short in this sense.
+struct TCutShort {
+    int missingRows = 0;
+    int rows = 0;
+    explicit operator bool() const { return missingRows > 0; }
+};
+TCutShort CutShortOf(const TBmpInfo& info);
+// "cut short: 3 of 32 rows missing"
+std::string CutShortText(const TCutShort& cutShort);
 
 // Reads and checks the file and information headers, the colour masks and the colour table.
 // Raises "Bitmap image is not valid" or "Stream read error".

@@ -734,11 +734,43 @@ TEST_F(Cli, CheckNamesEveryKindOfFinding)
     result = run({"check", path("kinds.bmp"), "--fail-on", "fringe,pink"});
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err.substr(0, result.err.find('\n')),
-              "tovrin-skin: --fail-on wants kinds from fringe, near-key, holes and empty, or none, not 'fringe,pink'");
+              "tovrin-skin: --fail-on wants kinds from fringe, near-key, holes, empty and cut-short, or none, not "
+              "'fringe,pink'");
 
     ASSERT_EQ(run({"defringe", "--snap-near-key", path("kinds.bmp"), path("snapped.bmp")}).status, 0);
     EXPECT_EQ(read("snapped.bmp").Pixel(20, 20), clFuchsia);
     EXPECT_EQ(run({"check"}).status, 2);
+}
+
+// A skin cut short inside its pixels loads with them black, and info and check say so; check
+// fails on it unless told otherwise.
+TEST_F(Cli, ACutShortSkinIsSaidToBeSo)
+{
+    std::vector<std::uint8_t> file = PlainBytes(StripOf(18).SaveToMemory());
+    file.resize(14 + 40);
+    WriteBytes(dir / "header.bmp", file);
+    file = PlainBytes(StripOf(18).SaveToMemory());
+    file.resize(14 + 40 + 10 * 576 * 3 + 100);  // ten whole rows and part of the eleventh
+    WriteBytes(dir / "part.bmp", file);
+    Result result = run({"info", path("header.bmp"), path("part.bmp")});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out,
+              path("header.bmp") +
+                  ": 576 x 32, 24 bits per pixel, uncompressed, information header, bottom-up, 18 cells, cut short: 32 "
+                  "of 32 rows missing\n" +
+                  path("part.bmp") +
+                  ": 576 x 32, 24 bits per pixel, uncompressed, information header, bottom-up, 18 cells, cut short: 22 "
+                  "of 32 rows missing\n");
+
+    result = run({"check", path("header.bmp")});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, path("header.bmp") + ": cut short: 32 of 32 rows missing\n");
+    result = run({"check", "--quiet", "--fail-on", "fringe", path("header.bmp")});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, path("header.bmp") + ": 0 findings, 1 note\n");
+    result = run({"check", "--fail-on", "cut-short", path("part.bmp")});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out.substr(0, result.out.find('\n')), path("part.bmp") + ": cut short: 22 of 32 rows missing");
 }
 
 TEST_F(Cli, DefringeSnapsNearKeyPixelsFirstSoThatTheArtworkAroundThemIsMendedToo)
@@ -873,7 +905,7 @@ TEST_F(Cli, TheCompletionOffersWhatTheProgramLists)
         EXPECT_EQ(complete({command, "--"}), options);
     }
     EXPECT_EQ(complete({"check", "--fail-on", ""}),
-              (std::vector<std::string> {"empty", "fringe", "holes", "near-key", "none"}));
+              (std::vector<std::string> {"cut-short", "empty", "fringe", "holes", "near-key", "none"}));
     EXPECT_TRUE(complete({"flatten", "--matte", ""}).empty()) << "a colour is no file";
 }
 

@@ -242,6 +242,38 @@ TEST(BmpReader, CutInsidePixelsLoadsWithMissingPixelsBlack)
     EXPECT_EQ(Pixels(Load(file)), std::vector<TColor>(4, clBlack));
 }
 
+// The load says what it left black, in rows: a row the file holds only some pixels of is missing.
+TEST(BmpReader, ACutShortLoadSaysHowManyRowsAreMissing)
+{
+    struct Case {
+        const char* name;
+        std::size_t cutBytes;
+        int missing;
+    };
+    const Case cases[] = {
+        {"whole", 0, 0},
+        {"the top row's last pixel", 3, 1},
+        {"the top row's padding only", 1, 0},
+        {"both rows", 16, 2},
+    };
+    for (const Case& c : cases) {
+        auto file = Good24();  // 2 × 2, rows of 8 bytes
+        file.resize(file.size() - c.cutBytes);
+        TBitmap bitmap;
+        TCutShort cutShort;
+        bitmap.LoadFromMemory(file, &cutShort);
+        EXPECT_EQ(cutShort.missingRows, c.missing) << c.name;
+        EXPECT_EQ(cutShort.rows, 2) << c.name;
+        EXPECT_EQ(bool(cutShort), c.missing > 0) << c.name;
+    }
+    EXPECT_EQ(CutShortText({3, 32}), "cut short: 3 of 32 rows missing");
+    // Run-length data ends where its codes end, which is no cut.
+    TCutShort cutShort;
+    TBitmap bitmap;
+    bitmap.LoadFromMemory(BmpBuilder {}.size(4, 4).bitsPerPixel(8).palette({clWhite}).rle8({0, 1}).build(), &cutShort);
+    EXPECT_FALSE(cutShort);
+}
+
 // A 32 × 32 icon with eight colours in bands, as indices into kPalette.
 std::vector<std::uint32_t> IconIndices()
 {
