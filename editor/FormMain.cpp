@@ -5,6 +5,7 @@
 #include "errors.h"
 #include "model/artwork_files.h"
 #include "model/close_guard.h"
+#include "model/cut_short_note.h"
 #include "model/file_names.h"
 #include "model/off_thread_read.h"
 #include "model/overwrite_question.h"
@@ -274,13 +275,20 @@ void TMainForm::ImportIcon(int slot)
         UpdateControls();
 }
 
-std::optional<TBitmap> TMainForm::ReadPicture(const std::string& fileName)
+std::optional<TBitmap> TMainForm::ReadPicture(const std::string& fileName, TCutShort* cutShort)
 {
-    return ReadOffThread<TBitmap>(dialogs_, ReadingText(fileName), [path = PathFromUtf8(fileName)](const TCancelFlag&) {
-        TBitmap picture;
-        picture.LoadFromFile(path);
-        return picture;
-    });
+    using TRead = std::pair<TBitmap, TCutShort>;
+    std::optional<TRead> read =
+        ReadOffThread<TRead>(dialogs_, ReadingText(fileName), [path = PathFromUtf8(fileName)](const TCancelFlag&) {
+            TRead picture;
+            picture.first.LoadFromFile(path, &picture.second);
+            return picture;
+        });
+    if (!read)
+        return std::nullopt;
+    if (cutShort)
+        *cutShort = read->second;
+    return std::move(read->first);
 }
 
 void TMainForm::sbSaveClick(QObject*)
@@ -299,7 +307,8 @@ void TMainForm::bnLoadClick(QObject*)
 void TMainForm::LoadSkin()
 {
     // Read before the list is cleared, so that a file that cannot be read leaves the skin as it was.
-    const std::optional<TBitmap> read = ReadPicture(OpenDialog.FileName);
+    TCutShort cutShort;
+    const std::optional<TBitmap> read = ReadPicture(OpenDialog.FileName, &cutShort);
     if (!read)
         return;
     const TBitmap& picture = *read;
@@ -308,6 +317,9 @@ void TMainForm::LoadSkin()
     LoadStrip(ImageList, picture);
     UpdateControls();
     Commands.Document().Saved(OpenDialog.FileName);
+    // The file loads as far as it goes; the note says so without stopping the user.
+    if (cutShort)
+        dialogs_.note(CutShortNote(OpenDialog.FileName, cutShort), kApplicationTitle);
 }
 
 void TMainForm::bnSaveClick(QObject*)

@@ -81,8 +81,9 @@ private:
     // The parts of the Add-mode slot click and of Load after their file dialog.
     void ImportIcon(int slot);
     void LoadSkin();
-    // A picture file read off the GUI thread; nothing when the user cancelled the wait.
-    std::optional<TBitmap> ReadPicture(const std::string& fileName);
+    // A picture file read off the GUI thread; nothing when the user cancelled the wait. `cutShort`,
+    // where given, says what a file cut short left black.
+    std::optional<TBitmap> ReadPicture(const std::string& fileName, TCutShort* cutShort = nullptr);
 
     TDialogs& dialogs_;
     std::array<TToolButton*, kSlotCount> slotButtons_ {};

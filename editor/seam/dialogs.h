@@ -38,6 +38,9 @@ public:
     virtual void messageBox(const std::string& text, const std::string& title) = 0;
     // Modal, with the information icon and one OK button.
     virtual void inform(const std::string& text, const std::string& title) = 0;
+    // Not modal: a note with the warning icon that stays beside the window until closed, for what
+    // the user should know of a command that did its work.
+    virtual void note(const std::string& text, const std::string& title) = 0;
     // Modal, with the question icon and a button for each caption; returns the index of the one
     // pressed. The last caption is what closing the box or Escape means.
     virtual int ask(const std::string& text, const std::string& title, const std::vector<std::string>& buttons) = 0;

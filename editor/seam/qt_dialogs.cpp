@@ -115,6 +115,15 @@ void TQtDialogs::inform(const std::string& text, const std::string& title)
     QMessageBox::information(owner_, QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok);
 }
 
+void TQtDialogs::note(const std::string& text, const std::string& title)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, QString::fromStdString(title), QString::fromStdString(text),
+                                QMessageBox::Ok, owner_);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}
+
 int TQtDialogs::ask(const std::string& text, const std::string& title, const std::vector<std::string>& buttons)
 {
     QMessageBox box(QMessageBox::Question, QString::fromStdString(title), QString::fromStdString(text),

@@ -15,6 +15,7 @@ public:
     bool execute(TFileDialog& dialog) override;
     void messageBox(const std::string& text, const std::string& title) override;
     void inform(const std::string& text, const std::string& title) override;
+    void note(const std::string& text, const std::string& title) override;
     int ask(const std::string& text, const std::string& title, const std::vector<std::string>& buttons) override;
     bool editArtworkSettings(TArtworkSettings& settings) override;
     bool chooseColor(TColor& color, const std::string& title) override;

@@ -251,6 +251,25 @@ TEST_F(Commands, LoadEnablesOneSlotPerCell)
     EXPECT_EQ(enabledSlots(), 5);
 }
 
+// A skin cut short inside its pixels loads as far as it goes, and a note beside the window, which
+// asks nothing, says how much is missing.
+TEST_F(Commands, ACutShortSkinLoadsWithANote)
+{
+    std::vector<std::uint8_t> file = PlainBytes(StripOf(18).SaveToMemory());
+    file.resize(14 + 40 + 10 * 576 * 3);
+    WriteBytes(dir / "short.bmp", file);
+    dialogs.choose((dir / "short.bmp").string());
+    form.bnLoad->click();
+    EXPECT_EQ(form.ImageList.Count(), 18);
+    EXPECT_TRUE(dialogs.messages.empty());
+    ASSERT_EQ(dialogs.noted.size(), 1u);
+    EXPECT_EQ(dialogs.noted[0].text, "short.bmp is cut short: 22 of 32 rows missing. They are shown black.");
+    EXPECT_EQ(dialogs.noted[0].title, kApplicationTitle);
+
+    loadStrip(5);
+    EXPECT_EQ(dialogs.noted.size(), 1u) << "a whole file loads without a note";
+}
+
 TEST_F(Commands, SaveWritesTheWholeStrip)
 {
     loadStrip(18);

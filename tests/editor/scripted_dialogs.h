@@ -98,6 +98,7 @@ public:
         return true;
     }
     void inform(const std::string& text, const std::string& title) override { informed.push_back({text, title}); }
+    void note(const std::string& text, const std::string& title) override { noted.push_back({text, title}); }
     int ask(const std::string& text, const std::string& title, const std::vector<std::string>& buttons) override
     {
         questions.push_back({text, title, buttons});
@@ -173,6 +174,7 @@ public:
     std::deque<std::optional<TArtworkSettings>> settingsAnswers;
     std::vector<Question> questions;
     std::vector<Message> informed;
+    std::vector<Message> noted;  // the notes shown beside the window, not modal
     std::deque<TColor> colors;  // answers to colour dialogs; none left cancels
     std::deque<TRgba> rgbaColours;  // answers to colour dialogs with alpha; none left cancels
     std::vector<std::string> colorTitles;

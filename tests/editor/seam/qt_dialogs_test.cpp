@@ -1,5 +1,7 @@
 #include "seam/qt_dialogs.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
@@ -67,6 +69,23 @@ TEST(QtDialogsWait, TheWindowStaysResponsiveAndCancelEndsTheWait)
         EXPECT_EQ(shown, "Reading pipe.bmp\u2026");
         EXPECT_GT(ticks, 5) << "the event loop ran meanwhile";
     }
+}
+
+// A note returns at once and leaves the window free to use.
+TEST(QtDialogs, ANoteIsNotModal)
+{
+    TQtDialogs dialogs;
+    QWidget window;
+    window.show();
+    dialogs.SetOwner(&window);
+    dialogs.note("short.bmp is cut short: 1 of 32 rows missing. It is shown black.", "Title");
+    auto* box = window.findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_FALSE(box->isModal());
+    EXPECT_EQ(box->text(), "short.bmp is cut short: 1 of 32 rows missing. It is shown black.");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    box->close();
 }
 
 TEST(QtDialogsWait, WorkThatEndsSoonShowsNoProgress)
