@@ -104,6 +104,9 @@ inline std::optional<TLineFit> OnLineFromKey(const TVector& offset, double offse
     const double share = Dot(offset, line) * (1 / length2);
     if (share < 0 || share >= kHaloReading.maximumShare)
         return std::nullopt;
+    // Within kFringeSameColour of A itself: the artwork's own ringing or shading, not a blend.
+    if (offset2 - 2 * share * length2 + length2 <= kFringeSameColour * kFringeSameColour)
+        return std::nullopt;
     const double offLine2 = std::max(0.0, offset2 - share * share * length2);
     const double slope = kFringeLineSlope * (1 - share);
     if (offLine2 > kFringeLineTolerance * kFringeLineTolerance || offLine2 > slope * slope * length2)

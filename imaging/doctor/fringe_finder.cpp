@@ -174,6 +174,10 @@ void TFringeFinder::ExplainByArtworkAndDecomposition(std::size_t at, TExplanatio
             if (!fit)
                 return;
             const auto [share, offLine2] = *fit;
+            // Mostly artwork, a blend lies on the outside of the colour it is a blend with: a colour
+            // nearer the transparent pixels than the pixel is a filter's ringing at the shape's edge.
+            if (share > kHaloReading.mostlyKeyAlpha && Depth()[from] < Depth()[at])
+                return;
             const bool careful = share < kCarefulReading.maximumShare;
             const bool nearerHalo = explanations.halo.source < 0 || offLine2 < nearestHalo;
             const bool nearerCareful = careful && (explanations.careful.source < 0 || offLine2 < nearestCareful);

@@ -65,6 +65,7 @@ private:
     static constexpr std::uint8_t kExplained = 1, kHaloTried = 2;  // explained_
     static constexpr std::int32_t kMinContrast2 = std::int32_t(kFringeMinContrast * kFringeMinContrast);
     static constexpr int kSameColour2 = int(kFringeSameColour * kFringeSameColour);
+    static constexpr int kUnchanged2 = int(kFringeUnchanged * kFringeUnchanged);
 
     // `table` holding count_ zeros, its storage kept.
     template <typename T> std::vector<T>& Cleared(std::vector<T>& table) const
@@ -107,6 +108,16 @@ private:
 
     // Whether the colour of the pixel goes on into the artwork, further from the transparent pixels.
     bool ColourGoesOn(std::size_t at);
+
+    // Whether the two colours lie within kFringeUnchanged of each other: a level or two, as a
+    // filter's ringing leaves the inside of a shape.
+    static bool Unchanged(TColor colour, TColor other)
+    {
+        const int red = int(GetRValue(other)) - int(GetRValue(colour)),
+                  green = int(GetGValue(other)) - int(GetGValue(colour)),
+                  blue = int(GetBValue(other)) - int(GetBValue(colour));
+        return red * red + green * green + blue * blue <= kUnchanged2;
+    }
 
     // Whether an opaque neighbour of the pixel for which `where` holds lies within kFringeSameColour
     // of it.

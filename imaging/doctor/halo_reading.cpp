@@ -77,10 +77,11 @@ bool TFringeFinder::ByFringe(std::size_t at)
     TExplanation nearest;
     double nearestOffLine2 = 0;
     // A colour just tried explains no better a second time, and its own colour at a share of 1
-    // not at all: a fringe pixel is most often a blend with the artwork the pixel belongs to.
+    // not at all: a fringe pixel is most often a blend with the artwork the pixel belongs to. A
+    // fringe pixel of the pixel's own colour, to a level or two, is no step of a gradient.
     TColor tried = colour_[at];
     ForNeighbours<kFringeSearchRadius>(at, [&](std::size_t from) {
-        if (!tables_.fringe[from])
+        if (!tables_.fringe[from] || Unchanged(colour_[at], colour_[from]))
             return;
         const TColor blendOf = BlendColour(from);
         if (blendOf == tried)

@@ -122,11 +122,12 @@ TEST_F(SkinCommands, AMendIsMadeOnTheSourceSoThatAnyToolbarGetsItsProperIcon)
     EXPECT_EQ(commands.Skin().Source(1), before[1]->source) << "and its source byte for byte";
     EXPECT_GT(PartlyTransparentPixels(commands.Skin().Source(0)), 0) << "the rim is soft again";
 
-    // Mended while dark, flattened for the light toolbar: what a proper export for it gives.
+    // Mended while dark, flattened for the light toolbar: what a proper export for it gives, within
+    // the levels a pixel nearly opaque keeps when it lies as near its artwork's colour as shading.
     commands.FlattenForLightToolbar();
     const auto [most, shownByOne] =
         Difference(RenderSlotIcon(list, 0), IconFromArtwork(artwork, TArtworkSettings {clBtnFace, 128}));
-    EXPECT_LE(most, 4);
+    EXPECT_LE(most, 8);
     EXPECT_LE(shownByOne, 1);
 }
 

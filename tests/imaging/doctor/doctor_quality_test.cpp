@@ -1,0 +1,70 @@
+// The doctor measured on artwork whose alpha is known (tests/support/doctor_measure.h): Debian's
+// icon themes, the 32 × 32 icons of every eighth file, and shapes scaled down with good filters. Each group keeps the
+// floors and ceilings of its last measurement, so that no change of the rule makes it worse
+// unseen; the whole measurement is bench/doctor_quality.
+#include "doctor_measure.h"
+#include "resampled_shapes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+constexpr int kStride = 8;
+
+struct TBars {
+    const char* name;
+    double leastRecall;
+    double leastWithin8;
+    long mostFalseAlarms;  // fringe and near-key pixels found in the proper exports, or defringed
+    long mostInsideFound;  // pixels drawn from a shape alone found in its naive export
+};
+
+void ExpectBars(const TBars& bars, const TDoctorTally& tally)
+{
+    // The measurement itself, for the test's log.
+    std::printf("%s\n", DoctorTallyLine(bars.name, tally).c_str());
+    EXPECT_GT(tally.icons, 0);
+    EXPECT_GE(tally.Recall(), bars.leastRecall);
+    EXPECT_GE(tally.Within8(), bars.leastWithin8);
+    EXPECT_LE(tally.falsePixels, bars.mostFalseAlarms);
+    EXPECT_LE(tally.properChanged, bars.mostFalseAlarms) << "a defringe changes only what was reported";
+    EXPECT_LE(tally.insideFound, bars.mostInsideFound);
+    EXPECT_LE(tally.insideChanged, bars.mostInsideFound);
+}
+
+// The themes scripts/install-deps.sh installs.
+const TBars kThemes[] = {
+    {"Adwaita", 99.9, 99.7, 0, 0},         {"Tango", 98.8, 97.6, 0, 0},   {"gnome", 99.1, 97.7, 0, 0},
+    {"elementary-xfce", 95.1, 95.2, 6, 0}, {"oxygen", 97.5, 98.0, 50, 0},
+};
+
+TEST(DoctorQuality, OnIconThemes)
+{
+    for (const TBars& bars : kThemes) {
+        const std::string folder = std::string("/usr/share/icons/") + bars.name;
+        ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder << ": scripts/install-deps.sh installs it";
+        ExpectBars(bars, MeasureDoctorOnFolder(folder, kStride));
+    }
+}
+
+TEST(DoctorQuality, OnShapesScaledDown)
+{
+    // Scaled with their alpha, every shape's inside is the artwork's, but for the purple one's:
+    // purple is a blend of the key with green as much as a colour of its own. Drawn over the key
+    // and scaled as opaque pictures, the Lanczos filter's rings still lead the fringe inside.
+    TDoctorTally withAlpha, overKey, purple;
+    for (const TResampledShape& shape : ResampledShapes()) {
+        const bool isPurple = shape.name.find("9632AA") != std::string::npos;
+        MeasureDoctor(shape.artwork, NaiveExport(shape.artwork), shape.inside, isPurple ? purple : withAlpha);
+        MeasureDoctor(shape.artwork, shape.overKey, shape.inside, isPurple ? purple : overKey);
+    }
+    ExpectBars({"shapes with alpha", 100, 99.7, 0, 0}, withAlpha);
+    ExpectBars({"shapes over the key", 100, 91.6, 0, 1108}, overKey);
+    ExpectBars({"purple shapes", 100, 84.4, 0, 1239}, purple);
+}
+
+}  // namespace
