@@ -1,13 +1,36 @@
 #include "process_limits.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
+
+#if defined(__linux__)
+#include <sys/prctl.h>
+
+#include <csignal>
+#endif
 
 namespace {
 
-bool Limit(int resource, rlim_t value)
+bool Limit(int resource, rlim_t value, rlim_t hard)
 {
-    const rlimit limit {value, value};
+    const rlimit limit {value, hard};
     return setrlimit(resource, &limit) == 0;
+}
+
+// The reader ends with the program that started it, even one killed outright: a reader blocked on
+// a pipe would otherwise wait for ever. Where the system has no such call, the parent's bound on
+// the reader's time in all still ends it.
+bool EndWithTheParent()
+{
+#if defined(__linux__)
+    const pid_t parent = getppid();
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0)
+        return false;
+    // A parent that ended just before the call leaves the reader another, which this second look sees.
+    return getppid() == parent;
+#else
+    return true;
+#endif
 }
 
 }  // namespace
@@ -27,6 +50,9 @@ bool LimitThisProcess()
 #else
     constexpr bool kLimitMemory = true;
 #endif
-    return (!kLimitMemory || Limit(RLIMIT_AS, rlim_t(kReaderMemoryBytes))) &&
-        Limit(RLIMIT_CPU, rlim_t(kReaderCpuSeconds)) && Limit(RLIMIT_CORE, 0);
+    // The processor-time limit is soft a second below the hard one, so that the reader is told
+    // with SIGXCPU, which names it, before SIGKILL, which does not.
+    return EndWithTheParent() &&
+        (!kLimitMemory || Limit(RLIMIT_AS, rlim_t(kReaderMemoryBytes), rlim_t(kReaderMemoryBytes))) &&
+        Limit(RLIMIT_CPU, rlim_t(kReaderCpuSeconds), rlim_t(kReaderCpuSeconds + 1)) && Limit(RLIMIT_CORE, 0, 0);
 }

@@ -21,6 +21,9 @@ struct TChildRun {
     };
     TEnd end = TEnd::NotStarted;
     int code = 0;
+    // The processor time it took, as the system counted it once it ended: a child stopped for its
+    // processor-time limit is told by this, whatever signal or status the limit ended it with.
+    double processorSeconds = 0;
     std::vector<std::uint8_t> output;  // its standard output
 };
 

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -107,9 +108,10 @@ TChildRun RunChild(const std::filesystem::path& program, const std::vector<std::
         run.output.insert(run.output.end(), buffer, buffer + got);
     }
     int status = 0;
+    rusage usage {};
     // A child that closed its output may still run: it has what is left of the time to end.
     while (run.end == TChildRun::TEnd::Exited) {
-        const pid_t ended = waitpid(child, &status, WNOHANG);
+        const pid_t ended = wait4(child, &status, WNOHANG, &usage);
         if (ended == child || (ended < 0 && errno != EINTR))
             break;
         if (std::chrono::steady_clock::now() >= deadline)
@@ -119,8 +121,10 @@ TChildRun RunChild(const std::filesystem::path& program, const std::vector<std::
     }
     if (run.end != TChildRun::TEnd::Exited) {
         kill(child, SIGKILL);
-        while (waitpid(child, &status, 0) < 0 && errno == EINTR) { }
+        while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) { }
     }
+    const auto inSeconds = [](const timeval& time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
+    run.processorSeconds = inSeconds(usage.ru_utime) + inSeconds(usage.ru_stime);
     if (run.end == TChildRun::TEnd::Exited) {
         if (WIFSIGNALED(status)) {
             run.end = TChildRun::TEnd::Crashed;

@@ -109,6 +109,14 @@ TChildRun RunChild(const std::filesystem::path& program, const std::vector<std::
     reading.join();
     DWORD code = 0;
     GetExitCodeProcess(child.handle, &code);
+    FILETIME created {}, exited {}, kernel {}, user {};
+    if (GetProcessTimes(child.handle, &created, &exited, &kernel, &user)) {
+        // In units of 100 ns.
+        const auto inSeconds = [](const FILETIME& time) {
+            return double(std::uint64_t(time.dwHighDateTime) << 32 | time.dwLowDateTime) / 1e7;
+        };
+        run.processorSeconds = inSeconds(kernel) + inSeconds(user);
+    }
     if (givenUp)
         run.end = TChildRun::TEnd::Cancelled;
     else if (waited != WAIT_OBJECT_0)

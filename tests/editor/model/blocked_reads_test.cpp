@@ -5,9 +5,14 @@
 #include "widgets/menu_bar.h"
 #include "windows/theme_dialog.h"
 
+#include "errors.h"
+#include "formats/reader_process.h"
+
 #include "files.h"
+#include "temp_dir.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QRadioButton>
 #include <QTest>
 
@@ -159,6 +164,70 @@ TEST_F(BlockedReads, TheThemeDialogClosesWhileItsThemeIsRead)
     std::ifstream(dir / "reader.pid") >> pid;
     ASSERT_GT(pid, 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return ::kill(pid, 0) != 0; }, 10000)) << "the reader is ended";
+}
+
+}  // namespace
+
+namespace {
+
+// The reader waits on a named pipe no one writes to; the program that started it is killed
+// outright. The reader ends with it.
+TEST(OrphanReader, EndsWithTheProgramThatStartedIt)
+{
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "pipe.svg").c_str(), 0600), 0);
+    const std::string reader = qgetenv("TOVRIN_ARTWORK_READER").toStdString();
+    const auto pidFile = dir / "reader.pid";
+    QProcess parent;
+    parent.start("/bin/sh",
+                 {"-c",
+                  QString::fromStdString("'" + reader + "' '" + (dir / "pipe.svg").string() + "' 32 svg & echo $! > '" +
+                                         pidFile.string() + "'; wait")});
+    ASSERT_TRUE(parent.waitForStarted());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            std::error_code absent;
+            return std::filesystem::file_size(pidFile, absent) > 1 && !absent;
+        },
+        10000));
+    pid_t pid = 0;
+    std::ifstream(pidFile) >> pid;
+    ASSERT_GT(pid, 0);
+    // Once it waits on the pipe (Linux's name for a pipe's wait for its other end): its own
+    // limits are set by then.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            std::ifstream status("/proc/" + std::to_string(pid) + "/wchan");
+            std::string waiting;
+            status >> waiting;
+            return waiting == "wait_for_partner";
+        },
+        10000));
+    ::kill(pid_t(parent.processId()), SIGKILL);
+    parent.waitForFinished();
+    const bool ended = QTest::qWaitFor([&] { return ::kill(pid, 0) != 0; }, 10000);
+    if (!ended)
+        ::kill(pid, SIGKILL);
+    EXPECT_TRUE(ended) << "the reader outlived the program that started it";
+    const int writer = ::open((dir / "pipe.svg").c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0)
+        ::close(writer);
+}
+
+// A reader that spends its processor time is told by the limit it ran into, whatever signal the
+// system ended it with.
+TEST(ReaderLimits, TheProcessorTimeLimitIsNamed)
+{
+    TempDir dir;
+    const auto reader = dir / "spinning-reader";
+    std::ofstream(reader) << "#!/bin/sh\nulimit -t " << kReaderCpuSeconds << "\nwhile :; do :; done\n";
+    std::filesystem::permissions(reader, std::filesystem::perms::owner_all);
+    try {
+        ReadInReaderProcess(reader, (dir / "art.svg").string(), "SVG", "svg", 32);
+        ADD_FAILURE() << "read";
+    } catch (const EImageError& error) {
+        EXPECT_STREQ(error.what(), "SVG image could not be read: the reader took more than 10 s of processor time");
+    }
 }
 
 }  // namespace
