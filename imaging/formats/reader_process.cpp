@@ -42,13 +42,7 @@ TRgbaPicture ReadInReaderProcess(const std::filesystem::path& reader, const std:
         throw EUnreadableArtwork(kind, Missing());
     const TChildRun run =
         RunChild(reader, {fileName, std::to_string(iconSize), format}, kMaxReplyBytes, seconds, cancelled);
-    // The processor-time limit ends the reader by a signal or a status of the system's choosing;
-    // the time it took says which limit it was.
-    const bool stoppedByItsLimit =
-        run.end == TChildRun::TEnd::Crashed || (run.end == TChildRun::TEnd::Exited && run.code != 0);
-    // The system counts processor time in ticks: a reader ended at its limit may show a tick less.
-    constexpr double kTickSeconds = 0.1;
-    if (stoppedByItsLimit && run.processorSeconds >= double(kReaderCpuSeconds) - kTickSeconds)
+    if (StoppedByProcessorLimit(run, kReaderCpuSeconds))
         throw EUnreadableArtwork(kind, ProcessorTimeSpent());
     switch (run.end) {
     case TChildRun::TEnd::NotStarted:

@@ -36,6 +36,11 @@ TChildRun RunChild(const std::filesystem::path& program, const std::vector<std::
 // How often a child's run looks at whether its caller gave up.
 inline constexpr int kChildCancelCheckMs = 50;
 
+// Whether the system ended the child for its processor-time limit of `limitSeconds`: by the
+// signal or status the system ends such a child with, and the time it took. The system's count of
+// a child's time lags the one its limit goes by, by some tenths of a second on a busy machine.
+bool StoppedByProcessorLimit(const TChildRun& run, int limitSeconds);
+
 // How a crashed child ended, as a message says it: "the reader stopped (SIGSEGV)".
 std::string HowTheReaderStopped(int code);
 

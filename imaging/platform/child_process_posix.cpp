@@ -1,7 +1,5 @@
 #include "platform/child_process.h"
 
-#include "picture_limits.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -136,11 +134,17 @@ TChildRun RunChild(const std::filesystem::path& program, const std::vector<std::
     return run;
 }
 
+bool StoppedByProcessorLimit(const TChildRun& run, int limitSeconds)
+{
+    // The processor-time limit ends a child with SIGXCPU, or with SIGKILL at its hard limit, where
+    // only the time it took tells that kill from another.
+    constexpr double kLagSeconds = 1;
+    return run.end == TChildRun::TEnd::Crashed &&
+        (run.code == SIGXCPU || (run.code == SIGKILL && run.processorSeconds >= double(limitSeconds) - kLagSeconds));
+}
+
 std::string HowTheReaderStopped(int code)
 {
-    // The processor-time limit ends the reader with SIGXCPU, or with SIGKILL past its hard limit.
-    if (code == SIGXCPU)
-        return "the reader took more than " + std::to_string(kReaderCpuSeconds) + " s of processor time";
     const char* name = sigabbrev_np(code);
     return "the reader stopped (" + (name ? "SIG" + std::string(name) : "signal " + std::to_string(code)) + ")";
 }

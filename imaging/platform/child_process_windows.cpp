@@ -132,6 +132,15 @@ TChildRun RunChild(const std::filesystem::path& program, const std::vector<std::
     return run;
 }
 
+bool StoppedByProcessorLimit(const TChildRun& run, int limitSeconds)
+{
+    // A job's time limit ends its process with a status of its own choosing: only the time it
+    // took tells.
+    constexpr double kLagSeconds = 1;
+    return (run.end == TChildRun::TEnd::Crashed || (run.end == TChildRun::TEnd::Exited && run.code != 0)) &&
+        run.processorSeconds >= double(limitSeconds) - kLagSeconds;
+}
+
 std::string HowTheReaderStopped(int code)
 {
     char status[16];
