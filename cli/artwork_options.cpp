@@ -17,3 +17,11 @@ TColor ParseColorOption(const std::string& option, const std::string& text)
         throw EUsageError(option + " wants a colour as RRGGBB, not '" + text + "'");
     return *color;
 }
+
+TToolbar ParseToolbarOption(const std::string& option, const std::string& text)
+{
+    const std::optional<TToolbar> toolbar = ParseToolbarName(text);
+    if (!toolbar)
+        throw EUsageError(option + " wants light or dark, not '" + text + "'");
+    return *toolbar;
+}

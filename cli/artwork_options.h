@@ -4,6 +4,7 @@
 #include "color.h"
 
 #include "command_line.h"
+#include "toolbar.h"
 
 #include <optional>
 #include <string>
@@ -16,12 +17,17 @@ struct TArtworkOptions {
     std::optional<int> threshold;
     // Without --scale a picture keeps its size, so a wrong size is reported, not hidden.
     bool scale = false;
+    // The toolbar a skin source is flattened for: its artwork for it, and its face as the matte.
+    TToolbar toolbar = TToolbar::Light;
 
     TArtworkSettings Settings(const TArtworkSettings& defaults = {}) const
     {
         return {matte.value_or(defaults.matte), threshold.value_or(defaults.threshold)};
     }
 };
+
+// "light" or "dark"; anything else is a usage error naming `option`.
+TToolbar ParseToolbarOption(const std::string& option, const std::string& text);
 
 // "RRGGBB" as a colour; anything else is a usage error naming `option`.
 TColor ParseColorOption(const std::string& option, const std::string& text);

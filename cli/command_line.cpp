@@ -69,6 +69,22 @@ bool TCommandLine::Flag(const char* name) const
     return std::find(flags_.begin(), flags_.end(), name) != flags_.end();
 }
 
+std::vector<std::string> TCommandLine::Values(const char* name) const
+{
+    TOVRIN_ASSERT(std::find(known_.begin(), known_.end(), name) != known_.end(), "an option of the command's table");
+    std::vector<std::string> values;
+    for (const auto& [option, value] : values_)
+        if (option == name)
+            values.push_back(value);
+    return values;
+}
+
+bool TCommandLine::Given(const char* name) const
+{
+    TOVRIN_ASSERT(std::find(known_.begin(), known_.end(), name) != known_.end(), "an option of the command's table");
+    return std::find(given_.begin(), given_.end(), name) != given_.end();
+}
+
 std::optional<std::string> TCommandLine::Value(const char* name) const
 {
     TOVRIN_ASSERT(std::find(known_.begin(), known_.end(), name) != known_.end(), "an option of the command's table");
@@ -83,12 +99,20 @@ TCommandLine ParseCommandLine(const TCliCommand& command, const std::vector<std:
     TCommandLine line;
     for (const TCliOption& option : command.options)
         line.known_.push_back(option.name);
+    const auto find = [&](const std::string& argument) {
+        return std::find_if(command.options.begin(), command.options.end(),
+                            [&](const TCliOption& known) { return argument == known.name; });
+    };
     for (std::size_t at = 0; at < arguments.size(); ++at) {
         const std::string& argument = arguments[at];
-        const auto option = std::find_if(command.options.begin(), command.options.end(),
-                                         [&](const TCliOption& known) { return argument == known.name; });
+        const auto option = find(argument);
+        if (option != command.options.end())
+            line.given_.push_back(argument);
         if (option == command.options.end()) {
             line.operands.push_back(argument);
+        } else if (option->list) {
+            while (at + 1 < arguments.size() && find(arguments[at + 1]) == command.options.end())
+                line.values_.emplace_back(argument, arguments[++at]);
         } else if (!option->value) {
             line.flags_.push_back(argument);
         } else {

@@ -23,6 +23,7 @@ struct TCliOption {
     const char* help;  // lines joined by '\n'
     std::vector<const char*> words = {};  // the values completion offers, none for any
     bool valueIsFile = false;  // completion offers files for its value
+    bool list = false;  // its values are the arguments after it, up to the next option
 };
 
 // A way to call a command: its operands and what it does with them.
@@ -39,11 +40,15 @@ public:
 
     bool Flag(const char* name) const;
     std::optional<std::string> Value(const char* name) const;
+    // Every value given to the option, in order; whether it was given at all.
+    std::vector<std::string> Values(const char* name) const;
+    bool Given(const char* name) const;
 
 private:
     friend TCommandLine ParseCommandLine(const struct TCliCommand& command, const std::vector<std::string>& arguments);
     std::vector<std::string> flags_;
     std::vector<std::pair<std::string, std::string>> values_;
+    std::vector<std::string> given_;
     std::vector<std::string> known_;
 };
 

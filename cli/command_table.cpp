@@ -63,6 +63,12 @@ TArtworkOptions ArtworkOptions(const TCommandLine& line)
     return options;
 }
 
+TToolbar ToolbarOption(const TCommandLine& line)
+{
+    const std::optional<std::string> toolbar = line.Value("--toolbar");
+    return toolbar ? ParseToolbarOption("--toolbar", *toolbar) : TToolbar::Light;
+}
+
 TReport Report(const TCommandLine& line)
 {
     return {std::cerr, line.Flag("--strict")};
@@ -75,6 +81,11 @@ const TCliOption kThreshold {"--threshold", "N",
                              "pixels with alpha below N become transparent (default: what a\n"
                              "skin source keeps, else 128)"};
 const TCliOption kScaleArtwork {"--scale", nullptr, "scale artwork that is not 32 x 32 to fit, keeping its shape"};
+const TCliOption kToolbar {"--toolbar",
+                           "light|dark",
+                           "the toolbar a skin source is flattened for: its dark artwork and\n"
+                           "the dark face 202020 as the matte for dark (default light)",
+                           {"light", "dark"}};
 const TCliOption kStrict {"--strict", nullptr, "a skin that is not 18 whole 32 x 32 cells is an error, not a note"};
 
 std::optional<int> RunInfo(const TCommandLine& line)
@@ -112,12 +123,14 @@ std::optional<int> RunCompose(const TCommandLine& line)
 {
     const std::vector<std::string>& files = line.operands;
     const std::optional<std::string> source = line.Value("--source");
+    const std::vector<std::string> dark = line.Values("--dark");
     const TArtworkOptions options = ArtworkOptions(line);
     if (source && !files.empty()) {
-        ComposeSource(File(*source), Files(files.begin(), files.end()), options, Report(line));
+        ComposeSource(File(*source), Files(files.begin(), files.end()), Files(dark.begin(), dark.end()), options,
+                      Report(line));
         return 0;
     }
-    if (!source && files.size() >= 2) {
+    if (!source && !line.Given("--dark") && files.size() >= 2) {
         Compose(File(files[0]), Files(files.begin() + 1, files.end()), options, Report(line));
         return 0;
     }
@@ -126,7 +139,8 @@ std::optional<int> RunCompose(const TCommandLine& line)
 
 std::optional<int> RunFlatten(const TCommandLine& line)
 {
-    const TArtworkOptions options = ArtworkOptions(line);
+    TArtworkOptions options = ArtworkOptions(line);
+    options.toolbar = ToolbarOption(line);
     if (line.operands.size() != 2)
         return std::nullopt;
     Flatten(File(line.operands[0]), File(line.operands[1]), options);
@@ -137,10 +151,11 @@ std::optional<int> RunCheck(const TCommandLine& line)
 {
     const std::optional<std::string> failOn = line.Value("--fail-on");
     const TFindings failing = failOn ? ParseFindings(*failOn) : kFailingByDefault;
+    const TToolbar face = ToolbarOption(line);
     if (line.operands.empty())
         return std::nullopt;
-    const TCheckResult result =
-        Check(Files(line.operands.begin(), line.operands.end()), line.Flag("--quiet"), failing, std::cout, std::cerr);
+    const TCheckResult result = Check(Files(line.operands.begin(), line.operands.end()), line.Flag("--quiet"), failing,
+                                      face, std::cout, std::cerr);
     return result.unreadable ? 2 : result.failing > 0 ? 1 : 0;
 }
 
@@ -183,7 +198,8 @@ const TCliProgram& TovrinSkinProgram()
             {"info",
              {{"FILE...",
                "describe BMP files: size, depth, compression, header, rows, cells;\n"
-               "and skin sources (PNG): cells, partly transparent pixels, settings"}},
+               "and skin sources (PNG): cells, partly transparent pixels, the\n"
+               "slots with dark artwork, settings"}},
              {},
              RunInfo},
             {"convert",
@@ -203,9 +219,18 @@ const TCliProgram& TovrinSkinProgram()
              {{"OUT ICON...",
                "build a skin strip from 32 x 32 icons, in the order given;\n"
                "PNG icons are flattened as flatten does, with its options"},
-              {"--source SOURCE.png ICON...", "build a skin source: the icons side by side with their alpha"}},
+              {"--source SOURCE.png ICON... [--dark ICON...]",
+               "build a skin source: the icons side by side with their alpha,\n"
+               "and the dark toolbar's artwork of the slots from the first on"}},
              {kStrict,
               {"--source", "SOURCE.png", "write a skin source instead of a skin", {}, true},
+              {"--dark",
+               "ICON...",
+               "the slots' artwork for the dark toolbar, slot 0 first; an icon\n"
+               "that is the slot's own light one leaves it without",
+               {},
+               true,
+               true},
               kMatte,
               kThreshold,
               kScaleArtwork},
@@ -214,19 +239,24 @@ const TCliProgram& TovrinSkinProgram()
              {{"IN OUT",
                "PNG or BMP artwork with alpha to a key-colour BMP by the matte rule;\n"
                "a skin source to its skin, with the settings it keeps"}},
-             {kMatte, kThreshold, kScaleArtwork},
+             {kMatte, kThreshold, kScaleArtwork, kToolbar},
              RunFlatten},
             {"check",
              {{"SKIN...",
-               "list fringe, near-key pixels, holes, empty slots and a file cut\n"
-               "short; exit 1 if any of the kinds --fail-on names, 2 if a skin\n"
-               "cannot be read"}},
+               "list fringe, near-key pixels, holes, empty slots, a file cut short\n"
+               "and icons of low contrast against the toolbar; exit 1 if any of\n"
+               "the kinds --fail-on names, 2 if a skin cannot be read"}},
              {{"--quiet", nullptr, "only the number of findings of each skin"},
               {"--fail-on",
                "KINDS",
                "the kinds that fail, from fringe,near-key,holes,empty,cut-short,\n"
-               "or none (default all but holes, which are notes)",
-               {"fringe", "near-key", "holes", "empty", "cut-short", "none"}}},
+               "contrast, or none (default all but holes, which are notes)",
+               {"fringe", "near-key", "holes", "empty", "cut-short", "contrast", "none"}},
+              {"--toolbar",
+               "light|dark",
+               "the toolbar the skin is for, whose face the icons must stand out\n"
+               "from: F0F0F0 or 202020 (default light)",
+               {"light", "dark"}}},
              RunCheck},
             {"defringe",
              {{"IN OUT", "mend the fringe of every slot over the matte colour"}},

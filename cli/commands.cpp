@@ -35,7 +35,9 @@ bool IsPngFile(const std::filesystem::path& file)
     });
 }
 
-// Artwork with the settings a PNG keeps (a skin source's), which the options given override.
+// Artwork with the settings a PNG keeps (a skin source's), which the options given override. For
+// the dark toolbar the matte is its face: a kept matte is the light artwork's. A skin source with
+// dark artwork (its text names the slots) is the row of cells for the options' toolbar.
 TRgbaPicture ReadArtworkWithSettings(const std::filesystem::path& file, const TArtworkOptions& options,
                                      TArtworkSettings& settings)
 {
@@ -45,8 +47,15 @@ TRgbaPicture ReadArtworkWithSettings(const std::filesystem::path& file, const TA
             return DecodeArtwork(ReadOnceBytes(file), &texts);
         return ReadArtworkFile(file, kIconSize, &texts).picture;
     });
-    settings = options.Settings(KeptSettings(texts).Or({}));
-    return artwork;
+    const TKeptSettings kept = KeptSettings(texts);
+    const TArtworkSettings defaults = kept.Or({});
+    settings = options.Settings(options.toolbar == TToolbar::Dark
+                                    ? TArtworkSettings {ToolbarFace(TToolbar::Dark), defaults.threshold}
+                                    : defaults);
+    if (!kept.darkSlots)
+        return artwork;
+    const TSourceRows rows = NamingFile(file, [&] { return CutSourceRows(artwork); });
+    return ComposeSourceStrip(options.toolbar == TToolbar::Dark && !rows.dark.empty() ? rows.dark : rows.light);
 }
 
 // Artwork of any kind but BMP, which an icon is, as its key colour says.
@@ -164,9 +173,19 @@ std::string DescribeSource(const std::filesystem::path& file)
     int soft = 0;
     for (const TRgbaPicture& cell : source.sources)
         soft += PartlyTransparentPixels(cell);
+    std::string darkSlots;
+    for (std::size_t slot = 0; slot < source.darkSources.size(); ++slot)
+        if (source.darkSources[slot]) {
+            darkSlots += (darkSlots.empty() ? "" : ", ") + std::to_string(slot);
+            soft += PartlyTransparentPixels(*source.darkSources[slot]);
+        }
+    const int rows = darkSlots.empty() ? 1 : 2;
     std::string text = ShownName(file) + ": skin source, " + std::to_string(cells * kIconSize) + " x " +
-        std::to_string(kIconSize) + ", " + std::to_string(cells) + (cells == 1 ? " cell" : " cells") + ", " +
+        std::to_string(rows * kIconSize) + ", " + std::to_string(cells) + (cells == 1 ? " cell" : " cells") + ", " +
         std::to_string(soft) + (soft == 1 ? " partly transparent pixel" : " partly transparent pixels");
+    if (!darkSlots.empty())
+        text += darkSlots.find(',') == std::string::npos ? ", dark artwork in slot " + darkSlots
+                                                         : ", dark artwork in slots " + darkSlots;
     if (source.kept.matte)
         text += ", matte " + MatteText(*source.kept.matte);
     if (source.kept.threshold)
@@ -274,15 +293,26 @@ void Compose(const std::filesystem::path& output, const std::vector<std::filesys
 }
 
 void ComposeSource(const std::filesystem::path& output, const std::vector<std::filesystem::path>& icons,
-                   const TArtworkOptions& options, const TReport& report)
+                   const std::vector<std::filesystem::path>& darkIcons, const TArtworkOptions& options,
+                   const TReport& report)
 {
     CheckSourceOutput(output);
+    if (darkIcons.size() > icons.size())
+        throw EUsageError("--dark names " + std::to_string(darkIcons.size()) + " icons for a skin of " +
+                          std::to_string(icons.size()));
     std::vector<TRgbaPicture> sources;
     for (const std::filesystem::path& file : icons)
         sources.push_back(SourceOfIcon(file, options));
+    TDarkSources dark(sources.size());
+    for (std::size_t slot = 0; slot < darkIcons.size(); ++slot) {
+        TRgbaPicture artwork = SourceOfIcon(darkIcons[slot], options);
+        // The light icon named again keeps the slot without dark artwork of its own.
+        if (artwork != sources[slot])
+            dark[slot] = std::move(artwork);
+    }
     NoteIconCount(output, int(sources.size()), report);
     SaveBytes(NamingFile(
-                  output, [&] { return EncodeSkinSource(sources, options.Settings()); }, true),
+                  output, [&] { return EncodeSkinSource(sources, options.Settings(), dark); }, true),
               output);
 }
 

@@ -21,7 +21,8 @@ struct TReport {
 
 // One line about a BMP file: size, depth, compression, header, row order, cells.
 std::string DescribeBmp(const std::filesystem::path& file);
-// One line about a skin source: size, cells, partly transparent pixels, the settings it keeps.
+// One line about a skin source: size, cells, partly transparent pixels, the slots with dark
+// artwork, the settings it keeps.
 std::string DescribeSource(const std::filesystem::path& file);
 // A PNG as a skin source, anything else as a BMP.
 std::string Describe(const std::filesystem::path& file);
@@ -51,10 +52,14 @@ void Compose(const std::filesystem::path& output, const std::vector<std::filesys
 
 // Builds a skin source from icons in the order given: PNG icons keep their alpha (scaled to
 // 32 × 32 when the options say so), BMP icons are transparent where they are the key colour. The
-// file keeps the options' settings, for a later flatten.
+// file keeps the options' settings, for a later flatten. `darkIcons` are the dark artwork of the
+// slots from 0 on, read as the icons are; one whose artwork is its slot's light artwork leaves the
+// slot without dark artwork of its own.
 void ComposeSource(const std::filesystem::path& output, const std::vector<std::filesystem::path>& icons,
-                   const TArtworkOptions& options, const TReport& report);
+                   const std::vector<std::filesystem::path>& darkIcons, const TArtworkOptions& options,
+                   const TReport& report);
 
 // PNG or BMP artwork to a key-colour BMP by the matte rule; of the same size unless the options
-// ask for scaling to 32 × 32. The settings a PNG keeps (a skin source's) stand for options not given.
+// ask for scaling to 32 × 32. The settings a PNG keeps (a skin source's) stand for options not given;
+// for the options' dark toolbar a skin source gives its dark artwork and the matte is the dark face.
 void Flatten(const std::filesystem::path& input, const std::filesystem::path& output, const TArtworkOptions& options);

@@ -2,6 +2,7 @@
 
 #include "artwork_options.h"
 #include "cli_files.h"
+#include "doctor/contrast.h"
 #include "doctor/key_colour_doctor.h"
 #include "formats/skin_source_file.h"
 #include "image_list.h"
@@ -93,16 +94,19 @@ TFindings ParseFindings(const std::string& list)
             kinds.insert(TFinding::Empty);
         else if (kind == "cut-short")
             kinds.insert(TFinding::CutShort);
+        else if (kind == "contrast")
+            kinds.insert(TFinding::Contrast);
         else
-            throw EUsageError(
-                "--fail-on wants kinds from fringe, near-key, holes, empty and cut-short, or none, not '" + list + "'");
+            throw EUsageError("--fail-on wants kinds from fringe, near-key, holes, empty, cut-short and contrast, or "
+                              "none, not '" +
+                              list + "'");
         at = comma + 1;
     }
     return kinds;
 }
 
 TCheckResult Check(const std::vector<std::filesystem::path>& skins, bool quiet, const TFindings& failOn,
-                   std::ostream& out, std::ostream& errors)
+                   TToolbar toolbar, std::ostream& out, std::ostream& errors)
 {
     TCheckResult all;
     for (const std::filesystem::path& file : skins) {
@@ -117,14 +121,18 @@ TCheckResult Check(const std::vector<std::filesystem::path>& skins, bool quiet, 
                     out << ShownName(file) << ": " << (fails ? "" : "note: ") << CutShortText(cutShort) << "\n";
             }
             const std::vector<TIconFindings> findings = InspectIcons(slots);
-            for (int slot = 0; slot < slots.Count(); ++slot)
-                for (const auto& [kind, line] : FindingLines(findings[std::size_t(slot)])) {
+            for (int slot = 0; slot < slots.Count(); ++slot) {
+                auto lines = FindingLines(findings[std::size_t(slot)]);
+                if (LowContrast(RenderSlotIcon(slots, slot), ToolbarFace(toolbar)))
+                    lines.emplace_back(TFinding::Contrast, LowContrastText(toolbar));
+                for (const auto& [kind, line] : lines) {
                     const bool fails = failOn.contains(kind);
                     ++(fails ? skin.failing : skin.notes);
                     if (!quiet)
                         out << ShownName(file) << ": " << SlotName(slot) << ": " << (fails ? "" : "note: ") << line
                             << "\n";
                 }
+            }
         } catch (const std::exception& error) {
             errors << "tovrin-skin: " << error.what() << "\n";
             all.unreadable = true;

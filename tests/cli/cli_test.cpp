@@ -426,6 +426,76 @@ TEST_F(Cli, ASourceFlattensToWhatComposeMakesOfItsIconsByteForByte)
                   " partly transparent pixels, matte 202020, threshold 128\n");
 }
 
+TEST_F(Cli, ASourceWithDarkArtworkFlattensForEachToolbarByTheMatteRuleOnEachArtwork)
+{
+    const TRgbaPicture dim = SoftArtwork(32, {40, 40, 44, 255});
+    const TRgbaPicture pale = SoftArtwork(32, {230, 230, 235, 255});
+    const TRgbaPicture red = SoftArtwork(32, {200, 0, 40, 255});
+    WriteBytes(dir / "dim.png", RgbaPng(dim));
+    WriteBytes(dir / "pale.png", RgbaPng(pale));
+    WriteBytes(dir / "red.png", RgbaPng(red));
+    // Slot 1 names its light icon again: no dark artwork of its own.
+    Result result = run({"compose", "--source", path("source.png"), path("dim.png"), path("red.png"), "--dark",
+                         path("pale.png"), path("red.png"), "--threshold", "100"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(run({"info", path("source.png")}).out,
+              path("source.png") + ": skin source, 64 x 64, 2 cells, " +
+                  std::to_string(PartlyTransparentPixels(dim) + PartlyTransparentPixels(red) +
+                                 PartlyTransparentPixels(pale)) +
+                  " partly transparent pixels, dark artwork in slot 0, matte F0F0F0, threshold 100\n");
+
+    auto strip = [](const std::vector<TBitmap>& icons) {
+        TImageList slots(32, 32);
+        for (const TBitmap& icon : icons)
+            slots.AddMasked(icon, clFuchsia);
+        TBitmap picture;
+        ComposeStrip(&picture, &slots, clFuchsia);
+        return Pixels(picture);
+    };
+    ASSERT_EQ(run({"flatten", path("source.png"), path("light.bmp")}).status, 0);
+    EXPECT_EQ(Pixels(read("light.bmp")), strip({FlattenToKey(dim, clBtnFace, 100), FlattenToKey(red, clBtnFace, 100)}));
+    ASSERT_EQ(run({"flatten", path("source.png"), path("dark.bmp"), "--toolbar", "dark"}).status, 0);
+    EXPECT_EQ(Pixels(read("dark.bmp")),
+              strip({FlattenToKey(pale, kDarkToolbarFace, 100), FlattenToKey(red, kDarkToolbarFace, 100)}));
+    ASSERT_EQ(run({"flatten", path("source.png"), path("over.bmp"), "--toolbar", "dark", "--matte", "000000"}).status,
+              0);
+    EXPECT_EQ(read("over.bmp").Pixel(16, 16), FlattenToKey(pale, clBlack, 100).Pixel(16, 16)) << "--matte still rules";
+    // A one-row source on the dark toolbar: its one artwork over the dark face.
+    ASSERT_EQ(run({"compose", "--source", path("one.png"), path("dim.png")}).status, 0);
+    ASSERT_EQ(run({"flatten", "--toolbar", "dark", path("one.png"), path("one.bmp")}).status, 0);
+    EXPECT_EQ(read("one.bmp"), FlattenToKey(dim, kDarkToolbarFace));
+
+    EXPECT_EQ(run({"compose", "--source", path("x.png"), path("dim.png"), "--dark", path("pale.png"), path("red.png")})
+                  .status,
+              2)
+        << "more dark icons than icons";
+    EXPECT_EQ(run({"compose", path("x.bmp"), path("dim.png"), "--dark", path("pale.png")}).status, 2)
+        << "dark artwork needs a source";
+    EXPECT_EQ(run({"flatten", "--toolbar", "dusk", path("source.png"), path("x.bmp")}).status, 2);
+}
+
+TEST_F(Cli, CheckTellsIconsThatDoNotStandOutFromTheirToolbar)
+{
+    // Dark lines, seen only on the light toolbar; a faint white, seen only on the dark one.
+    TBitmap skin = Filled(clFuchsia, 64, 32);
+    skin.SetBrushColor(RGB(35, 38, 41));
+    skin.FillRect({4, 4, 28, 8});
+    skin.FillRect({4, 24, 28, 28});
+    skin.SetBrushColor(RGB(252, 252, 252));
+    skin.FillRect({36, 4, 60, 28});
+    skin.SaveToFile(dir / "skin.bmp");
+    Result result = run({"check", path("skin.bmp")});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, path("skin.bmp") + ": slot 1 (Open): low contrast against the light toolbar\n");
+    result = run({"check", "--toolbar", "dark", path("skin.bmp")});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, path("skin.bmp") + ": slot 0 (New): low contrast against the dark toolbar\n");
+    result = run({"check", "--toolbar", "dark", "--fail-on", "fringe", path("skin.bmp")});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, path("skin.bmp") + ": slot 0 (New): note: low contrast against the dark toolbar\n");
+    EXPECT_EQ(run({"check", "--toolbar", "dusk", path("skin.bmp")}).status, 2);
+}
+
 TEST_F(Cli, SplitOfASourceWritesRgbaIcons)
 {
     const TRgbaPicture soft = SoftArtwork(32, {200, 0, 40, 255});
@@ -734,7 +804,8 @@ TEST_F(Cli, CheckNamesEveryKindOfFinding)
     result = run({"check", path("kinds.bmp"), "--fail-on", "fringe,pink"});
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err.substr(0, result.err.find('\n')),
-              "tovrin-skin: --fail-on wants kinds from fringe, near-key, holes, empty and cut-short, or none, not "
+              "tovrin-skin: --fail-on wants kinds from fringe, near-key, holes, empty, cut-short and contrast, or "
+              "none, not "
               "'fringe,pink'");
 
     ASSERT_EQ(run({"defringe", "--snap-near-key", path("kinds.bmp"), path("snapped.bmp")}).status, 0);
@@ -905,7 +976,8 @@ TEST_F(Cli, TheCompletionOffersWhatTheProgramLists)
         EXPECT_EQ(complete({command, "--"}), options);
     }
     EXPECT_EQ(complete({"check", "--fail-on", ""}),
-              (std::vector<std::string> {"cut-short", "empty", "fringe", "holes", "near-key", "none"}));
+              (std::vector<std::string> {"contrast", "cut-short", "empty", "fringe", "holes", "near-key", "none"}));
+    EXPECT_EQ(complete({"check", "--toolbar", ""}), (std::vector<std::string> {"dark", "light"}));
     EXPECT_TRUE(complete({"flatten", "--matte", ""}).empty()) << "a colour is no file";
 }
 
