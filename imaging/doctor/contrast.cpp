@@ -8,6 +8,12 @@
 
 namespace {
 
+struct TLab {
+    double lightness;
+    double a;
+    double b;
+};
+
 // sRGB to linear light, a table of the 256 levels.
 const std::array<double, 256>& LinearLevels()
 {
@@ -22,42 +28,56 @@ const std::array<double, 256>& LinearLevels()
     return levels;
 }
 
-}  // namespace
-
-double RelativeLuminance(TColor colour)
+double LabCurve(double t)
 {
-    const auto& linear = LinearLevels();
-    return 0.2126 * linear[GetRValue(colour)] + 0.7152 * linear[GetGValue(colour)] + 0.0722 * linear[GetBValue(colour)];
+    constexpr double kEpsilon = 216.0 / 24389.0;
+    constexpr double kKappa = 24389.0 / 27.0;
+    return t > kEpsilon ? std::cbrt(t) : (kKappa * t + 16.0) / 116.0;
 }
 
-double ContrastRatio(TColor a, TColor b)
+// sRGB's primaries to XYZ, relative to the D65 white.
+TLab Lab(TColor colour)
 {
-    const double la = RelativeLuminance(a);
-    const double lb = RelativeLuminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    const auto& linear = LinearLevels();
+    const double r = linear[GetRValue(colour)];
+    const double g = linear[GetGValue(colour)];
+    const double b = linear[GetBValue(colour)];
+    const double x = LabCurve((0.4124564 * r + 0.3575761 * g + 0.1804375 * b) / 0.95047);
+    const double y = LabCurve(0.2126729 * r + 0.7151522 * g + 0.0721750 * b);
+    const double z = LabCurve((0.0193339 * r + 0.1191920 * g + 0.9503041 * b) / 1.08883);
+    return {116.0 * y - 16.0, 500.0 * (x - y), 200.0 * (y - z)};
+}
+
+}  // namespace
+
+double ColourDifference(TColor a, TColor b)
+{
+    const TLab p = Lab(a);
+    const TLab q = Lab(b);
+    return std::hypot(p.lightness - q.lightness, p.a - q.a, p.b - q.b);
 }
 
 double IconContrast(const TBitmap& icon, TColor face)
 {
-    std::vector<double> ratios;
+    std::vector<double> differences;
     for (int y = 0; y < icon.Height(); ++y) {
         const TColor* row = icon.ScanLine(y);
         for (int x = 0; x < icon.Width(); ++x)
             if (row[x] != clFuchsia)
-                ratios.push_back(ContrastRatio(row[x], face));
+                differences.push_back(ColourDifference(row[x], face));
     }
-    if (ratios.empty())
+    if (differences.empty())
         return 0;
-    const std::size_t reaching = std::min<std::size_t>(ratios.size(), kContrastPixels);
-    const auto nth = ratios.begin() + std::ptrdiff_t(reaching - 1);
-    std::nth_element(ratios.begin(), nth, ratios.end(), std::greater<>());
+    const std::size_t reaching = std::min<std::size_t>(differences.size(), kContrastPixels);
+    const auto nth = differences.begin() + std::ptrdiff_t(reaching - 1);
+    std::nth_element(differences.begin(), nth, differences.end(), std::greater<>());
     return *nth;
 }
 
 bool LowContrast(const TBitmap& icon, TColor face)
 {
     const double contrast = IconContrast(icon, face);
-    return contrast > 0 && contrast < kLowContrastRatio;
+    return contrast > 0 && contrast < kLowContrastDifference;
 }
 
 std::string LowContrastText(TToolbar toolbar)

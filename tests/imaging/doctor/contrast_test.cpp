@@ -18,7 +18,7 @@ TColor Grey(int level)
 int FirstReachingGrey(TColor face, int from, int step)
 {
     int level = from;
-    while (ContrastRatio(Grey(level), face) < kLowContrastRatio)
+    while (ColourDifference(Grey(level), face) < kLowContrastDifference)
         level += step;
     return level;
 }
@@ -33,13 +33,15 @@ TBitmap Icon(TColor art, int count, TColor faint = clFuchsia, int rest = 0)
     return icon;
 }
 
-TEST(Contrast, TheRatioIsWcagsFromOneToTwentyOne)
+TEST(Contrast, TheDifferenceIsCie1976sInCielab)
 {
-    EXPECT_DOUBLE_EQ(ContrastRatio(clBlack, clWhite), 21.0);
-    EXPECT_DOUBLE_EQ(ContrastRatio(clWhite, clBlack), 21.0);
-    EXPECT_DOUBLE_EQ(ContrastRatio(kDarkToolbarFace, kDarkToolbarFace), 1.0);
-    EXPECT_NEAR(RelativeLuminance(Grey(128)), 0.2158605, 1e-6);
-    EXPECT_NEAR(RelativeLuminance(RGB(0, 255, 0)), 0.7152, 1e-12) << "green weighs most";
+    EXPECT_NEAR(ColourDifference(clBlack, clWhite), 100.0, 1e-3);
+    EXPECT_DOUBLE_EQ(ColourDifference(kDarkToolbarFace, kDarkToolbarFace), 0.0);
+    EXPECT_DOUBLE_EQ(ColourDifference(clBlue, clWhite), ColourDifference(clWhite, clBlue));
+    // Published CIELAB of sRGB red (D65): 53.24, 80.09, 67.20.
+    EXPECT_NEAR(ColourDifference(RGB(255, 0, 0), clBlack), std::hypot(53.24, 80.09, 67.20), 0.05);
+    // Green as light as the light face still stands out by its colour.
+    EXPECT_GT(ColourDifference(RGB(0, 255, 40), clBtnFace), 100.0);
 }
 
 TEST(Contrast, AnIconIsLowWhenFewerThanALineOfItsPixelsReachTheThreshold)
@@ -55,8 +57,8 @@ TEST(Contrast, AnIconIsLowWhenFewerThanALineOfItsPixelsReachTheThreshold)
         const int reaching = FirstReachingGrey(f.face, f.from, f.step);
         const TColor just = Grey(reaching);
         const TColor shortOf = Grey(reaching - f.step);
-        ASSERT_GE(ContrastRatio(just, f.face), kLowContrastRatio);
-        ASSERT_LT(ContrastRatio(shortOf, f.face), kLowContrastRatio);
+        ASSERT_GE(ColourDifference(just, f.face), kLowContrastDifference);
+        ASSERT_LT(ColourDifference(shortOf, f.face), kLowContrastDifference);
 
         EXPECT_FALSE(LowContrast(Icon(just, 400), f.face)) << "the threshold's side that shows";
         EXPECT_TRUE(LowContrast(Icon(shortOf, 400), f.face)) << "one level short";
@@ -73,6 +75,7 @@ TEST(Contrast, AnIconIsLowWhenFewerThanALineOfItsPixelsReachTheThreshold)
     EXPECT_TRUE(LowContrast(Icon(Grey(252), 300), clBtnFace));
     EXPECT_TRUE(LowContrast(Icon(RGB(35, 38, 41), 300), kDarkToolbarFace));
     EXPECT_FALSE(LowContrast(Icon(RGB(35, 38, 41), 300), clBtnFace));
+    EXPECT_FALSE(LowContrast(Icon(RGB(0, 255, 40), 300), clBtnFace)) << "bright green on the light face";
 }
 
 }  // namespace
