@@ -88,19 +88,21 @@ std::uint8_t Round16(std::uint16_t value)
     return std::uint8_t((unsigned(value) + 128) / 257);
 }
 
-// The text chunks libspng has read by now, those before the image data.
-void ReadTexts(spng_ctx* context, std::vector<TPngText>& texts)
+// The text chunks libspng has read by now. False when it can no longer say, as after a file that
+// ends without IEND.
+bool ReadTexts(spng_ctx* context, std::vector<TPngText>& texts)
 {
-    texts.clear();
     std::uint32_t count = 0;
     if (spng_get_text(context, nullptr, &count) != 0)
-        return;
+        return false;
     std::vector<spng_text> chunks(count);
     if (spng_get_text(context, chunks.data(), &count) != 0)
-        return;
+        return false;
+    texts.clear();
     for (const spng_text& chunk : chunks)
         texts.push_back({std::string(chunk.keyword, std::find(chunk.keyword, std::end(chunk.keyword), '\0')),
                          chunk.text ? std::string(chunk.text, chunk.length) : std::string()});
+    return true;
 }
 
 }  // namespace
@@ -154,19 +156,25 @@ TRgbaPicture DecodePng(std::span<const std::uint8_t> bytes, std::vector<TPngText
     const int width = int(header.width);
     const int height = int(header.height);
     TRgbaPicture picture(width, height);
-    if (texts)
+    if (texts) {
+        texts->clear();
         ReadTexts(context.get(), *texts);
+    }
     if (!wide) {
         Check(spng_decode_image(context.get(), picture.ScanLine(0), size, format, SPNG_DECODE_TRNS));
-        return picture;
+    } else {
+        std::vector<std::uint16_t> channels(size / sizeof(std::uint16_t));
+        Check(spng_decode_image(context.get(), channels.data(), size, format, SPNG_DECODE_TRNS));
+        for (int y = 0; y < height; ++y) {
+            const std::uint16_t* in = channels.data() + std::size_t(y) * std::size_t(width) * 4;
+            TRgba* out = picture.ScanLine(y);
+            for (int x = 0; x < width; ++x, in += 4)
+                out[x] = {Round16(in[0]), Round16(in[1]), Round16(in[2]), Round16(in[3])};
+        }
     }
-    std::vector<std::uint16_t> channels(size / sizeof(std::uint16_t));
-    Check(spng_decode_image(context.get(), channels.data(), size, format, SPNG_DECODE_TRNS));
-    for (int y = 0; y < height; ++y) {
-        const std::uint16_t* in = channels.data() + std::size_t(y) * std::size_t(width) * 4;
-        TRgba* out = picture.ScanLine(y);
-        for (int x = 0; x < width; ++x, in += 4)
-            out[x] = {Round16(in[0]), Round16(in[1]), Round16(in[2]), Round16(in[3])};
-    }
+    // The format lets text chunks stand after the image data too, where editors such as ImageMagick
+    // move them. A file without IEND, which is taken all the same, keeps those before it.
+    if (texts && spng_decode_chunks(context.get()) == 0)
+        ReadTexts(context.get(), *texts);
     return picture;
 }

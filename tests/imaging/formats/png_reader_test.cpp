@@ -1,6 +1,7 @@
 #include "formats/png_reader.h"
 
 #include "errors.h"
+#include "formats/png_writer.h"
 #include "png_builder.h"
 
 #include <cstring>
@@ -207,6 +208,37 @@ TEST(PngReader, DamageAfterThePixelsIsRefusedToo)
         } catch (const EImageError& error) {
             EXPECT_STREQ(error.what(), c.reason);
         }
+    }
+}
+
+// The format lets text chunks stand after the image data too, where ImageMagick moves them.
+TEST(PngReader, TextChunksAreReadBeforeAndAfterTheImageData)
+{
+    TRgbaPicture picture(2, 2);
+    picture.SetPixel(1, 0, {10, 20, 30, 40});
+    const TPngText kept[] = {{"Tovrin artwork settings", "matte=202020 threshold=96"}};
+    const std::vector<std::uint8_t> before = EncodePng(picture, kept);
+    // The tEXt chunk cut out of its place and put after the image data, before IEND.
+    const std::size_t text = ChunkAt(before, "tEXt");
+    const std::size_t idat = ChunkAt(before, "IDAT");
+    ASSERT_LT(text, idat);
+    const std::size_t textLength = idat - text;  // the chunk is the one before the image data
+    std::vector<std::uint8_t> after(before.begin(), before.begin() + std::ptrdiff_t(text));
+    after.insert(after.end(), before.begin() + std::ptrdiff_t(idat), before.end());
+    const std::size_t iend = ChunkAt(after, "IEND");
+    after.insert(after.begin() + std::ptrdiff_t(iend), before.begin() + std::ptrdiff_t(text),
+                 before.begin() + std::ptrdiff_t(text + textLength));
+    ASSERT_GT(ChunkAt(after, "tEXt"), ChunkAt(after, "IDAT"));
+    // A file that ends without IEND is read, with the texts before its image data.
+    const std::vector<std::uint8_t> withoutEnd(before.begin(), before.end() - 12);
+
+    for (const auto& [name, file] : {std::pair {"before", before}, {"after", after}, {"before, no IEND", withoutEnd}}) {
+        SCOPED_TRACE(name);
+        std::vector<TPngText> texts;
+        EXPECT_EQ(DecodePng(file, &texts), picture);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].keyword, "Tovrin artwork settings");
+        EXPECT_EQ(texts[0].text, "matte=202020 threshold=96");
     }
 }
 
