@@ -23,14 +23,10 @@ void PutPictureOnClipboard(const TRgbaPicture& picture)
     QGuiApplication::clipboard()->setMimeData(data);
 }
 
-bool HoldsPicture(const QMimeData* data)
-{
-    return data && (data->hasFormat(kPngType) || data->hasImage());
-}
-
 bool ClipboardHasPicture()
 {
-    return HoldsPicture(QGuiApplication::clipboard()->mimeData());
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data && (data->hasFormat(kPngType) || data->hasImage());
 }
 
 std::optional<TRgbaPicture> PictureOnClipboard()

@@ -7,13 +7,10 @@
 
 #include <optional>
 
-class QMimeData;
-
 void PutPictureOnClipboard(const TRgbaPicture& picture);
 // The clipboard's picture, PNG first since it keeps the alpha exactly; nothing when it holds none.
 // Damaged PNG raises as a PNG file does.
 std::optional<TRgbaPicture> PictureOnClipboard();
-// Whether the clipboard holds a picture, as Paste's enabled state says.
+// Whether the clipboard holds a picture, as Paste's enabled state says. The first question loads
+// every image plugin of Qt's, which asks them what they read: not a question for the start.
 bool ClipboardHasPicture();
-// Whether `data` holds a picture, by the formats it offers.
-bool HoldsPicture(const QMimeData* data);

@@ -47,6 +47,12 @@ void TKeyboard::MakeCurrent(int slot)
         emit currentSlotChanged(current_);
 }
 
+void TKeyboard::MoveTo(int slot)
+{
+    MakeCurrent(slot);
+    controls_.slotButtons[std::size_t(current_)]->setFocus(Qt::TabFocusReason);
+}
+
 void TKeyboard::MoveFrom(int slot, int step)
 {
     for (int next = slot + step; next >= 0 && next < kSlotCount; next += step)

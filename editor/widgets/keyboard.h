@@ -15,6 +15,8 @@ public:
 
     // The slot the toolbar's tab stop is on: the one last clicked or reached by the arrow keys.
     int CurrentSlot() const { return current_; }
+    // The slot becomes the current one and takes the focus, as the arrow keys would move there.
+    void MoveTo(int slot);
 
 signals:
     void currentSlotChanged(int slot);

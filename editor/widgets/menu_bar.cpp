@@ -4,10 +4,14 @@
 #include "widgets/keyboard.h"
 #include "windows/doctor_window.h"
 
-#include <QActionGroup>
-#include <QEvent>
+#include "seam/clipboard.h"
 
-TMenuBar::TMenuBar(QWidget* window, const TFormControls& controls, TSkinCommands& commands, const TKeyboard& keyboard)
+#include <QActionGroup>
+#include <QClipboard>
+#include <QEvent>
+#include <QGuiApplication>
+
+TMenuBar::TMenuBar(QWidget* window, const TFormControls& controls, TSkinCommands& commands, TKeyboard& keyboard)
     : QMenuBar(window), controls_(controls), commands_(commands), keyboard_(keyboard)
 {
     setObjectName("MenuBar");
@@ -33,6 +37,14 @@ TMenuBar::TMenuBar(QWidget* window, const TFormControls& controls, TSkinCommands
     Redo->setShortcut(QKeySequence::Redo);
     edit->addAction(Redo);
     edit->addSeparator();
+    // The current slot's artwork, with other programs.
+    Cut = edit->addAction("Cu&t", this, [this] { commands_.CutSlot(keyboard_.CurrentSlot()); });
+    Cut->setShortcut(QKeySequence::Cut);
+    Copy = edit->addAction("&Copy", this, [this] { commands_.CopySlot(keyboard_.CurrentSlot()); });
+    Copy->setShortcut(QKeySequence::Copy);
+    Paste = edit->addAction("&Paste", this, [this] { commands_.PasteIntoSlot(keyboard_.CurrentSlot()); });
+    Paste->setShortcut(QKeySequence::Paste);
+    edit->addSeparator();
     Clear = ForButton(edit, "C&lear", controls.clear);
 
     QMenu* slot = addMenu("Slo&t");
@@ -48,6 +60,12 @@ TMenuBar::TMenuBar(QWidget* window, const TFormControls& controls, TSkinCommands
     Inspect = slot->addAction("I&nspect...", this,
                               [this, window] { OpenInspector(*window, commands_, keyboard_.CurrentSlot()); });
     Inspect->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    slot->addSeparator();
+    // Reordering without export: the icon moves, and its neighbour takes its place.
+    MoveIconLeft = slot->addAction("Move Icon &Left", this, [this] { MoveCurrentIcon(-1); });
+    MoveIconLeft->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
+    MoveIconRight = slot->addAction("Move Icon &Right", this, [this] { MoveCurrentIcon(1); });
+    MoveIconRight->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
 
     // Alt+A is the Add mode button's. Each flattens every slot anew from its artwork, as one step.
     QMenu* artwork = addMenu("A&rtwork");
@@ -89,11 +107,35 @@ TMenuBar::TMenuBar(QWidget* window, const TFormControls& controls, TSkinCommands
     HomePage = help->addAction("&Home Page", this, [homePage = controls.homePage] { homePage->Click(); });
     About = help->addAction("&About", this, [&commands] { commands.ShowAbout(); });
 
-    for (QAction* action :
-         {NewFromTheme, Load,         Save,     OpenSource,  SaveSource,          SaveSourceAs,    FlattenLight,
-          FlattenDark,  FlattenOther, Defringe, SnapNearKey, RecoverTransparency, RecoverAllSlots, Close,
-          Undo,         Redo,         Clear,    ImportIcon,  ExportIcon,          ImportArtwork,   ArtworkSettings,
-          Inspect,      HomePage,     About})
+    for (QAction* action : {NewFromTheme,
+                            Load,
+                            Save,
+                            OpenSource,
+                            SaveSource,
+                            SaveSourceAs,
+                            FlattenLight,
+                            FlattenDark,
+                            FlattenOther,
+                            Defringe,
+                            SnapNearKey,
+                            RecoverTransparency,
+                            RecoverAllSlots,
+                            Close,
+                            Undo,
+                            Redo,
+                            Clear,
+                            ImportIcon,
+                            ExportIcon,
+                            ImportArtwork,
+                            ArtworkSettings,
+                            Inspect,
+                            HomePage,
+                            About,
+                            Cut,
+                            Copy,
+                            Paste,
+                            MoveIconLeft,
+                            MoveIconRight})
         action->setShortcutContext(Qt::WindowShortcut);
 
     for (TToolButton* button : controls.slotButtons)
@@ -102,6 +144,12 @@ TMenuBar::TMenuBar(QWidget* window, const TFormControls& controls, TSkinCommands
     connect(&keyboard, &TKeyboard::currentSlotChanged, this, [this] { Update(); });
     connect(&commands, &TSkinCommands::previewBackgroundChanged, this, [this] { Update(); });
     connect(&commands, &TSkinCommands::skinChanged, this, [this] { Update(); });
+    auto askClipboard = [this] {
+        clipboardHasPicture_ = ClipboardHasPicture();
+        Update();
+    };
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, askClipboard);
+    connect(edit, &QMenu::aboutToShow, this, askClipboard);
     Update();
 }
 
@@ -129,6 +177,13 @@ TToolButton* TMenuBar::CurrentSlotButton() const
     return controls_.slotButtons[std::size_t(keyboard_.CurrentSlot())];
 }
 
+void TMenuBar::MoveCurrentIcon(int step)
+{
+    const int slot = keyboard_.CurrentSlot();
+    if (commands_.SwapWithNeighbour(slot, step))
+        keyboard_.MoveTo(slot + step);
+}
+
 void TMenuBar::ClickCurrentSlot(bool addMode) const
 {
     TToolButton* button = CurrentSlotButton();
@@ -145,8 +200,12 @@ void TMenuBar::Update()
         action->setEnabled(controls_.save->isEnabled());
     // The mends need an icon in the current slot.
     const bool filled = keyboard_.CurrentSlot() < commands_.Skin().Count();
-    for (QAction* action : {Defringe, SnapNearKey, RecoverTransparency})
+    for (QAction* action : {Defringe, SnapNearKey, RecoverTransparency, Cut, Copy})
         action->setEnabled(filled);
+    const int slot = keyboard_.CurrentSlot();
+    Paste->setEnabled(commands_.MayPutInto(slot) && clipboardHasPicture_.value_or(true));
+    MoveIconLeft->setEnabled(filled && slot > 0);
+    MoveIconRight->setEnabled(slot + 1 < commands_.Skin().Count());
     const TToolButton* current = CurrentSlotButton();
     ImportIcon->setText(QString("&Import Icon into \"%1\"...").arg(current->text()));
     ExportIcon->setText(QString("&Export \"%1\"...").arg(current->text()));
@@ -154,6 +213,9 @@ void TMenuBar::Update()
     Defringe->setText(QString("De&fringe \"%1\"").arg(current->text()));
     SnapNearKey->setText(QString("Snap &Near-Key Pixels of \"%1\"").arg(current->text()));
     RecoverTransparency->setText(QString("&Recover Transparency of \"%1\"").arg(current->text()));
+    Cut->setText(QString("Cu&t \"%1\"").arg(current->text()));
+    Copy->setText(QString("&Copy \"%1\"").arg(current->text()));
+    Paste->setText(QString("&Paste into \"%1\"").arg(current->text()));
     ImportIcon->setEnabled(current->isEnabled() && controls_.AddMode());
     ImportArtwork->setText(QString("Import &Artwork into \"%1\"...").arg(current->text()));
     ExportIcon->setEnabled(current->isEnabled() && !controls_.AddMode());

@@ -4,6 +4,7 @@
 
 #include <QMenuBar>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -14,7 +15,7 @@ class TSkinCommands;
 // through the same error box, and is enabled exactly when the button is.
 class TMenuBar final : public QMenuBar {
 public:
-    TMenuBar(QWidget* window, const TFormControls& controls, TSkinCommands& commands, const TKeyboard& keyboard);
+    TMenuBar(QWidget* window, const TFormControls& controls, TSkinCommands& commands, TKeyboard& keyboard);
 
     QAction* NewFromTheme;
     QAction* Load;
@@ -25,12 +26,17 @@ public:
     QAction* Close;
     QAction* Undo;
     QAction* Redo;
+    QAction* Cut;
+    QAction* Copy;
+    QAction* Paste;
     QAction* Clear;
     QAction* ImportIcon;
     QAction* ExportIcon;
     QAction* ImportArtwork;
     QAction* ArtworkSettings;
     QAction* Inspect;
+    QAction* MoveIconLeft;
+    QAction* MoveIconRight;
     QAction* FlattenLight;
     QAction* FlattenDark;
     QAction* FlattenOther;
@@ -53,11 +59,16 @@ private:
     void Update();
     QAction* ForButton(QMenu* menu, const QString& text, QAbstractButton* button, const QKeySequence& keys = {});
     TToolButton* CurrentSlotButton() const;
+    // The current slot's icon trades places with its neighbour's; the current slot goes with it.
+    void MoveCurrentIcon(int step);
     // The toolbar's current slot, as a click on it would do in that mode.
     void ClickCurrentSlot(bool addMode) const;
 
     TFormControls controls_;
     TSkinCommands& commands_;
-    const TKeyboard& keyboard_;
+    TKeyboard& keyboard_;
     std::vector<std::pair<QAction*, QAbstractButton*>> mirrored_;
+    // Whether the clipboard holds a picture, once asked: when it changes or the Edit menu opens.
+    // Until then Paste is offered, and finds nothing to paste.
+    std::optional<bool> clipboardHasPicture_;
 };

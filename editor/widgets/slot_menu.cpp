@@ -1,6 +1,7 @@
 #include "widgets/slot_menu.h"
 
 #include "model/skin_commands.h"
+#include "seam/clipboard.h"
 #include "widgets/keyboard.h"
 #include "windows/doctor_window.h"
 
@@ -32,6 +33,14 @@ QMenu* CreateSlotMenu(QWidget& window, TSkinCommands& commands, int slot)
                     [&commands, slot] { commands.ImportArtwork(slot); });
     AddQueuedAction(*menu, "Artwork &Settings...", "artworkSettings", window,
                     [&commands] { commands.EditArtworkSettings(); });
+    menu->addSeparator();
+    // The slot's artwork with other programs; Paste where an Add-mode click could import.
+    const bool filled = slot < commands.Skin().Count();
+    AddQueuedAction(*menu, "Cu&t", "cut", window, [&commands, slot] { commands.CutSlot(slot); })->setEnabled(filled);
+    AddQueuedAction(*menu, "&Copy", "copy", window, [&commands, slot] { commands.CopySlot(slot); })->setEnabled(filled);
+    AddQueuedAction(*menu, "&Paste", "paste", window, [&commands, slot] {
+        commands.PasteIntoSlot(slot);
+    })->setEnabled(commands.MayPutInto(slot) && ClipboardHasPicture());
     menu->addSeparator();
     AddQueuedAction(*menu, "I&nspect...", "inspect", window,
                     [&window, &commands, slot] { OpenInspector(window, commands, slot); });

@@ -7,7 +7,7 @@ class QWidget;
 class TKeyboard;
 class TSkinCommands;
 
-// The context menu of slot `slot`: its artwork commands and the doctor.
+// The context menu of slot `slot`: its artwork commands, the clipboard and the doctor.
 QMenu* CreateSlotMenu(QWidget& window, TSkinCommands& commands, int slot);
 
 // Each slot of the toolbar has that menu, disabled ones included: by the mouse's right button, and
