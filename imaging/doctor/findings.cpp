@@ -16,23 +16,29 @@
 
 namespace {
 
-// Which pixels of the icon are transparent, worked out once for the holes.
+// Which pixels of the icon are transparent, and which the background reaches through: the key
+// colour, and fringe that a defringe makes transparent. Faint rings round a shape (a filter's
+// ringing, a glow's last trace) enclose no hole: the key inside them is not inside the artwork.
 class TIconMap {
 public:
-    explicit TIconMap(const TBitmap& icon)
-        : width_(icon.Width()), height_(icon.Height()), transparent_(std::size_t(width_) * std::size_t(height_))
+    TIconMap(const TBitmap& icon, const std::vector<TKeyBlend>& blends)
+        : width_(icon.Width()), height_(icon.Height()), transparent_(std::size_t(width_) * std::size_t(height_)),
+          open_(transparent_.size())
     {
         for (int y = 0; y < height_; ++y) {
             const TColor* row = icon.ScanLine(y);
-            for (int x = 0; x < width_; ++x)
+            for (int x = 0; x < width_; ++x) {
                 transparent_[Index(x, y)] = row[x] == clFuchsia;
+                open_[Index(x, y)] = transparent_[Index(x, y)] || ClearedByDefringe(blends[Index(x, y)]);
+            }
         }
     }
 
     int Width() const { return width_; }
     int Height() const { return height_; }
     bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
-    bool Opaque(int x, int y) const { return !transparent_[Index(x, y)]; }
+    bool Transparent(int x, int y) const { return transparent_[Index(x, y)]; }
+    bool Open(int x, int y) const { return open_[Index(x, y)]; }
 
 private:
     std::size_t Index(int x, int y) const { return std::size_t(y) * std::size_t(width_) + std::size_t(x); }
@@ -40,6 +46,7 @@ private:
     int width_;
     int height_;
     std::vector<std::uint8_t> transparent_;
+    std::vector<std::uint8_t> open_;
 };
 
 // An icon's transparent pixels, a row a word, for an icon no wider than 64 pixels.
@@ -59,8 +66,8 @@ std::uint64_t FillRuns(std::uint64_t seeds, std::uint64_t row)
     return (up | down) & row;
 }
 
-// The transparent pixels joined to the border through their 4 neighbours: grown a whole row at a
-// time, down and up again, until it holds.
+// The open pixels (TIconMap) joined to the border through their 4 neighbours: grown a whole row at
+// a time, down and up again, until it holds.
 TRowBits Background(const TRowBits& transparent, int width)
 {
     const int height = int(transparent.size());
@@ -91,8 +98,8 @@ TRowBits Background(const TRowBits& transparent, int width)
 }
 
 // The holes of an icon wider than 64 pixels, or of one whose background is known to leave some:
-// what touches the border is the background, flooded once, or marked from `background` where
-// given; whatever transparent is left is a hole.
+// what touches the border is the background, flooded once through the open pixels, or marked from
+// `background` where given; the transparent pixels of whatever open region is left are a hole.
 std::vector<std::vector<TPixel>> Holes(const TIconMap& map, const TRowBits* background)
 {
     const int width = map.Width(), height = map.Height();
@@ -108,7 +115,7 @@ std::vector<std::vector<TPixel>> Holes(const TIconMap& map, const TRowBits* back
                 region->push_back(at);
             for (const auto& [dx, dy] : std::array<std::pair<int, int>, 4> {{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}}) {
                 const int nx = at.x + dx, ny = at.y + dy;
-                if (map.Inside(nx, ny) && !map.Opaque(nx, ny) && !seen[index(nx, ny)]) {
+                if (map.Inside(nx, ny) && map.Open(nx, ny) && !seen[index(nx, ny)]) {
                     seen[index(nx, ny)] = 1;
                     pending.push_back({nx, ny});
                 }
@@ -116,7 +123,7 @@ std::vector<std::vector<TPixel>> Holes(const TIconMap& map, const TRowBits* back
         }
     };
     auto start = [&](int x, int y) {
-        if (!map.Opaque(x, y) && !seen[index(x, y)]) {
+        if (map.Open(x, y) && !seen[index(x, y)]) {
             seen[index(x, y)] = 1;
             pending.push_back({x, y});
         }
@@ -139,11 +146,12 @@ std::vector<std::vector<TPixel>> Holes(const TIconMap& map, const TRowBits* back
     std::vector<std::vector<TPixel>> holes;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            if (map.Opaque(x, y) || seen[index(x, y)])
+            if (!map.Transparent(x, y) || seen[index(x, y)])
                 continue;
             std::vector<TPixel> region;
             start(x, y);
             flood(&region);
+            std::erase_if(region, [&](const TPixel& pixel) { return !map.Transparent(pixel.x, pixel.y); });
             std::sort(region.begin(), region.end(),
                       [](const TPixel& a, const TPixel& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
             holes.push_back(std::move(region));
@@ -158,14 +166,14 @@ TIconFindings InspectIcon(const TBitmap& icon)
     const std::vector<TKeyBlend> blends = FindFringe(icon);
     const int width = icon.Width();
     TIconFindings findings;
-    // The transparent pixels a row a word, for the holes of icons that fit one.
+    // The transparent and the open pixels (TIconMap) a row a word, for the holes of icons that fit one.
     const bool rowsFit = width <= 64;
-    TRowBits transparent(rowsFit ? std::size_t(icon.Height()) : 0);
+    TRowBits transparent(rowsFit ? std::size_t(icon.Height()) : 0), open(transparent.size());
     bool anyOpaque = false;
     bool anyTransparent = false;
     for (int y = 0, at = 0; y < icon.Height(); ++y) {
         const TColor* row = icon.ScanLine(y);
-        std::uint64_t bits = 0;
+        std::uint64_t bits = 0, openBits = 0;
         for (int x = 0; x < width; ++x, ++at) {
             const TColor color = row[x];
             if (color == clFuchsia) {
@@ -174,26 +182,31 @@ TIconFindings InspectIcon(const TBitmap& icon)
                 continue;
             }
             anyOpaque = true;
-            if (blends[std::size_t(at)].fringe)
+            const TKeyBlend& blend = blends[std::size_t(at)];
+            if (blend.fringe)
                 findings.fringe.push_back({x, y});
-            else if (NearKey(color, blends[std::size_t(at)]))
+            else if (NearKey(color, blend))
                 findings.nearKey.push_back({x, y});
+            if (ClearedByDefringe(blend))
+                openBits |= std::uint64_t(1) << (x & 63);
         }
-        if (rowsFit)
+        if (rowsFit) {
             transparent[std::size_t(y)] = bits;
+            open[std::size_t(y)] = bits | openBits;
+        }
     }
     findings.empty = !anyOpaque;
     // Holes are transparent, so an icon without a transparent pixel has none.
     if (!anyOpaque || !anyTransparent)
         return findings;
     if (!rowsFit) {
-        findings.holes = Holes(TIconMap(icon), nullptr);
+        findings.holes = Holes(TIconMap(icon, blends), nullptr);
         return findings;
     }
-    const TRowBits background = Background(transparent, width);
+    const TRowBits background = Background(open, width);
     for (std::size_t y = 0; y < transparent.size(); ++y)
         if (transparent[y] & ~background[y]) {
-            findings.holes = Holes(TIconMap(icon), &background);
+            findings.holes = Holes(TIconMap(icon, blends), &background);
             break;
         }
     return findings;

@@ -42,5 +42,13 @@ struct TKeyBlend {
     double alpha = 1;
 };
 
+// A fringe pixel holding less than this share of its artwork is mended to transparent: it is
+// mostly key colour.
+constexpr double kDefringeClearAlpha = 0.5;
+inline bool ClearedByDefringe(const TKeyBlend& blend)
+{
+    return blend.fringe && blend.alpha < kDefringeClearAlpha;
+}
+
 // For every pixel of `icon`, in row order: whether it is fringe, and the blend it is if so.
 std::vector<TKeyBlend> FindFringe(const TBitmap& icon);

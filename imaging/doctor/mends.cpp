@@ -30,7 +30,7 @@ TBitmap Defringe(const TBitmap& icon, TColor matte)
             const TKeyBlend& blend = blends[std::size_t(at)];
             if (!blend.fringe)
                 continue;
-            if (blend.alpha < 0.5) {
+            if (ClearedByDefringe(blend)) {
                 mended.SetPixel(x, y, clFuchsia);
                 continue;
             }

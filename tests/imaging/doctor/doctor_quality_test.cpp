@@ -21,6 +21,7 @@ struct TBars {
     double leastWithin8;
     long mostFalseAlarms;  // fringe and near-key pixels found in the proper exports, or defringed
     long mostInsideFound;  // pixels drawn from a shape alone found in its naive export
+    long mostFalseHoles;  // hole pixels where the proper export has none
 };
 
 void ExpectBars(const TBars& bars, const TDoctorTally& tally)
@@ -34,12 +35,13 @@ void ExpectBars(const TBars& bars, const TDoctorTally& tally)
     EXPECT_LE(tally.properChanged, bars.mostFalseAlarms) << "a defringe changes only what was reported";
     EXPECT_LE(tally.insideFound, bars.mostInsideFound);
     EXPECT_LE(tally.insideChanged, bars.mostInsideFound);
+    EXPECT_LE(tally.falseHoles, bars.mostFalseHoles);
 }
 
 // The themes scripts/install-deps.sh installs.
 const TBars kThemes[] = {
-    {"Adwaita", 99.9, 99.7, 0, 0},         {"Tango", 98.8, 97.6, 0, 0},   {"gnome", 99.1, 97.7, 0, 0},
-    {"elementary-xfce", 95.1, 95.2, 6, 0}, {"oxygen", 97.5, 98.0, 50, 0},
+    {"Adwaita", 99.9, 99.7, 0, 0, 0},          {"Tango", 98.8, 97.6, 0, 0, 65},   {"gnome", 99.1, 97.7, 0, 0, 6},
+    {"elementary-xfce", 95.1, 95.2, 6, 0, 16}, {"oxygen", 97.5, 98.0, 50, 0, 15},
 };
 
 TEST(DoctorQuality, OnIconThemes)
@@ -62,9 +64,9 @@ TEST(DoctorQuality, OnShapesScaledDown)
         MeasureDoctor(shape.artwork, NaiveExport(shape.artwork), shape.inside, isPurple ? purple : withAlpha);
         MeasureDoctor(shape.artwork, shape.overKey, shape.inside, isPurple ? purple : overKey);
     }
-    ExpectBars({"shapes with alpha", 100, 99.7, 0, 0}, withAlpha);
-    ExpectBars({"shapes over the key", 100, 91.6, 0, 1108}, overKey);
-    ExpectBars({"purple shapes", 100, 84.4, 0, 1239}, purple);
+    ExpectBars({"shapes with alpha", 100, 99.7, 0, 0, 0}, withAlpha);
+    ExpectBars({"shapes over the key", 100, 91.6, 0, 1108, 19}, overKey);
+    ExpectBars({"purple shapes", 100, 84.4, 0, 1239, 59}, purple);
 }
 
 }  // namespace

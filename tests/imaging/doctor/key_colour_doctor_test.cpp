@@ -173,6 +173,30 @@ TEST(IconFindings, HolesAreFoundHoweverTheBackgroundWinds)
     }
 }
 
+TEST(IconFindings, KeyWithinAFaintRingRoundTheArtworkIsNoHole)
+{
+    // The disc in a faint ring of its blue at 0.05, as a Lanczos filter rings outside a shape
+    // scaled down over the key, with the key between them; a key dot in the disc is a hole. 32 and
+    // 64 wide take the rows as words, 70 wide the flood.
+    for (const int width : {32, 70}) {
+        SCOPED_TRACE(width);
+        TBitmap icon = Filled(clFuchsia, width, 32);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const double distance = std::hypot(x + 0.5 - 16, y + 0.5 - 16);
+                if (distance < 10)
+                    icon.SetPixel(x, y, kArtwork);
+                else if (distance >= 12.5 && distance < 14)
+                    icon.SetPixel(x, y, BlendWithKey(kArtwork, 0.05));
+            }
+        const TIconFindings ringed = InspectIcon(icon);
+        EXPECT_TRUE(ringed.holes.empty());
+        EXPECT_FALSE(ringed.fringe.empty()) << "the ring is fringe";
+        icon.SetPixel(16, 16, clFuchsia);
+        EXPECT_EQ(InspectIcon(icon).holes, (std::vector<std::vector<TPixel>> {{{16, 16}}}));
+    }
+}
+
 TEST(IconFindings, EveryIconOfABigListIsInspectedInItsPlace)
 {
     // Enough icons to be shared among threads, each with a near-key dot at a place of its own, so
