@@ -4,15 +4,21 @@
 //   e2e_helper check-skin FILE   exit 0 when FILE is the icon, then the art flattened, as a skin
 //   e2e_helper add-halo IN OUT   the skin IN with a ring around every icon blended half with the
 //                                key colour, as artwork anti-aliased against magenta comes out
+//   e2e_helper make-soft-art FILE  a 32 × 32 PNG whose disc has every alpha from 0 to 255
+//   e2e_helper same-pixels A B   exit 0 when the PNG files A and B hold the same pixels, alpha and all
 #include "bitmap.h"
+#include "formats/png_reader.h"
 #include "matte.h"
+#include "pictures.h"
 #include "png_builder.h"
 
 #include <cstdio>
 #include <exception>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -86,8 +92,26 @@ TBitmap AddHalo(const TBitmap& skin)
     return halo;
 }
 
+TRgbaPicture ReadPngFile(const char* fileName)
+{
+    std::ifstream file(fileName, std::ios::binary);
+    const std::vector<std::uint8_t> bytes {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    return DecodePng(bytes);
+}
+
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::string(argv[1]) == "same-pixels") {
+        try {
+            if (ReadPngFile(argv[2]) == ReadPngFile(argv[3]))
+                return 0;
+            std::fprintf(stderr, "%s and %s hold other pixels\n", argv[2], argv[3]);
+            return 1;
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "%s\n", error.what());
+            return 1;
+        }
+    }
     if (argc == 4 && std::string(argv[1]) == "add-halo") {
         try {
             TBitmap skin;
@@ -109,6 +133,10 @@ int main(int argc, char** argv)
         }
         if (command == "make-art") {
             WritePng(Art(), argv[2]);
+            return 0;
+        }
+        if (command == "make-soft-art") {
+            WritePng(SoftArtwork(32, {30, 0, 220, 255}), argv[2]);
             return 0;
         }
         if (command == "check-skin") {
