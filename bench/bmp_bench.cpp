@@ -378,9 +378,10 @@ void SkinPathQt(benchmark::State& state)
 void InspectSkin(benchmark::State& state)
 {
     const TImageList icons = HaloSkin();
+    TIconInspector inspector;
     for (auto _ : state)
         for (int icon = 0; icon < icons.Count(); ++icon)
-            benchmark::DoNotOptimize(InspectIcon(icons, icon).fringe.size());
+            benchmark::DoNotOptimize(inspector.Inspect(icons, icon).fringe.size());
 }
 
 // Keeps the median time per iteration of each case and its spread (coefficient of variation), to

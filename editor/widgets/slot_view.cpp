@@ -59,6 +59,7 @@ void TSlotView::Show(int first, int last)
     QImage clear(imageList_.Width(), imageList_.Height(), QImage::Format_ARGB32);
     clear.fill(Qt::transparent);
     const QIcon empty = PixelTrueIcon(clear);
+    TIconInspector inspector;
     for (TToolButton* button : buttons_) {
         if (button->ImageIndex() < first || button->ImageIndex() >= last)
             continue;
@@ -67,7 +68,7 @@ void TSlotView::Show(int first, int last)
         button->setAccessibleDescription(filled ? "filled" : "empty");
         QString tip = QString("Slot %1: %2").arg(button->Tag()).arg(QString(button->text()).remove('&'));
         if (filled) {
-            const std::string summary = FindingsSummary(InspectIcon(imageList_, button->ImageIndex()));
+            const std::string summary = FindingsSummary(inspector.Inspect(imageList_, button->ImageIndex()));
             if (!summary.empty())
                 tip += QString(" \u2014 ") + QString::fromStdString(summary);
         }

@@ -1,5 +1,6 @@
 #include "doctor/key_colour_doctor.h"
 
+#include "doctor/fringe_finder.h"
 #include "doctor/near_key.h"
 
 #include "matte.h"
@@ -161,9 +162,25 @@ std::vector<std::vector<TPixel>> Holes(const TIconMap& map, const TRowBits* back
 
 }  // namespace
 
+TIconInspector::TIconInspector() : tables_(std::make_unique<TFinderTables>())
+{
+}
+
+TIconInspector::~TIconInspector() = default;
+
 TIconFindings InspectIcon(const TBitmap& icon)
 {
-    const std::vector<TKeyBlend> blends = FindFringe(icon);
+    return TIconInspector().Inspect(icon);
+}
+
+TIconFindings TIconInspector::Inspect(const TImageList& imageList, int index)
+{
+    return Inspect(RenderSlotIcon(imageList, index));
+}
+
+TIconFindings TIconInspector::Inspect(const TBitmap& icon)
+{
+    const std::vector<TKeyBlend> blends = FindFringe(icon, *tables_);
     const int width = icon.Width();
     TIconFindings findings;
     // The transparent and the open pixels (TIconMap) a row a word, for the holes of icons that fit one.
@@ -229,7 +246,7 @@ std::string FindingsSummary(const TIconFindings& findings)
 
 TIconFindings InspectIcon(const TImageList& imageList, int index)
 {
-    return InspectIcon(RenderSlotIcon(imageList, index));
+    return TIconInspector().Inspect(imageList, index);
 }
 
 std::vector<TIconFindings> InspectIcons(const TImageList& imageList)
@@ -244,8 +261,9 @@ std::vector<TIconFindings> InspectIcons(const TImageList& imageList)
     std::vector<std::exception_ptr> failures(static_cast<std::size_t>(threads));
     auto inspect = [&](int share) {
         try {
+            TIconInspector inspector;  // this thread's own
             for (int index = count * share / threads; index < count * (share + 1) / threads; ++index)
-                findings[std::size_t(index)] = InspectIcon(imageList, index);
+                findings[std::size_t(index)] = inspector.Inspect(imageList, index);
         } catch (...) {
             failures[std::size_t(share)] = std::current_exception();
         }

@@ -273,8 +273,13 @@ TKeyBlend TFringeFinder::Blend(TReading reading, std::size_t at) const
     return {true, artwork, std::clamp(alpha, 1.0 / 255, 1.0)};
 }
 
+std::vector<TKeyBlend> FindFringe(const TBitmap& icon, TFinderTables& tables)
+{
+    return TFringeFinder(icon, tables).Find();
+}
+
 std::vector<TKeyBlend> FindFringe(const TBitmap& icon)
 {
-    thread_local TFinderTables tables;
-    return TFringeFinder(icon, tables).Find();
+    TFinderTables tables;
+    return FindFringe(icon, tables);
 }

@@ -31,7 +31,8 @@ struct TExplanations {
 };
 
 // The finder's tables, kept from icon to icon: the editor and the command line inspect one icon
-// after another, and making them anew for each was most of an inspection. A thread's own.
+// after another, and making them anew for each was most of an inspection. Each thread keeps its
+// own, passed to it (TIconInspector).
 struct TFinderTables {
     std::vector<TColor> colour;
     std::vector<std::uint8_t> kind;  // TFringeFinder's kOpaque or kTransparent, and kOutline
@@ -210,3 +211,6 @@ private:
     std::array<std::ptrdiff_t, (2 * kMargin + 1) * (2 * kMargin + 1) - 1>
         around_ {};  // and to those within kFringeSearchRadius
 };
+
+// FindFringe with the tables of the icons before.
+std::vector<TKeyBlend> FindFringe(const TBitmap& icon, TFinderTables& tables);

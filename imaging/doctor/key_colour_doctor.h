@@ -12,6 +12,7 @@
 #include "image_list.h"
 #include "rgba_picture.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,24 @@ struct TIconFindings {
 };
 
 TIconFindings InspectIcon(const TBitmap& icon);
+
+struct TFinderTables;
+// Inspects icon after icon, keeping the fringe finder's tables between them, as a check of a big
+// strip or the slot tooltips do: making them anew for each icon is a good part of an inspection.
+// Not to be shared between threads: each keeps its own.
+class TIconInspector {
+public:
+    TIconInspector();
+    ~TIconInspector();
+    TIconInspector(const TIconInspector&) = delete;
+    TIconInspector& operator=(const TIconInspector&) = delete;
+
+    TIconFindings Inspect(const TBitmap& icon);
+    TIconFindings Inspect(const TImageList& imageList, int index);
+
+private:
+    std::unique_ptr<TFinderTables> tables_;
+};
 // "14 fringe pixels, 1 hole": every kind found, counted; empty when the icon is clean.
 std::string FindingsSummary(const TIconFindings& findings);
 TIconFindings InspectIcon(const TImageList& imageList, int index);
