@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The pictures the README, the skin guide and the AppStream metadata show, made by the programs
-# themselves: the window with a full skin, the inspector with findings on dark, previews of a
+# themselves: the window with a full skin, the inspector with findings on dark and as the slot's
+# editor, previews of a
 # skin with halos before and after defringe, on light and dark, and of one skin source flattened
 # for the light toolbar and for the dark one, on the dark toolbar.
 # Usage: screenshots.sh EDITOR TOVRIN_SKIN HELPER OUT_DIR
@@ -68,4 +69,29 @@ press "$main" ctrl+k
 inspector=$(wait_for_window '^Inspect Slot$')
 wait_until_still "$inspector"
 import -window "$inspector" "$out/doctor-window.png"
+kill "$app"; wait "$app" 2>/dev/null || true; app=
+
+# The inspector as the slot's editor, on the full skin's first slot: a line drawn across it with
+# the line tool (L), then Add Outline, black, round the shape the toolbar shows.
+"$editor" "$work/adwaita.bmp" >"$work/editor.log" 2>&1 &
+app=$!
+main=$(wait_for_window '^adwaita\.bmp')
+wait_until_still "$main"
+press "$main" ctrl+k
+inspector=$(wait_for_window '^Inspect Slot$')
+wait_until_still "$inspector"
+# The 8 × grid starts 12, 96 into the window; a pixel's middle is 4 further.
+cell() { echo $((12 + 8 * $1 + 4)) $((96 + 8 * $2 + 4)); }
+before=$(window_hash "$inspector")
+press "$inspector" l
+xdotool mousemove --window "$inspector" $(cell 3 29) mousedown 1
+xdotool mousemove --window "$inspector" $(cell 16 29) mousemove --window "$inspector" $(cell 28 29) mouseup 1
+wait_for_redraw "$inspector" "$before"
+before=$(window_hash "$inspector")
+# "Add Outline" is the last button of the second row of tools.
+xdotool mousemove --window "$inspector" 684 77 click 1
+wait_for_redraw "$inspector" "$before"
+xdotool mousemove --window "$inspector" 560 200
+wait_until_still "$inspector"
+import -window "$inspector" "$out/slot-editor.png"
 echo "screenshots in $out"
