@@ -27,12 +27,24 @@ struct TCommandLine {
                                    "With --from-theme: write the theme's artwork as a skin source (RGBA PNG) to FILE "
                                    "and exit, without a window.",
                                    "FILE"};
+    QCommandLineOption saveDark {"save-dark",
+                                 "With --from-theme: write the skin for a dark toolbar to FILE and exit, without a "
+                                 "window: the artwork of the theme's dark sibling (NAME Dark, NAME-dark, ...), "
+                                 "else of the theme itself, over 202020.",
+                                 "FILE"};
+    QCommandLineOption darkTheme {"dark-theme",
+                                  "With --from-theme: take the dark artwork (--save-dark, --save-source) from the "
+                                  "installed icon theme NAME2.",
+                                  "NAME2"};
     QCommandLineOption matte {"matte",
                               "With --save: blend soft edges with RRGGBB (default F0F0F0, the light toolbar; "
-                              "202020 is the dark one).",
+                              "202020 is the dark one). With --save-dark, the dark skin's (default 202020), "
+                              "and --save's is F0F0F0.",
                               "RRGGBB"};
     QCommandLineOption threshold {"threshold",
-                                  "With --save: pixels with alpha below N become transparent (default 128).", "N"};
+                                  "With --save or --save-dark: pixels with alpha below N become transparent "
+                                  "(default 128).",
+                                  "N"};
 
     TCommandLine()
     {
@@ -40,6 +52,8 @@ struct TCommandLine {
         parser.addOption(fromTheme);
         parser.addOption(save);
         parser.addOption(saveSource);
+        parser.addOption(saveDark);
+        parser.addOption(darkTheme);
         parser.addOption(matte);
         parser.addOption(threshold);
         parser.addPositionalArgument("skin",
@@ -58,7 +72,7 @@ struct TCommandLine {
         return parser.isSet(help) || parser.isSet(helpAll) || parser.isSet(version) || Writes();
     }
 
-    bool Writes() const { return parser.isSet(save) || parser.isSet(saveSource); }
+    bool Writes() const { return parser.isSet(save) || parser.isSet(saveSource) || parser.isSet(saveDark); }
 
     // The settings the options give; nothing, with the message said, when one is not understood.
     std::optional<TArtworkSettings> Settings() const
@@ -115,8 +129,21 @@ int RunWithoutWindow(QCoreApplication& application, TCommandLine& commandLine)
     const std::optional<TArtworkSettings> settings = commandLine.Settings();
     if (!settings)
         return 2;
-    return SaveThemeSkin(parser.value(commandLine.fromTheme), parser.value(commandLine.save),
-                         parser.value(commandLine.saveSource), *settings);
+    TThemeSaves saves;
+    saves.theme = parser.value(commandLine.fromTheme);
+    saves.output = parser.value(commandLine.save);
+    saves.sourceOutput = parser.value(commandLine.saveSource);
+    saves.darkOutput = parser.value(commandLine.saveDark);
+    saves.darkTheme = parser.value(commandLine.darkTheme);
+    saves.withDark = parser.isSet(commandLine.saveDark) || parser.isSet(commandLine.darkTheme);
+    saves.settings = *settings;
+    saves.darkSettings.threshold = settings->threshold;
+    // With a dark skin asked for, --matte is its matte, and the light skin keeps the light face.
+    if (parser.isSet(commandLine.saveDark)) {
+        saves.darkSettings.matte = parser.isSet(commandLine.matte) ? settings->matte : kDarkToolbarFace;
+        saves.settings.matte = clBtnFace;
+    }
+    return SaveThemeSkin(saves);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ else
     cmake ninja-build g++ clang libclang-rt-14-dev clang-format pkg-config
     libgtest-dev libgmock-dev libspng-dev
     qt6-base-dev qt6-svg-dev qt6-image-formats-plugins qt6-gtk-platformtheme valgrind
-    xvfb xdotool xclip imagemagick adwaita-icon-theme gtk-update-icon-cache
+    xvfb xdotool xclip imagemagick adwaita-icon-theme breeze-icon-theme gtk-update-icon-cache
     tango-icon-theme gnome-icon-theme elementary-xfce-icon-theme oxygen-icon-theme
     desktop-file-utils appstream dpkg-dev lintian
     "$@"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A whole skin from Debian's Adwaita icon theme: once without a window, once through the dialog in
 # a real X window; both have 18 cells and no fringe. Then, in the window, the same skin for a dark
-# toolbar in one step, and its source, each the file the command line makes.
+# toolbar in one step, and its source, each the file the command line makes; Breeze and its dark
+# sibling, each checked on its own toolbar.
 # Usage: theme_skin.sh EDITOR TOVRIN_SKIN BUILD_DIR
 set -euo pipefail
 editor=$1 skin_tool=$2 build=$3
@@ -22,6 +23,18 @@ expect_full_clean_skin() {
 expect_full_clean_skin "$work/adwaita.bmp"
 "$editor" --from-theme Adwaita --save "$work/adwaita-dark.bmp" --matte 202020
 expect_full_clean_skin "$work/adwaita-dark.bmp"
+
+# Light and dark from one theme: Breeze's dark lines do not show on the dark toolbar, and the
+# check says so; its dark sibling's artwork does, and both skins pass on their own toolbars.
+"$editor" --from-theme Breeze --save "$work/breeze.bmp" --save-dark "$work/breeze-dark.bmp"
+"$skin_tool" check --quiet "$work/breeze.bmp" || { echo "Breeze fails on the light toolbar" >&2; exit 1; }
+"$skin_tool" check --quiet --toolbar dark "$work/breeze-dark.bmp" ||
+  { echo "Breeze Dark fails on the dark toolbar" >&2; exit 1; }
+"$editor" --from-theme Breeze --save "$work/breeze-matted.bmp" --matte 202020
+if "$skin_tool" check --quiet --toolbar dark --fail-on contrast "$work/breeze-matted.bmp"; then
+  echo "Breeze's light artwork passed on the dark toolbar" >&2
+  exit 1
+fi
 
 start_x "$work" 1024x768
 

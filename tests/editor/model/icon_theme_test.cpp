@@ -1,6 +1,8 @@
+#include "formats/skin_source_file.h"
 #include "matte.h"
 #include "model/icon_theme.h"
 #include "model/skin_commands.h"
+#include "model/theme_siblings.h"
 #include "scale.h"
 #include "skin_strip.h"
 #include "windows/theme_dialog.h"
@@ -247,6 +249,107 @@ TEST_F(IconThemes, FromThemeSaveWritesTheFormatTheNameSays)
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find(source.toStdString() + ": a skin source is a PNG file"), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(dir / "source.bmp"));
+}
+
+TEST(DarkSiblings, ANameWithADarkSuffixCaseAsideIsTheSibling)
+{
+    struct Case {
+        const char* name;
+        const char* candidate;
+        bool sibling;
+    };
+    const Case cases[] = {
+        {"Breeze", "Breeze Dark", true},
+        {"breeze", "breeze-dark", true},
+        {"Papirus", "Papirus-Dark", true},
+        {"elementary-xfce", "elementary-xfce-dark", true},
+        {"Adwaita", "adwaita_dark", true},
+        {"Tango", "TANGO DARK", true},
+        {"elementary-xfce", "elementary-xfce-darker", false},
+        {"Breeze", "Breeze", false},
+        {"Breeze", "BreezeDark", false},
+        {"Breeze", "Breeze Dark Blue", false},
+        {"Breeze Dark", "Breeze", false},
+        {"Papirus", "Papirus-Light", false},
+        {"", "-dark", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsDarkSiblingName(c.name, c.candidate), c.sibling) << c.name << " / " << c.candidate;
+}
+
+TEST(DarkSiblings, TheSiblingIsFoundByFolderThenByDisplayName)
+{
+    const std::vector<TIconThemeInfo> installed = {
+        {"breeze", "Breeze"},
+        {"breeze-dark", "Breeze Dark"},
+        {"Papirus", "Papirus"},
+        {"Papirus-Dark", "Papirus-Dark"},
+        {"elementary-xfce", "elementary Xfce"},
+        {"elementary-xfce-dark", "elementary Xfce dark"},
+        {"elementary-xfce-darker", "elementary Xfce darker"},
+        {"ocean", "Ocean"},
+        {"night-sea", "Ocean Dark"},
+        {"Adwaita", "Adwaita"},
+    };
+    struct Case {
+        const char* theme;
+        const char* sibling;  // nullptr for none
+    };
+    const Case cases[] = {
+        {"breeze", "breeze-dark"},   {"Breeze", "breeze-dark"},  // named by its display name
+        {"Papirus", "Papirus-Dark"}, {"elementary-xfce", "elementary-xfce-dark"},
+        {"ocean", "night-sea"},  // by Name= alone
+        {"Adwaita", nullptr},        {"breeze-dark", nullptr},
+        {"not-installed", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.theme);
+        const std::optional<TIconThemeInfo> sibling = DarkSibling(c.theme, installed);
+        ASSERT_EQ(sibling.has_value(), c.sibling != nullptr);
+        if (sibling) {
+            EXPECT_EQ(sibling->id.toStdString(), c.sibling);
+        }
+    }
+}
+
+// A theme with a dark sibling: the dark skin is the sibling's over the dark face, byte for byte,
+// and the source keeps the sibling's artwork where it differs; without one, the theme's own.
+TEST_F(IconThemes, FromThemeSaveDarkTakesTheDarkSiblingsArtwork)
+{
+    WriteText(dir / "icons" / "tiny-dark" / "index.theme",
+              "[Icon Theme]\nName=Tiny Test Dark\nInherits=tiny\nDirectories=32x32/actions\n\n"
+              "[32x32/actions]\nSize=32\nType=Fixed\n");
+    const TRgbaPicture paleNew = Solid(32, {250, 200, 200, 255});
+    WriteIcon(dir / "icons" / "tiny-dark" / "32x32" / "actions" / "document-new.png", paleNew);
+    const auto file = [&](const char* name) { return QString::fromStdString((dir / name).string()); };
+    auto run = [&](const QStringList& arguments) {
+        const TProgramRun result = RunProgram(TOVRIN_SKIN_BUILDER, arguments, dir.path());
+        EXPECT_EQ(result.status, 0) << result.err;
+        return result;
+    };
+    run({"--from-theme", "tiny", "--save", file("light.bmp"), "--save-dark", file("dark.bmp"), "--save-source",
+         file("source.png")});
+    run({"--from-theme", "tiny-dark", "--save", file("sibling.bmp"), "--matte", "202020"});
+    run({"--from-theme", "tiny", "--save", file("alone.bmp")});
+    EXPECT_EQ(ReadBytes(dir / "dark.bmp"), ReadBytes(dir / "sibling.bmp"));
+    EXPECT_EQ(ReadBytes(dir / "light.bmp"), ReadBytes(dir / "alone.bmp"));
+    const TSkinSourceFile source = ReadSkinSource(dir / "source.png");
+    ASSERT_EQ(source.darkSources.size(), 18u);
+    // New and Add (document-new its last name) are the sibling's own; the rest it inherits.
+    for (std::size_t slot = 0; slot < 18; ++slot)
+        if (slot == 0 || slot == 6)
+            EXPECT_EQ(source.darkSources[slot], paleNew) << slot;
+        else
+            EXPECT_FALSE(source.darkSources[slot]) << slot << " is inherited: the light artwork";
+
+    // --dark-theme names another; --matte is the dark skin's.
+    run({"--from-theme", "tiny-dark", "--save-dark", file("named.bmp"), "--dark-theme", "tiny", "--matte", "000000"});
+    run({"--from-theme", "tiny", "--save", file("black.bmp"), "--matte", "000000"});
+    EXPECT_EQ(ReadBytes(dir / "named.bmp"), ReadBytes(dir / "black.bmp"));
+    // Without a sibling the dark skin is the theme's own artwork over the dark face.
+    run({"--from-theme", "parent", "--save-dark", file("parent-dark.bmp")});
+    run({"--from-theme", "parent", "--save", file("parent-matte.bmp"), "--matte", "202020"});
+    EXPECT_EQ(ReadBytes(dir / "parent-dark.bmp"), ReadBytes(dir / "parent-matte.bmp"));
 }
 
 }  // namespace
