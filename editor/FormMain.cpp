@@ -11,6 +11,7 @@
 #include "model/overwrite_question.h"
 #include "model/slot_click_offers.h"
 #include "seam/error_box.h"
+#include "seam/file_error.h"
 #include "widgets/drop_target.h"
 #include "widgets/keyboard.h"
 #include "widgets/menu_bar.h"
@@ -255,7 +256,9 @@ void TMainForm::ImportIcon(int slot)
         if (!read)
             return;
         picture = std::move(*read);
-    } catch (const EInvalidGraphic& error) {
+    } catch (const EFileProblem& error) {
+        if (!error.Was<EInvalidGraphic>())
+            throw;
         // The command's own answer first; then the artwork road, where the file is artwork.
         ShowException(dialogs_, error);
         if (OfferArtworkImport(Commands.Artwork(), dialogs_, slot, file))
@@ -263,7 +266,7 @@ void TMainForm::ImportIcon(int slot)
         return;
     }
     if (picture.Height() != kIconSize || picture.Width() != kIconSize) {
-        dialogs_.messageBox(kIconSizeText, "Error");
+        dialogs_.messageBox(kIconSizeText, "Error", FileProblemText(file, {}));
         if (OfferScaledImport(Commands.Artwork(), dialogs_, slot, file, picture.Width(), picture.Height()))
             UpdateControls();
         return;
@@ -278,12 +281,13 @@ void TMainForm::ImportIcon(int slot)
 std::optional<TBitmap> TMainForm::ReadPicture(const std::string& fileName, TCutShort* cutShort)
 {
     using TRead = std::pair<TBitmap, TCutShort>;
-    std::optional<TRead> read =
-        ReadOffThread<TRead>(dialogs_, ReadingText(fileName), [path = PathFromUtf8(fileName)](const TCancelFlag&) {
+    std::optional<TRead> read = ReadOffThread<TRead>(dialogs_, ReadingText(fileName), [fileName](const TCancelFlag&) {
+        return NamingFile(fileName, [&] {
             TRead picture;
-            picture.first.LoadFromFile(path, &picture.second);
+            picture.first.LoadFromFile(PathFromUtf8(fileName), &picture.second);
             return picture;
         });
+    });
     if (!read)
         return std::nullopt;
     if (cutShort)
@@ -314,7 +318,7 @@ void TMainForm::LoadSkin()
     const TBitmap& picture = *read;
     // The strip is cut before the list is cleared, so that a picture too small for a cell leaves
     // the skin as it was too.
-    LoadStrip(ImageList, picture);
+    NamingFile(OpenDialog.FileName, [&] { LoadStrip(ImageList, picture); });
     UpdateControls();
     Commands.Document().Saved(OpenDialog.FileName);
     // The file loads as far as it goes; the note says so without stopping the user.

@@ -7,10 +7,28 @@
 // The text of the editor's own check of an icon's size, which tovrin-skin gives too.
 inline constexpr const char* kIconSizeText = "Image size must be 32 x 32";
 
-// Every failure of the imaging core is one of these; the message is the text the user sees.
+// Every failure of the imaging core is one of these; the message is the text the user sees. Where
+// the program adds a detail of its own to a text of the system's ("Bitmap image is not valid: the
+// file is cut short"), the two are kept apart too, so that a window can show the text alone.
 class EImageError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit EImageError(const std::string& message) : std::runtime_error(message), text_(message) { }
+
+    // The message without the detail.
+    const std::string& Text() const { return text_; }
+    // The program's detail, empty where there is none.
+    const std::string& Detail() const { return detail_; }
+
+protected:
+    // The message is `text`, then `joint` and `detail` where there is a detail.
+    EImageError(const std::string& text, const std::string& detail, const char* joint)
+        : std::runtime_error(detail.empty() ? text : text + joint + detail), text_(text), detail_(detail)
+    {
+    }
+
+private:
+    std::string text_;
+    std::string detail_;
 };
 
 class EFOpenError : public EImageError {
@@ -37,19 +55,14 @@ public:
 // With the system's reason where it gave one: "Stream write error. No space left on device".
 class EWriteError : public EImageError {
 public:
-    explicit EWriteError(const std::string& reason = {})
-        : EImageError("Stream write error" + (reason.empty() ? "" : ". " + reason))
-    {
-    }
+    explicit EWriteError(const std::string& reason = {}) : EImageError("Stream write error", reason, ". ") { }
 };
 
 // With a reason where the program has one of its own: "Bitmap image is not valid: REASON".
 class EInvalidGraphic : public EImageError {
 public:
     explicit EInvalidGraphic(const std::string& reason = {})
-        : EImageError("Bitmap image is not valid" + (reason.empty() ? "" : ": " + reason))
-    {
-    }
+        : EImageError("Bitmap image is not valid", reason, ": ") { }
 };
 
 // Why a picture above the readers' own cap (picture_limits.h) is refused, since the cap is this
@@ -76,7 +89,7 @@ inline EWriteError WriteError(int code)
 class EInvalidArtwork : public EImageError {
 public:
     explicit EInvalidArtwork(const std::string& kind, const std::string& reason = {})
-        : EImageError(kind + " image is not valid" + (reason.empty() ? "" : ": " + reason))
+        : EImageError(kind + " image is not valid", reason, ": ")
     {
     }
 };
@@ -86,7 +99,7 @@ public:
 class EUnreadableArtwork : public EImageError {
 public:
     EUnreadableArtwork(const std::string& kind, const std::string& reason)
-        : EImageError(kind + " image could not be read: " + reason)
+        : EImageError(kind + " image could not be read", reason, ": ")
     {
     }
 };

@@ -2,10 +2,12 @@
 
 #include "artwork_icon.h"
 #include "model/off_thread_read.h"
+#include "seam/file_error.h"
 #include "skin_strip.h"
 #include "slot_plan.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace {
 
@@ -47,20 +49,42 @@ bool TArtworkImport::ImportFiles(int slot, const std::vector<std::string>& files
 {
     if (files.empty())
         return false;
-    std::optional<std::vector<TArtwork>> artwork = ReadOffThread<std::vector<TArtwork>>(
-        dialogs_, ReadingText(files.front()), [files](const TCancelFlag& cancelled) {
-            std::vector<TArtwork> read;
-            for (const std::string& file : files)
-                if (!cancelled)
-                    read.push_back(ReadArtworkFile(file, kIconSize, kReaderWallSeconds, &cancelled));
-            return read;
+    // One file goes into the slot chosen, whatever its name says: names place files only among several.
+    if (files.size() == 1)
+        return ImportInto(slot, files.front(), false);
+    // A file that cannot be read is refused with its reason, and the others go on.
+    struct TRead {
+        std::vector<TArtwork> artwork;
+        std::vector<std::string> refused;
+        std::exception_ptr firstError;
+    };
+    std::optional<TRead> read =
+        ReadOffThread<TRead>(dialogs_, ReadingText(files.front()), [files](const TCancelFlag& cancelled) {
+            TRead all;
+            for (const std::string& file : files) {
+                if (cancelled)
+                    break;
+                try {
+                    all.artwork.push_back(NamingFile(
+                        file, [&] { return ReadArtworkFile(file, kIconSize, kReaderWallSeconds, &cancelled); }));
+                    all.refused.emplace_back();
+                } catch (const EFileProblem& error) {
+                    all.artwork.emplace_back();
+                    all.refused.push_back(error.what());
+                    if (!all.firstError)
+                        all.firstError = std::current_exception();
+                }
+            }
+            return all;
         });
-    if (!artwork)
+    if (!read)
         return false;
-    TImportPlan plan = PlanImport(files, std::move(*artwork), slot, skin_.Count());
-    // One file that goes where it was asked to needs no table, at most the question of its size.
-    const bool oneFile = plan.files.size() == 1 && plan.EmptySlots().empty();
-    if (oneFile ? !AskFit(plan.files.front()) : !dialogs_.confirmImportPlan(plan, Settings))
+    // With nothing to import, the box says why, as for one file.
+    if (read->firstError &&
+        std::all_of(read->refused.begin(), read->refused.end(), [](const std::string& why) { return !why.empty(); }))
+        std::rethrow_exception(read->firstError);
+    TImportPlan plan = PlanImport(files, std::move(read->artwork), slot, skin_.Count(), std::move(read->refused));
+    if (!dialogs_.confirmImportPlan(plan, Settings))
         return false;
     return Place(plan);
 }
@@ -69,11 +93,11 @@ bool TArtworkImport::ImportInto(int slot, const std::string& file, bool scaleAgr
 {
     std::optional<TArtwork> artwork =
         ReadOffThread<TArtwork>(dialogs_, ReadingText(file), [file](const TCancelFlag& cancelled) {
-            return ReadArtworkFile(file, kIconSize, kReaderWallSeconds, &cancelled);
+            return NamingFile(file, [&] { return ReadArtworkFile(file, kIconSize, kReaderWallSeconds, &cancelled); });
         });
     if (!artwork)
         return false;
-    TPlannedFile planned {file, std::move(*artwork), std::min(slot, skin_.Count()), TFit::Scale};
+    TPlannedFile planned {file, std::move(*artwork), std::min(slot, skin_.Count()), TFit::Scale, {}};
     if (!scaleAgreed && !AskFit(planned))
         return false;
     TImportPlan plan;

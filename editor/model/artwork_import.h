@@ -32,9 +32,8 @@ public:
     // Asks for files and imports them from `slot` on. Returns whether the slot list changed.
     bool Run(int slot);
     // Imports the files from `slot` on: every file is read and planned (import_plan.h) before the
-    // list changes at all. Several files, or one whose name asks for a slot past the end, show the
-    // plan for the user to see and change; one file that goes where it was asked asks only how a
-    // picture of another size comes to the icon's (AskFit).
+    // list changes at all, and the plan shows for the user to see and change; a file that cannot be
+    // read shows as refused and is left out. One file goes into `slot` itself (ImportInto).
     bool ImportFiles(int slot, const std::vector<std::string>& files);
     // The one file into `slot` itself, whatever its name says; a picture of another size is scaled
     // without a question when the user has agreed already. Returns whether the slot list changed.

@@ -71,12 +71,15 @@ std::string TImportPlan::Note() const
     }
     for (const TPlannedFile& file : files)
         if (file.slot == kNoSlot)
-            note += (note.empty() ? "" : "\n") + BaseName(file.fileName) + " is not imported: no slot is left for it.";
+            note += (note.empty() ? "" : "\n") + BaseName(file.fileName) +
+                " is not imported: " + (file.refused.empty() ? "no slot is left for it." : file.refused + ".");
     return note;
 }
 
 void TImportPlan::Assign(std::size_t file, int slot)
 {
+    if (!files[file].refused.empty())
+        return;
     const int left = files[file].slot;
     for (TPlannedFile& other : files)
         if (slot != kNoSlot && other.slot == slot)
@@ -84,18 +87,27 @@ void TImportPlan::Assign(std::size_t file, int slot)
     files[file].slot = slot;
 }
 
-TImportPlan PlanImport(std::vector<std::string> fileNames, std::vector<TArtwork> artwork, int slot, int count)
+TImportPlan PlanImport(std::vector<std::string> fileNames, std::vector<TArtwork> artwork, int slot, int count,
+                       std::vector<std::string> refused)
 {
+    refused.resize(fileNames.size());
+    // Only the files read take part in the slots' plan.
     std::vector<std::string> names;
-    for (const std::string& file : fileNames)
-        names.push_back(BaseName(file));
+    for (std::size_t at = 0; at < fileNames.size(); ++at)
+        if (refused[at].empty())
+            names.push_back(BaseName(fileNames[at]));
     const std::vector<int> slotList = PlanSlots(names, slot, count);
     TImportPlan plan;
     plan.count = count;
+    std::size_t planned = 0;
     for (std::size_t at = 0; at < fileNames.size(); ++at) {
-        TPlannedFile planned {std::move(fileNames[at]), std::move(artwork[at]), slotList[at], TFit::Scale};
-        planned.fit = DefaultFit(planned.artwork.picture.Width(), planned.artwork.picture.Height());
-        plan.files.push_back(std::move(planned));
+        TPlannedFile file {std::move(fileNames[at]), std::move(artwork[at]), kNoSlot, TFit::Scale, {}};
+        file.refused = std::move(refused[at]);
+        if (file.refused.empty()) {
+            file.slot = slotList[planned++];
+            file.fit = DefaultFit(file.artwork.picture.Width(), file.artwork.picture.Height());
+        }
+        plan.files.push_back(std::move(file));
     }
     return plan;
 }

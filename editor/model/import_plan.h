@@ -14,6 +14,9 @@ struct TPlannedFile {
     TArtwork artwork;
     int slot = kNoSlot;  // kNoSlot: not imported
     TFit fit = TFit::Scale;
+    // Why the file could not be read ("PNG image is not valid: the file is cut short"); a file
+    // refused has no slot and takes none.
+    std::string refused;
 
     // Whether the picture has to be brought to the icon's size, so that its fit is a choice.
     bool NeedsFit() const;
@@ -35,8 +38,10 @@ struct TImportPlan {
 };
 
 // The plan for `files` from `slot` on, into a skin of `count` icons: slots as PlanSlots gives
-// them by the files' names, each picture's fit as DefaultFit suits it.
-TImportPlan PlanImport(std::vector<std::string> files, std::vector<TArtwork> artwork, int slot, int count);
+// them by the files' names, each picture's fit as DefaultFit suits it. `refused` holds, a file,
+// why it could not be read, empty for those read; refused files take no slot.
+TImportPlan PlanImport(std::vector<std::string> files, std::vector<TArtwork> artwork, int slot, int count,
+                       std::vector<std::string> refused = {});
 
 // "0: New" ... as the plan names slots.
 std::string SlotLabel(int slot);

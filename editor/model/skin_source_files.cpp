@@ -5,6 +5,7 @@
 #include "model/off_thread_read.h"
 #include "model/overwrite_question.h"
 #include "platform/safe_file.h"
+#include "seam/file_error.h"
 
 namespace {
 
@@ -31,9 +32,10 @@ bool TSkinSourceFiles::Open()
 bool TSkinSourceFiles::OpenFile(const std::string& fileName)
 {
     OpenDialog.FileName = fileName;
-    std::optional<TSkinSourceFile> read = ReadOffThread<TSkinSourceFile>(
-        dialogs_, ReadingText(fileName),
-        [path = PathFromUtf8(fileName)](const TCancelFlag&) { return ReadSkinSource(path); });
+    std::optional<TSkinSourceFile> read =
+        ReadOffThread<TSkinSourceFile>(dialogs_, ReadingText(fileName), [fileName](const TCancelFlag&) {
+            return NamingFile(fileName, [&] { return ReadSkinSource(PathFromUtf8(fileName)); });
+        });
     if (!read)
         return false;
     TSkinSourceFile& file = *read;

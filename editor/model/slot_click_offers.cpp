@@ -4,6 +4,7 @@
 #include "model/artwork_files.h"
 #include "model/off_thread_read.h"
 #include "platform/native_file.h"
+#include "seam/file_error.h"
 
 #include <algorithm>
 
@@ -35,8 +36,10 @@ bool OfferScaledImport(TArtworkImport& artwork, TDialogs& dialogs, int slot, con
 
 bool OfferTransparentImport(TArtworkImport& artwork, TDialogs& dialogs, int slot, const std::string& file)
 {
-    const std::optional<TRgbaPicture> read = ReadOffThread<TRgbaPicture>(
-        dialogs, ReadingText(file), [path = PathFromUtf8(file)](const TCancelFlag&) { return ReadArtwork(path); });
+    const std::optional<TRgbaPicture> read =
+        ReadOffThread<TRgbaPicture>(dialogs, ReadingText(file), [file](const TCancelFlag&) {
+            return NamingFile(file, [&] { return ReadArtwork(PathFromUtf8(file)); });
+        });
     if (!read)
         return false;
     const TRgbaPicture& picture = *read;

@@ -34,8 +34,8 @@ public:
     virtual ~TDialogs() = default;
     // Modal; true with the chosen path in dialog.FileName, false when cancelled.
     virtual bool execute(TFileDialog& dialog) = 0;
-    // Modal, with the error icon and one OK button.
-    virtual void messageBox(const std::string& text, const std::string& title) = 0;
+    // Modal, with the error icon and one OK button; `informative`, where given, beneath the text.
+    virtual void messageBox(const std::string& text, const std::string& title, const std::string& informative = {}) = 0;
     // Modal, with the information icon and one OK button.
     virtual void inform(const std::string& text, const std::string& title) = 0;
     // Not modal: a note with the warning icon that stays beside the window until closed, for what

@@ -60,9 +60,12 @@ bool TQtDialogs::execute(TFileDialog& dialog)
     return true;
 }
 
-void TQtDialogs::messageBox(const std::string& text, const std::string& title)
+void TQtDialogs::messageBox(const std::string& text, const std::string& title, const std::string& informative)
 {
-    QMessageBox::critical(owner_, QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok,
+                    owner_);
+    box.setInformativeText(QString::fromStdString(informative));
+    box.exec();
 }
 
 bool TQtDialogs::waitFor(const std::string& text, const std::function<bool()>& done,

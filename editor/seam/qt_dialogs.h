@@ -13,7 +13,7 @@ public:
     void SetOwner(QWidget* owner) { owner_ = owner; }
 
     bool execute(TFileDialog& dialog) override;
-    void messageBox(const std::string& text, const std::string& title) override;
+    void messageBox(const std::string& text, const std::string& title, const std::string& informative = {}) override;
     void inform(const std::string& text, const std::string& title) override;
     void note(const std::string& text, const std::string& title) override;
     int ask(const std::string& text, const std::string& title, const std::vector<std::string>& buttons) override;

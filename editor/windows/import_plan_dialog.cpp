@@ -39,6 +39,13 @@ TImportPlanDialog::TImportPlanDialog(const TImportPlan& plan, const TArtworkSett
         auto* name = new QTableWidgetItem(QFileInfo(ToQString(file.fileName)).fileName());
         name->setToolTip(ToQString(file.fileName));
         Table->setItem(row, kFile, name);
+        if (!file.refused.empty()) {
+            Table->setItem(row, kSlot, new QTableWidgetItem("Refused"));
+            auto* reason = new QTableWidgetItem(ToQString(file.refused));
+            reason->setToolTip(reason->text());
+            Table->setItem(row, kFit, reason);
+            continue;
+        }
 
         auto* slotList = new QComboBox(Table);
         slotList->setAccessibleName(QString("Slot for %1").arg(name->text()));
@@ -100,6 +107,9 @@ void TImportPlanDialog::ChooseFit(int row, TFit fit)
 void TImportPlanDialog::ShowRow(int row)
 {
     const TPlannedFile& file = plan_.files[std::size_t(row)];
+    Table->setRowHeight(row, kIconSize + 8);
+    if (!file.refused.empty())
+        return;
     // As the toolbar would show it.
     TImageList icon(kIconSize, kIconSize);
     icon.AddMasked(IconFromArtwork(file.AtIconSize(), settings_), clFuchsia);
@@ -110,7 +120,6 @@ void TImportPlanDialog::ShowRow(int row)
     slotList->setCurrentIndex(slotList->findData(file.slot));
     if (auto* fits = qobject_cast<QComboBox*>(Table->cellWidget(row, kFit)))
         fits->setCurrentIndex(fits->findData(int(file.fit)));
-    Table->setRowHeight(row, kIconSize + 8);
 }
 
 void TImportPlanDialog::ShowAll()

@@ -168,6 +168,7 @@ TEST_F(Commands, ImportOfTheWrongSizeShowsItsOwnBoxAndChangesNothing)
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0].text, "Image size must be 32 x 32");
         EXPECT_EQ(dialogs.messages[0].title, "Error");
+        EXPECT_EQ(dialogs.messages[0].informative, "File: " + (dir / "odd.bmp").string());
         ASSERT_EQ(dialogs.questions.size(), 1u);
         EXPECT_EQ(dialogs.questions[0].text,
                   "The picture is " + std::to_string(width) + " \u00d7 " + std::to_string(height) +
@@ -195,6 +196,7 @@ TEST_F(Commands, ImportOfAnUnreadableFileShowsTheErrorBoxAndChangesNothing)
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0].text, c.shown);
         EXPECT_EQ(dialogs.messages[0].title, kApplicationTitle);
+        EXPECT_EQ(dialogs.messages[0].informative, "File: " + c.file);
         EXPECT_EQ(form.ImageList.Count(), 1);
         EXPECT_EQ(slotColour(0), RGB(0, 100, 200));
         EXPECT_EQ(enabledSlots(), 2);
@@ -446,6 +448,7 @@ TEST_F(Commands, AFailedLoadChangesNothing)
             form.bnLoad->click();
             ASSERT_EQ(dialogs.messages.size(), 1u);
             EXPECT_EQ(dialogs.messages[0].text, c.error);
+            EXPECT_EQ(dialogs.messages[0].informative, "File: " + c.file) << "the box names the file";
             EXPECT_EQ(contents(), skin);
             EXPECT_EQ(stack().index(), step);
             EXPECT_EQ(form.windowTitle(), title);

@@ -25,6 +25,7 @@ public:
     struct Message {
         std::string text;
         std::string title;
+        std::string informative = {};
     };
 
     struct Question {
@@ -65,7 +66,10 @@ public:
         dialog.Files = {*answer};
         return true;
     }
-    void messageBox(const std::string& text, const std::string& title) override { messages.push_back({text, title}); }
+    void messageBox(const std::string& text, const std::string& title, const std::string& informative = {}) override
+    {
+        messages.push_back({text, title, informative});
+    }
     void openUrl(const std::string& address) override { urls.push_back(address); }
     // As the window waits: until the work is done, or, as the next of `cancelAfter` says, the user
     // cancels when it has run that many milliseconds.

@@ -283,15 +283,28 @@ TEST_F(ArtworkImport, ThePlanPlacesNamedFilesLeavesGapsEmptyAndTakesTheUsersChan
               "properties-24.png is not imported: no slot is left for it.");
 }
 
-TEST_F(ArtworkImport, OneNumberedFileReachesItsSlotThroughThePlan)
+// One file imported into a chosen slot goes there, whatever slot its name names; names place
+// files only in the plan of several.
+TEST_F(ArtworkImport, AChosenSlotWinsOverAFilesName)
 {
-    dialogs.chooseFiles({writeSolid("17-exit-64.png", {40, 50, 60, 255}, 64, 64)});
+    fill(2);
+    dialogs.chooseFiles({writeSolid("document-new.png", {40, 50, 60, 255})});
+    commands.ImportArtwork(1);
+    EXPECT_TRUE(dialogs.plans.empty());
+    EXPECT_EQ(slotColour(0), clWhite) << "New is left alone";
+    EXPECT_EQ(slotColour(1), RGB(40, 50, 60));
+
+    dialogs.chooseFiles({writeSolid("17-exit.png", {70, 80, 90, 255})});
     commands.ImportArtwork(0);
-    ASSERT_EQ(dialogs.plans.size(), 1u);
-    EXPECT_EQ(dialogs.plans[0].Note(), "Slots 0 to 16 stay empty, so that 17-exit-64.png reaches Exit.");
-    ASSERT_EQ(list.Count(), 18);
-    EXPECT_TRUE(list.Transparent(0, 16, 16));
-    EXPECT_EQ(slotColour(17), RGB(40, 50, 60));
+    EXPECT_TRUE(dialogs.plans.empty());
+    EXPECT_EQ(list.Count(), 2) << "no gap is made for the name's slot";
+    EXPECT_EQ(slotColour(0), RGB(70, 80, 90));
+
+    commands.ImportArtworkFiles(1,
+                                {writeSolid("01-open.png", {1, 2, 3, 255}), writeSolid("00-new.png", {4, 5, 6, 255})});
+    ASSERT_EQ(dialogs.plans.size(), 1u) << "among several, names place the files";
+    EXPECT_EQ(slotColour(0), RGB(4, 5, 6));
+    EXPECT_EQ(slotColour(1), RGB(1, 2, 3));
 }
 
 TEST_F(ArtworkImport, OneSmallPictureAsksWhetherToCentreOrScale)
@@ -362,19 +375,32 @@ TEST_F(ArtworkImport, AnIconFileGivesItsIconSizedPictureElseItsLargest)
     EXPECT_EQ(slotColour(1), RGB(0, 0, 255));
 }
 
-TEST_F(ArtworkImport, ABadFileChangesNothingAndGoesToTheErrorBox)
+// Among several files one that cannot be read is shown refused, with its reason, and the rest
+// import; alone, it goes to the error box, which names it, and changes nothing.
+TEST_F(ArtworkImport, ABadFileIsRefusedAndNamed)
 {
     fill(2);
     std::vector<std::uint8_t> bad = RgbaPng(SoftDisc(32, {1, 2, 3, 255}));
-    bad[45] ^= 0xFF;
-    dialogs.chooseFiles({writeSolid("a.png", {9, 9, 9, 255}), write("b.png", bad)});
+    bad.resize(bad.size() - 30);
+    const std::string badFile = write("b.png", bad);
+    dialogs.chooseFiles({writeSolid("a.png", {9, 9, 9, 255}), badFile});
     commands.ImportArtwork(0);
+    EXPECT_TRUE(dialogs.messages.empty());
+    ASSERT_EQ(dialogs.plans.size(), 1u);
+    const TPlannedFile& refused = dialogs.plans[0].files[1];
+    EXPECT_EQ(refused.refused, "PNG image is not valid: the file is cut short");
+    EXPECT_EQ(refused.slot, kNoSlot);
+    EXPECT_EQ(dialogs.plans[0].Note(), "b.png is not imported: PNG image is not valid: the file is cut short.");
+    EXPECT_EQ(list.Count(), 2);
+    EXPECT_EQ(slotColour(0), RGB(9, 9, 9)) << "the good file is imported";
+
+    dialogs.chooseFiles({badFile});
+    commands.ImportArtwork(1);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].title, kApplicationTitle);
-    EXPECT_EQ(dialogs.messages[0].text.rfind("PNG image is not valid: ", 0), 0u) << dialogs.messages[0].text;
-    EXPECT_EQ(dialogs.messages[0].text.back(), '.');
-    EXPECT_EQ(list.Count(), 2);
-    EXPECT_EQ(slotColour(0), clWhite) << "the good file before it was not imported either";
+    EXPECT_EQ(dialogs.messages[0].text, "PNG image is not valid.");
+    EXPECT_EQ(dialogs.messages[0].informative, "File: " + badFile + "\nThe file is cut short.");
+    EXPECT_EQ(slotColour(1), clWhite);
 }
 
 TEST_F(ArtworkImport, CancellingTheDialogChangesNothing)

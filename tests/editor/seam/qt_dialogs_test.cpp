@@ -88,6 +88,25 @@ TEST(QtDialogs, ANoteIsNotModal)
     box->close();
 }
 
+// The error box keeps the error's text as its message and names the file beneath it.
+TEST(QtDialogs, TheErrorBoxShowsTheInformativeTextBeneath)
+{
+    TQtDialogs dialogs;
+    QWidget window;
+    dialogs.SetOwner(&window);
+    QString text, informative;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        informative = box->informativeText();
+        box->accept();
+    });
+    dialogs.messageBox("Bitmap image is not valid.", "Title", "File: /skins/a.bmp");
+    EXPECT_EQ(text, "Bitmap image is not valid.");
+    EXPECT_EQ(informative, "File: /skins/a.bmp");
+}
+
 TEST(QtDialogsWait, WorkThatEndsSoonShowsNoProgress)
 {
     TQtDialogs dialogs;

@@ -58,4 +58,23 @@ TEST(ImportPlanDialog, ShowsEachFilesSlotAndFitAndSwapsSlots)
     EXPECT_EQ(dialog.Plan().files[0].fit, TFit::Scale);
 }
 
+// A file that could not be read is shown refused with its reason, and takes no slot.
+TEST(ImportPlanDialog, AFileThatCouldNotBeReadIsShownRefused)
+{
+    const TImportPlan plan = PlanImport({"/art/bad.png", "/art/good.png"}, {TArtwork {}, Solid(32, 32)}, 0, 0,
+                                        {"PNG image is not valid: the file is cut short", ""});
+    EXPECT_EQ(plan.files[0].slot, kNoSlot);
+    EXPECT_EQ(plan.files[1].slot, 0) << "the file read takes the first slot";
+    TImportPlanDialog dialog(plan, TArtworkSettings {});
+    EXPECT_EQ(Combo(dialog, 0, 2), nullptr) << "no slot to choose";
+    EXPECT_EQ(dialog.Table->item(0, 2)->text(), "Refused");
+    EXPECT_EQ(dialog.Table->item(0, 3)->text(), "PNG image is not valid: the file is cut short");
+    EXPECT_EQ(dialog.Note->text().toStdString(),
+              "bad.png is not imported: PNG image is not valid: the file is cut short.");
+    QComboBox* good = Combo(dialog, 1, 2);
+    emit good->activated(good->findData(5));
+    EXPECT_EQ(dialog.Plan().files[0].slot, kNoSlot);
+    EXPECT_EQ(dialog.Plan().files[1].slot, 5);
+}
+
 }  // namespace
