@@ -10,9 +10,13 @@
 
 namespace {
 
-bool Ask(TDialogs& dialogs, const std::string& question)
+// An offer that follows an error box defaults to No, so that Return pressed twice leaves the
+// skin as the error left it.
+enum class TOffer { AfterError, AfterImport };
+
+bool Ask(TDialogs& dialogs, const std::string& question, TOffer offer)
 {
-    return dialogs.ask(question, kArtworkImportTitle, {"Yes", "No"}) == 0;
+    return dialogs.ask(question, kArtworkImportTitle, {"Yes", "No"}, offer == TOffer::AfterError ? 1 : 0) == 0;
 }
 
 }  // namespace
@@ -24,14 +28,15 @@ bool OfferArtworkImport(TArtworkImport& artwork, TDialogs& dialogs, int slot, co
         return false;
     return Ask(dialogs,
                "This is " + std::string(kind == "SVG" ? "an SVG drawing" : "a " + kind + " picture") +
-                   ". Import it as artwork?") &&
+                   ". Import it as artwork?",
+               TOffer::AfterError) &&
         artwork.ImportInto(slot, file, false);
 }
 
 bool OfferScaledImport(TArtworkImport& artwork, TDialogs& dialogs, int slot, const std::string& file, int width,
                        int height)
 {
-    return Ask(dialogs, ScaleQuestion(width, height)) && artwork.ImportInto(slot, file, true);
+    return Ask(dialogs, ScaleQuestion(width, height), TOffer::AfterError) && artwork.ImportInto(slot, file, true);
 }
 
 bool OfferTransparentImport(TArtworkImport& artwork, TDialogs& dialogs, int slot, const std::string& file)
@@ -48,7 +53,7 @@ bool OfferTransparentImport(TArtworkImport& artwork, TDialogs& dialogs, int slot
         transparent = std::any_of(picture.ScanLine(y), picture.ScanLine(y) + picture.Width(),
                                   [](const TRgba& pixel) { return pixel.alpha != 255; });
     return transparent &&
-        Ask(dialogs,
-            "The picture has transparency, which the icon lost. Import it as artwork to keep its soft edges?") &&
+        Ask(dialogs, "The picture has transparency, which the icon lost. Import it as artwork to keep its soft edges?",
+            TOffer::AfterImport) &&
         artwork.ImportInto(slot, file, false);
 }

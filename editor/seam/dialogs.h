@@ -42,8 +42,10 @@ public:
     // the user should know of a command that did its work.
     virtual void note(const std::string& text, const std::string& title) = 0;
     // Modal, with the question icon and a button for each caption; returns the index of the one
-    // pressed. The last caption is what closing the box or Escape means.
-    virtual int ask(const std::string& text, const std::string& title, const std::vector<std::string>& buttons) = 0;
+    // pressed. The last caption is what closing the box or Escape means; Return presses the one of
+    // index `defaultButton`.
+    virtual int ask(const std::string& text, const std::string& title, const std::vector<std::string>& buttons,
+                    std::size_t defaultButton = 0) = 0;
     // Modal; true with the colour chosen in `color`, which it starts from, false when cancelled.
     virtual bool chooseColor(TColor& color, const std::string& title) = 0;
     // Modal, with an alpha channel; true with the colour chosen in `colour`, which it starts from,

@@ -127,7 +127,8 @@ void TQtDialogs::note(const std::string& text, const std::string& title)
     box->show();
 }
 
-int TQtDialogs::ask(const std::string& text, const std::string& title, const std::vector<std::string>& buttons)
+int TQtDialogs::ask(const std::string& text, const std::string& title, const std::vector<std::string>& buttons,
+                    std::size_t defaultButton)
 {
     QMessageBox box(QMessageBox::Question, QString::fromStdString(title), QString::fromStdString(text),
                     QMessageBox::NoButton, owner_);
@@ -139,7 +140,7 @@ int TQtDialogs::ask(const std::string& text, const std::string& title, const std
         added.push_back(box.addButton(QString::fromStdString(buttons[index]), role));
     }
     if (!added.empty()) {
-        box.setDefaultButton(qobject_cast<QPushButton*>(added.front()));
+        box.setDefaultButton(qobject_cast<QPushButton*>(added[std::min(defaultButton, added.size() - 1)]));
         box.setEscapeButton(added.back());
     }
     box.exec();

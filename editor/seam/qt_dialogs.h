@@ -16,7 +16,8 @@ public:
     void messageBox(const std::string& text, const std::string& title, const std::string& informative = {}) override;
     void inform(const std::string& text, const std::string& title) override;
     void note(const std::string& text, const std::string& title) override;
-    int ask(const std::string& text, const std::string& title, const std::vector<std::string>& buttons) override;
+    int ask(const std::string& text, const std::string& title, const std::vector<std::string>& buttons,
+            std::size_t defaultButton = 0) override;
     bool editArtworkSettings(TArtworkSettings& settings) override;
     bool chooseColor(TColor& color, const std::string& title) override;
     bool chooseRgba(TRgba& colour, const std::string& title) override;

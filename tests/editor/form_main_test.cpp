@@ -173,6 +173,8 @@ TEST_F(Commands, ImportOfTheWrongSizeShowsItsOwnBoxAndChangesNothing)
         EXPECT_EQ(dialogs.questions[0].text,
                   "The picture is " + std::to_string(width) + " \u00d7 " + std::to_string(height) +
                       ". Scale it to 32 \u00d7 32?");
+        EXPECT_EQ(dialogs.questions[0].buttons[dialogs.questions[0].defaultButton], "No")
+            << "Return after the error box leaves the skin as it is";
         EXPECT_EQ(form.ImageList.Count(), 2);
         EXPECT_EQ(slotColour(1), RGB(10, 100, 200));
     }
@@ -562,6 +564,8 @@ TEST_F(Commands, TheSlotClickOffersTheArtworkRoadAfterItsOwnAnswer)
             }
             ASSERT_EQ(dialogs.questions.size(), 1u);
             EXPECT_EQ(dialogs.questions[0].text, c.question);
+            // After an error box, Return leaves the skin as the error left it.
+            EXPECT_EQ(dialogs.questions[0].buttons[dialogs.questions[0].defaultButton], c.box ? "No" : "Yes");
             EXPECT_EQ(form.ImageList.Count(), 3);
             if (std::string(answer) == "Yes") {
                 EXPECT_EQ(RenderSlotIcon(form.ImageList, 1), c.artwork);

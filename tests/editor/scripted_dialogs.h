@@ -32,6 +32,7 @@ public:
         std::string text;
         std::string title;
         std::vector<std::string> buttons;
+        std::size_t defaultButton = 0;  // what Return presses
     };
 
     // The next file dialog returns this path; nullopt cancels it.
@@ -103,9 +104,10 @@ public:
     }
     void inform(const std::string& text, const std::string& title) override { informed.push_back({text, title}); }
     void note(const std::string& text, const std::string& title) override { noted.push_back({text, title}); }
-    int ask(const std::string& text, const std::string& title, const std::vector<std::string>& buttons) override
+    int ask(const std::string& text, const std::string& title, const std::vector<std::string>& buttons,
+            std::size_t defaultButton = 0) override
     {
-        questions.push_back({text, title, buttons});
+        questions.push_back({text, title, buttons, defaultButton});
         if (replies.empty()) {
             ADD_FAILURE() << "a question was asked that the script does not answer: " << text;
             return int(buttons.size()) - 1;

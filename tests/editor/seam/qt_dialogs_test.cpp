@@ -107,6 +107,22 @@ TEST(QtDialogs, TheErrorBoxShowsTheInformativeTextBeneath)
     EXPECT_EQ(informative, "File: /skins/a.bmp");
 }
 
+// Return presses the default button the command names.
+TEST(QtDialogs, ReturnPressesTheDefaultAnswer)
+{
+    for (const std::size_t defaultButton : {std::size_t(0), std::size_t(1)}) {
+        TQtDialogs dialogs;
+        QWidget window;
+        dialogs.SetOwner(&window);
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        EXPECT_EQ(dialogs.ask("Scale it?", "Title", {"Yes", "No"}, defaultButton), int(defaultButton));
+    }
+}
+
 TEST(QtDialogsWait, WorkThatEndsSoonShowsNoProgress)
 {
     TQtDialogs dialogs;
