@@ -27,6 +27,11 @@ TPixelEditor::TPixelEditor(TSkinCommands& commands, TDialogs& dialogs, QObject* 
 {
 }
 
+TPixelEditor::~TPixelEditor()
+{
+    Release();
+}
+
 void TPixelEditor::SetSlot(int slot)
 {
     Release();

@@ -21,6 +21,8 @@ public:
     enum class TTool { Pencil, Eraser, Picker, Fill, Line, ReplaceColour };
 
     TPixelEditor(TSkinCommands& commands, TDialogs& dialogs, QObject* parent = nullptr);
+    // A stroke under way becomes its step.
+    ~TPixelEditor() override;
 
     int Slot() const { return slot_; }
     // Ends a stroke under way first.

@@ -254,6 +254,12 @@ bool TInspector::eventFilter(QObject*, QEvent* event)
     return false;
 }
 
+void TInspector::hideEvent(QHideEvent* event)
+{
+    Editor->Release();
+    QWidget::hideEvent(event);
+}
+
 TInspector* OpenInspector(QWidget& window, TSkinCommands& commands, int slot)
 {
     auto* inspector = window.findChild<TInspector*>(QString(), Qt::FindDirectChildrenOnly);

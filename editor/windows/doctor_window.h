@@ -46,6 +46,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A stroke under way ends with the window, which may never see its button come up.
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void Refresh();

@@ -98,7 +98,7 @@ TPixelToolBar::TPixelToolBar(TPixelEditor& editor, QWidget* parent) : QWidget(pa
         {Qt::Key_Left, {-1, 0}}, {Qt::Key_Right, {1, 0}}, {Qt::Key_Up, {0, -1}}, {Qt::Key_Down, {0, 1}}};
     for (const auto& [key, step] : moves) {
         auto* shortcut = new QShortcut(QKeySequence(key), parent);
-        connect(shortcut, &QShortcut::activated, this, [this, step] { editor_.MoveBy(step.x(), step.y()); });
+        connect(shortcut, &QShortcut::activated, this, [this, by = step] { editor_.MoveBy(by.x(), by.y()); });
     }
 
     connect(&editor, &TPixelEditor::toolChanged, this, &TPixelToolBar::ShowTool);

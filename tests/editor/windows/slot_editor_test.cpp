@@ -130,4 +130,14 @@ TEST_F(SlotEditor, TheArrowKeysMoveTheIconAndTheOutlineButtonRingsIt)
     EXPECT_EQ(form.MenuBar->Undo->text(), "&Undo Add Outline");
 }
 
+TEST_F(SlotEditor, AStrokeUnderWayWhenTheInspectorClosesIsAStepAndLaterOnesAreTheirOwn)
+{
+    QTest::mousePress(inspector->Zoom, Qt::LeftButton, {}, Cell(1, 1));
+    inspector->close();
+    EXPECT_EQ(stack().count(), 1);
+    EXPECT_FALSE(form.Commands.Document().InStep());
+    form.bnClear->click();
+    EXPECT_EQ(stack().count(), 2) << "the next command is a step of its own";
+}
+
 }  // namespace
