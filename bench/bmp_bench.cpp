@@ -96,6 +96,26 @@ const Format kFormats[] = {
              .pixels(Values(s, Index))
              .build();
      }},
+    {"4bit",
+     [](const Size& s) {
+         std::vector<TColor> palette = Palette();
+         palette.resize(16);
+         return BmpBuilder {}
+             .size(s.width, s.height)
+             .bitsPerPixel(4)
+             .palette(palette)
+             .pixels(Values(s, [](int x, int y) { return Index(x, y) % 16; }))
+             .build();
+     }},
+    {"1bit",
+     [](const Size& s) {
+         return BmpBuilder {}
+             .size(s.width, s.height)
+             .bitsPerPixel(1)
+             .palette({clFuchsia, RGB(30, 90, 200)})
+             .pixels(Values(s, [](int x, int y) { return Index(x, y) % 2; }))
+             .build();
+     }},
     {"rle8",
      [](const Size& s) {
          return BmpBuilder {}
@@ -434,6 +454,8 @@ struct TBar {
 
 std::string Verdict(const TBar& bar)
 {
+    if (bar.value == 0)
+        return "not measured";
     if (bar.value * (1 + bar.spread) <= bar.limit)
         return "holds";
     if (bar.value * (1 - bar.spread) > bar.limit)
@@ -456,8 +478,9 @@ void PrintBars(const TRatioReporter& reporter)
                      " x"};
     };
     std::vector<TBar> bars;
-    for (const auto& [format, limit] : {std::pair {"24bit", 1.2}, std::pair {"32bit", 1.2}, std::pair {"8bit", 1.2},
-                                        std::pair {"565", 1.5}, std::pair {"rle8", 1.5}}) {
+    for (const auto& [format, limit] :
+         {std::pair {"24bit", 1.2}, std::pair {"32bit", 1.2}, std::pair {"8bit", 1.2}, std::pair {"565", 1.5},
+          std::pair {"rle8", 1.5}, std::pair {"4bit", 2.0}, std::pair {"1bit", 2.0}}) {
         const std::string stem = std::string("decoder-only/") + format + "/4096x4096/";
         bars.push_back(ratio(std::string("decoder only, ") + format + " 4096x4096 / memcpy", stem + "ours",
                              stem + "memcpy", limit));

@@ -65,19 +65,40 @@ std::array<TColor, 256> PaletteLookup(const std::vector<TColor>& palette)
     return lookup;
 }
 
+// Indices of `bits` bits, the first pixel in a byte's highest bits: a whole byte at a time, its
+// pixels by shifts the compiler knows, and the last part byte alone.
+template <int bits>
+void DecodePackedRow(const std::uint8_t* row, int count, const std::array<TColor, 256>& lookup, TColor* out)
+{
+    constexpr int perByte = 8 / bits;
+    constexpr unsigned mask = (1u << bits) - 1;
+    const int whole = count / perByte;
+    for (int byte = 0; byte < whole; ++byte, out += perByte) {
+        const unsigned value = row[byte];
+        for (int k = 0; k < perByte; ++k)
+            out[k] = lookup[(value >> (8 - bits * (k + 1))) & mask];
+    }
+    for (int k = 0; k < count - whole * perByte; ++k)
+        out[k] = lookup[(unsigned(row[whole]) >> (8 - bits * (k + 1))) & mask];
+}
+
 void DecodeIndexedRow(const std::uint8_t* row, int count, int bitsPerPixel, const std::array<TColor, 256>& lookup,
                       TColor* out)
 {
-    if (bitsPerPixel == 8) {
+    switch (bitsPerPixel) {
+    case 8:
         for (int x = 0; x < count; ++x)
             out[x] = lookup[row[x]];
         return;
-    }
-    const int perByte = 8 / bitsPerPixel;
-    const unsigned mask = (1u << bitsPerPixel) - 1;
-    for (int x = 0; x < count; ++x) {
-        const int shift = 8 - bitsPerPixel * (x % perByte + 1);
-        out[x] = lookup[(row[x / perByte] >> shift) & mask];
+    case 4:
+        DecodePackedRow<4>(row, count, lookup, out);
+        return;
+    case 2:
+        DecodePackedRow<2>(row, count, lookup, out);
+        return;
+    default:
+        DecodePackedRow<1>(row, count, lookup, out);
+        return;
     }
 }
 

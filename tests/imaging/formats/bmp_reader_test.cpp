@@ -409,6 +409,31 @@ TEST(BmpReader, LargeBitFieldPicturesTakeTheSameColours)
     }
 }
 
+TEST(BmpReader, PackedRowsOfEveryWidthGiveEachPixelItsIndex)
+{
+    // Whole bytes and the part byte at a row's end, which a width not a multiple of 8 (1 bit) or
+    // 2 (4 bits) leaves.
+    std::vector<TColor> palette(16);
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        palette[i] = RGB(std::uint8_t(i * 16), std::uint8_t(255 - i * 9), std::uint8_t(i * 5));
+    for (const int bits : {1, 4})
+        for (int width = 1; width <= 19; ++width) {
+            SCOPED_TRACE(std::to_string(bits) + " bits, " + std::to_string(width) + " wide");
+            std::vector<std::uint32_t> indices(std::size_t(width) * 2);
+            for (std::size_t at = 0; at < indices.size(); ++at)
+                indices[at] = std::uint32_t((at * 7 + at / 3) % (1u << bits));
+            const TBitmap bitmap = Load(BmpBuilder {}
+                                            .size(width, 2)
+                                            .bitsPerPixel(bits)
+                                            .palette({palette.begin(), palette.begin() + (1 << bits)})
+                                            .pixels(indices)
+                                            .build());
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < width; ++x)
+                    ASSERT_EQ(bitmap.Pixel(x, y), palette[indices[std::size_t(y * width + x)]]) << x << ", " << y;
+        }
+}
+
 TEST(BmpReader, FileAndMemoryGiveTheSamePicture)
 {
     TempDir dir;
