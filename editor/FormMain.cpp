@@ -271,8 +271,12 @@ void TMainForm::ImportIcon(int slot)
             UpdateControls();
         return;
     }
-    // Replaces a filled slot in place, or appends at the first empty one, as one change.
-    ImageList.ReplaceMasked(slot, picture, clFuchsia);
+    // Replaces a filled slot in place, or appends at the first empty one, as one change; on the
+    // dark toolbar the icon is the slot's dark artwork instead.
+    if (Commands.Toolbar() == TToolbar::Dark)
+        Commands.PutDarkIcon(slot, picture);
+    else
+        ImageList.ReplaceMasked(slot, picture, clFuchsia);
     UpdateControls();
     if (OfferTransparentImport(Commands.Artwork(), dialogs_, slot, file))
         UpdateControls();

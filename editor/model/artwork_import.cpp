@@ -141,7 +141,7 @@ bool TArtworkImport::Place(const TImportPlan& plan)
     std::vector<std::pair<int, TRgbaPicture>> artwork;
     for (const TPlannedFile* file : placed)
         artwork.emplace_back(file->slot, file->AtIconSize());
-    skin_.PutArtwork(artwork, Settings);
+    skin_.PutArtwork(artwork, Settings, Toolbar);
     return true;
 }
 

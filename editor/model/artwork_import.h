@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolbar.h"
+
 #include "artwork_icon.h"
 #include "model/artwork_files.h"
 #include "model/import_plan.h"
@@ -28,6 +30,8 @@ public:
     // A dialog of its own, so that the skin commands' open dialog keeps its settings.
     TFileDialog Dialog {TFileDialog::TKind::Open};
     TArtworkSettings Settings;
+    // The toolbar whose artwork an import puts into a slot (TSkin::PutArtwork).
+    TToolbar Toolbar = TToolbar::Light;
 
     // Asks for files and imports them from `slot` on. Returns whether the slot list changed.
     bool Run(int slot);

@@ -75,8 +75,8 @@ void TPixelEditor::Press(TPoint point)
     const bool filled = slot_ < commands_.Skin().Count();
     switch (tool_) {
     case TTool::Picker:
-        if (filled && Contains(commands_.Skin().Source(slot_), point)) {
-            SetColour(commands_.Skin().Source(slot_).Pixel(point.x, point.y));
+        if (filled && Contains(commands_.ShownSource(slot_), point)) {
+            SetColour(commands_.ShownSource(slot_).Pixel(point.x, point.y));
             SetTool(beforePicker_);
         }
         return;
@@ -102,8 +102,7 @@ void TPixelEditor::Press(TPoint point)
     if (tool_ == TTool::Eraser && !filled)
         return;
     commands_.BeginStep();
-    stroke_ =
-        TStroke {tool_, point, point, filled ? commands_.Skin().Source(slot_) : TRgbaPicture(kIconSize, kIconSize)};
+    stroke_ = TStroke {tool_, point, point, filled ? commands_.ShownSource(slot_) : TRgbaPicture(kIconSize, kIconSize)};
     PaintTo(point);
 }
 

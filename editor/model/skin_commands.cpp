@@ -1,12 +1,15 @@
 #include "model/skin_commands.h"
 
 #include "app_info.h"
+#include "model/file_names.h"
 #include "model/icon_theme.h"
+#include "model/overwrite_question.h"
 #include "seam/clipboard.h"
 #include "seam/error_box.h"
 #include "seam/qt_conversions.h"
 #include "skin_source.h"
 #include "skin_strip.h"
+#include "toolbar_skin.h"
 
 #include <algorithm>
 #include <string_view>
@@ -63,13 +66,13 @@ void TSkinCommands::EditSlot(int slot, const std::function<void(TRgbaPicture&)>&
 
 void TSkinCommands::EditSource(int slot, const std::function<void(TRgbaPicture&)>& edit)
 {
-    skin_.EditSource(slot, edit, artwork_.Settings);
+    skin_.EditSource(slot, edit, artwork_.Settings, toolbar_);
 }
 
 void TSkinCommands::CopySlot(int slot)
 {
     if (slot >= 0 && slot < skin_.Count())
-        PutPictureOnClipboard(skin_.Source(slot));
+        PutPictureOnClipboard(ShownSource(slot));
 }
 
 void TSkinCommands::CutSlot(int slot)
@@ -265,6 +268,49 @@ void TSkinCommands::SetPreviewBackground(const TPreviewBackground& background)
 {
     previewBackground_ = background;
     emit previewBackgroundChanged(background);
+}
+
+TImageList TSkinCommands::ShownIcons() const
+{
+    return ToolbarIcons(skin_, toolbar_, artwork_.Settings);
+}
+
+void TSkinCommands::SetToolbar(TToolbar toolbar)
+{
+    if (toolbar == toolbar_)
+        return;
+    toolbar_ = toolbar;
+    artwork_.Toolbar = toolbar;
+    emit toolbarChanged(toolbar);
+    SetPreviewBackground(toolbar == TToolbar::Dark ? TPreviewBackground::Dark() : TPreviewBackground::Light());
+}
+
+void TSkinCommands::UseLightArtwork(int slot)
+{
+    if (slot >= 0 && slot < skin_.Count() && skin_.HasDarkArtwork(slot))
+        Run([&] { skin_.DropDarkArtwork(slot); }, "Use Light Artwork");
+}
+
+void TSkinCommands::PutDarkIcon(int slot, const TBitmap& icon)
+{
+    skin_.PutArtwork({{slot, SourceFromKeyPicture(icon)}}, artwork_.Settings, TToolbar::Dark);
+}
+
+void TSkinCommands::SaveDarkSkin()
+{
+    SaveDarkDialog.Filter = "Bitmap Images|*.bmp";
+    SaveDarkDialog.Title = "Save Dark Skin";
+    if (!dialogs_.execute(SaveDarkDialog))
+        return;
+    Run([this] {
+        const std::string fileName = ChangeFileExtToBmp(SaveDarkDialog.FileName);
+        if (!MayOverwrite(dialogs_, fileName, {}, SaveDarkDialog.Title))
+            return;
+        TImageList icons = ToolbarIcons(skin_, TToolbar::Dark, artwork_.Settings);
+        TBitmap strip;
+        ComposeStrip(&strip, &icons, clFuchsia);
+        strip.SaveToFile(PathFromUtf8(fileName));
+    });
 }
 
 void TSkinCommands::ChoosePreviewColour()

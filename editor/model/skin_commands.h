@@ -92,6 +92,27 @@ public:
     // The skin as a recovery file kept it, marked as not saved, as one undo step.
     void Recover(const TRecoveredSkin& skin);
 
+    // The toolbar the window shows the skin as (View → Dark Toolbar), for this run: on the dark
+    // one the toolbar, the preview and the inspector show the dark skin (toolbar_skin.h), and
+    // imports, pastes and pixel edits change each slot's dark artwork, its source staying.
+    TToolbar Toolbar() const { return toolbar_; }
+    // The icons as the window shows them: the slot list, or on the dark toolbar the dark skin;
+    // and the artwork a slot shows, which an edit starts from.
+    TImageList ShownIcons() const;
+    const TRgbaPicture& ShownSource(int slot) const
+    {
+        return toolbar_ == TToolbar::Dark ? skin_.DarkSource(slot) : skin_.Source(slot);
+    }
+    void SetToolbar(TToolbar toolbar);
+    // The slot shows its source on the dark toolbar again, as one undo step.
+    void UseLightArtwork(int slot);
+    // A key-colour icon as the slot's dark artwork, as a BMP slot click on the dark toolbar puts it.
+    void PutDarkIcon(int slot, const TBitmap& icon);
+    // The dark skin, as Save writes the light one: asked where, the name made a ".bmp" one, an
+    // existing other file replaced only when the user says so.
+    TFileDialog SaveDarkDialog {TFileDialog::TKind::Save};
+    void SaveDarkSkin();
+
     // What the slot toolbar and the inspector show the skin on, for this run.
     const TPreviewBackground& PreviewBackground() const { return previewBackground_; }
     void SetPreviewBackground(const TPreviewBackground& background);
@@ -104,6 +125,7 @@ signals:
     // A command ran: the skin's file or its saved state may be new.
     void documentChanged();
     void previewBackgroundChanged(const TPreviewBackground& background);
+    void toolbarChanged(TToolbar toolbar);
 
 private:
     // The one place where the editor's edits of a slot's artwork meet the skin.
@@ -118,4 +140,5 @@ private:
     TSkinDocument document_;
     TSkinSourceFiles sourceFiles_;
     TPreviewBackground previewBackground_ = TPreviewBackground::Light();
+    TToolbar toolbar_ = TToolbar::Light;
 };

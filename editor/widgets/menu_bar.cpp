@@ -26,6 +26,8 @@ TMenuBar::TMenuBar(QWidget* window, const TFormControls& controls, TSkinCommands
     SaveSource = file->addAction("Save So&urce", this, [&commands] { commands.SaveSource(); });
     SaveSource->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     SaveSourceAs = file->addAction("Save Source &As...", this, [&commands] { commands.SaveSourceAs(); });
+    // The skin for a dark toolbar, from each slot's dark artwork; Save keeps writing the light one.
+    SaveDarkSkin = file->addAction("Save &Dark Skin...", this, [&commands] { commands.SaveDarkSkin(); });
     file->addSeparator();
     Close = ForButton(file, "&Close", controls.exit, QKeySequence(Qt::CTRL | Qt::Key_Q));
 
@@ -88,6 +90,10 @@ TMenuBar::TMenuBar(QWidget* window, const TFormControls& controls, TSkinCommands
 
     // Alt+V is the Save mode button's.
     QMenu* view = addMenu("Vie&w");
+    DarkToolbar = view->addAction("Dar&k Toolbar", this, [&commands](bool dark) {
+        commands.SetToolbar(dark ? TToolbar::Dark : TToolbar::Light);
+    });
+    DarkToolbar->setCheckable(true);
     QMenu* background = view->addMenu("Preview &Background");
     auto* backgrounds = new QActionGroup(this);
     auto addBackground = [&](const QString& text, const TPreviewBackground& look) {
@@ -143,6 +149,7 @@ TMenuBar::TMenuBar(QWidget* window, const TFormControls& controls, TSkinCommands
     connect(controls.addMode, &QAbstractButton::toggled, this, [this] { Update(); });
     connect(&keyboard, &TKeyboard::currentSlotChanged, this, [this] { Update(); });
     connect(&commands, &TSkinCommands::previewBackgroundChanged, this, [this] { Update(); });
+    connect(&commands, &TSkinCommands::toolbarChanged, this, [this] { Update(); });
     connect(&commands, &TSkinCommands::skinChanged, this, [this] { Update(); });
     auto askClipboard = [this] {
         clipboardHasPicture_ = ClipboardHasPicture();
@@ -196,7 +203,8 @@ void TMenuBar::Update()
     for (const auto& [action, button] : mirrored_)
         action->setEnabled(button->isEnabled());
     // What Save may write, a source may hold: a skin with icons.
-    for (QAction* action : {SaveSource, SaveSourceAs, FlattenLight, FlattenDark, FlattenOther, RecoverAllSlots})
+    for (QAction* action :
+         {SaveSource, SaveSourceAs, SaveDarkSkin, FlattenLight, FlattenDark, FlattenOther, RecoverAllSlots})
         action->setEnabled(controls_.save->isEnabled());
     // The mends need an icon in the current slot.
     const bool filled = keyboard_.CurrentSlot() < commands_.Skin().Count();
@@ -224,4 +232,5 @@ void TMenuBar::Update()
     DarkBackground->setChecked(look == TPreviewBackground::TKind::Dark);
     CheckerBackground->setChecked(look == TPreviewBackground::TKind::Checker);
     ColourBackground->setChecked(look == TPreviewBackground::TKind::Color);
+    DarkToolbar->setChecked(commands_.Toolbar() == TToolbar::Dark);
 }

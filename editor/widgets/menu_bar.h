@@ -23,6 +23,7 @@ public:
     QAction* OpenSource;
     QAction* SaveSource;
     QAction* SaveSourceAs;
+    QAction* SaveDarkSkin;
     QAction* Close;
     QAction* Undo;
     QAction* Redo;
@@ -48,6 +49,7 @@ public:
     QAction* DarkBackground;
     QAction* CheckerBackground;
     QAction* ColourBackground;
+    QAction* DarkToolbar;
     QAction* HomePage;
     QAction* About;
 

@@ -41,6 +41,10 @@ QMenu* CreateSlotMenu(QWidget& window, TSkinCommands& commands, int slot)
     AddQueuedAction(*menu, "&Paste", "paste", window, [&commands, slot] {
         commands.PasteIntoSlot(slot);
     })->setEnabled(commands.MayPutInto(slot) && ClipboardHasPicture());
+    // Only the dark toolbar shows what a slot's own dark artwork is.
+    AddQueuedAction(*menu, "Use &Light Artwork", "useLightArtwork", window, [&commands, slot] {
+        commands.UseLightArtwork(slot);
+    })->setEnabled(commands.Toolbar() == TToolbar::Dark && filled && commands.Skin().HasDarkArtwork(slot));
     menu->addSeparator();
     AddQueuedAction(*menu, "I&nspect...", "inspect", window,
                     [&window, &commands, slot] { OpenInspector(window, commands, slot); });

@@ -1,6 +1,8 @@
 #include "widgets/slot_view.h"
 
+#include "doctor/contrast.h"
 #include "doctor/key_colour_doctor.h"
+#include "skin_strip.h"
 
 #include <QGuiApplication>
 #include <QPixmap>
@@ -43,12 +45,13 @@ QIcon PixelTrueIcon(const QImage& image)
 
 TSlotView::TSlotView(QObject* parent, const std::array<TToolButton*, kSlotCount>& buttons,
                      const TSkinCommands& commands)
-    : QObject(parent), buttons_(buttons), imageList_(commands.Skin().Icons())
+    : QObject(parent), buttons_(buttons), commands_(commands)
 {
     connect(&commands, &TSkinCommands::skinChanged, this, [this](const TSkin::TChange& change) {
-        const auto [first, last] = ChangedSlots(change, imageList_.Count());
+        const auto [first, last] = ChangedSlots(change, commands_.Skin().Count());
         Show(first, last);
     });
+    connect(&commands, &TSkinCommands::toolbarChanged, this, [this] { Show(0, kSlotCount); });
     Show(0, kSlotCount);
 }
 
@@ -56,19 +59,23 @@ void TSlotView::Show(int first, int last)
 {
     // An empty slot shows a clear picture rather than none, so that its caption stays where the
     // captions of filled slots are.
-    QImage clear(imageList_.Width(), imageList_.Height(), QImage::Format_ARGB32);
+    const TImageList icons = commands_.ShownIcons();
+    const TColor face = ToolbarFace(commands_.Toolbar());
+    QImage clear(icons.Width(), icons.Height(), QImage::Format_ARGB32);
     clear.fill(Qt::transparent);
     const QIcon empty = PixelTrueIcon(clear);
     TIconInspector inspector;
     for (TToolButton* button : buttons_) {
         if (button->ImageIndex() < first || button->ImageIndex() >= last)
             continue;
-        const bool filled = button->ImageIndex() < imageList_.Count();
-        button->setIcon(filled ? PixelTrueIcon(SlotImage(imageList_, button->ImageIndex())) : empty);
+        const bool filled = button->ImageIndex() < icons.Count();
+        button->setIcon(filled ? PixelTrueIcon(SlotImage(icons, button->ImageIndex())) : empty);
         button->setAccessibleDescription(filled ? "filled" : "empty");
         QString tip = QString("Slot %1: %2").arg(button->Tag()).arg(QString(button->text()).remove('&'));
         if (filled) {
-            const std::string summary = FindingsSummary(inspector.Inspect(imageList_, button->ImageIndex()));
+            std::string summary = FindingsSummary(inspector.Inspect(icons, button->ImageIndex()));
+            if (LowContrast(RenderSlotIcon(icons, button->ImageIndex()), face))
+                summary += (summary.empty() ? "" : ", ") + LowContrastText(commands_.Toolbar());
             if (!summary.empty())
                 tip += QString(" \u2014 ") + QString::fromStdString(summary);
         }

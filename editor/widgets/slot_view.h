@@ -17,8 +17,9 @@ QImage SlotImage(const TImageList& imageList, int index);
 // that would hide the faults the preview is there to show.
 QIcon PixelTrueIcon(const QImage& image);
 
-// The slot toolbar as the skin's preview: each button shows its icon of the slot list, repainted
-// when the skin changes that slot, and says in its tooltip what the key-colour doctor finds there.
+// The slot toolbar as the skin's preview: each button shows its icon of the slot list (of the dark
+// skin on the dark toolbar), repainted when the skin changes that slot or the toolbar changes, and
+// says in its tooltip what the key-colour doctor finds there, low contrast against the face too.
 class TSlotView final : public QObject {
 public:
     TSlotView(QObject* parent, const std::array<TToolButton*, kSlotCount>& buttons, const TSkinCommands& commands);
@@ -27,5 +28,5 @@ private:
     void Show(int first, int last);
 
     std::array<TToolButton*, kSlotCount> buttons_;
-    const TImageList& imageList_;
+    const TSkinCommands& commands_;
 };

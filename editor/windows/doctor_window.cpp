@@ -1,5 +1,6 @@
 #include "windows/doctor_window.h"
 
+#include "doctor/contrast.h"
 #include "model/pixel_editor.h"
 #include "model/skin_commands.h"
 #include "seam/qt_conversions.h"
@@ -226,6 +227,8 @@ TInspector::TInspector(QWidget& window, TSkinCommands& commands) : QWidget(&wind
     layout->addWidget(slotChooser_);
     layout->addWidget(Tools);
     layout->addLayout(top);
+    ContrastNote = new QLabel(this);
+    layout->addWidget(ContrastNote);
     layout->addWidget(scroll);
     // Escape closes it, as it does a dialog.
     auto* close = new QShortcut(QKeySequence::Cancel, this);
@@ -241,6 +244,7 @@ TInspector::TInspector(QWidget& window, TSkinCommands& commands) : QWidget(&wind
     connect(&commands, &TSkinCommands::previewBackgroundChanged, this, &TInspector::SetBackground);
     // The preview strips show every slot, so any change of the skin is one for the inspector.
     connect(&commands, &TSkinCommands::skinChanged, this, &TInspector::Refresh);
+    connect(&commands, &TSkinCommands::toolbarChanged, this, &TInspector::Refresh);
     window.installEventFilter(this);
     Refresh();
 }
@@ -290,10 +294,17 @@ void TInspector::SetBackground(const TPreviewBackground& background)
 
 void TInspector::Refresh()
 {
-    const TImageList& list = commands_.Skin().Icons();
+    // On the dark toolbar, the dark skin.
+    const TImageList list = commands_.ShownIcons();
     const bool filled = slot_ < list.Count();
     const TBitmap icon = RenderSlotIcon(list, slot_);
     findings_ = filled ? InspectIcon(icon) : TIconFindings {};
+    const TToolbar toolbar = commands_.Toolbar();
+    ContrastNote->setText(!filled || findings_.empty ? QString()
+                              : LowContrast(icon, ToolbarFace(toolbar))
+                              ? QString("Contrast: %1").arg(QString::fromStdString(LowContrastText(toolbar)))
+                              : QString("Contrast: stands out from the %1 toolbar")
+                                    .arg(QString::fromStdString(std::string(ToolbarName(toolbar)))));
     Zoom->Show(icon, findings_, background_);
     std::size_t holePixels = 0;
     for (const auto& hole : findings_.holes)

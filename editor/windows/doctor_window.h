@@ -35,6 +35,8 @@ public:
     QLabel* FringeCount;
     QLabel* NearKeyCount;
     QLabel* HoleCount;
+    // "Contrast: low against the dark toolbar", or that it shows.
+    QLabel* ContrastNote;
     QPushButton* DefringeButton;
     QPushButton* SnapButton;
     QLabel* StripAt1;
