@@ -312,9 +312,9 @@ TEST(IconThemeCacheHostile, AThemeWithALoopingCacheBuildsItsSkinAtOnce)
                Chain(
                    1, [&](std::size_t) { return longName; }, 0)
                    .bytes);
-    const auto now = std::filesystem::file_time_type::clock::now();
-    for (const char* folder : {"", "32x32/a"})
-        std::filesystem::last_write_time(theme / folder, now - std::chrono::hours(1));
+    // Newer than its folders, so that it answers for them.
+    std::filesystem::last_write_time(theme / "icon-theme.cache",
+                                     std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));
     const auto found = TThemeLookup("looped", {QString::fromStdString(dir.path().string())})
                            .Find({"document-new", "edit-copy", "edit-cut"}, 32);
     EXPECT_FALSE(found.has_value()) << "the fresh cache answers, and knows none of them";

@@ -147,7 +147,8 @@ TEST_F(IconThemes, AFileThatDoesNotReadGivesWayToTheSameNameInTheParent)
     EXPECT_EQ(skin.icons[0], FlattenToKey(Solid(32, {9, 9, 9, 255}), settings.matte, settings.threshold))
         << "the parent's document-new, not the slot's next name";
     ASSERT_FALSE(skin.unreadable.empty());
-    EXPECT_NE(skin.unreadable.front().find("tiny/32x32/actions/document-new.png"), std::string::npos);
+    EXPECT_EQ(skin.unreadable.front().rfind("New: ", 0), 0u) << skin.unreadable.front();
+    EXPECT_NE(skin.unreadable.front().find("document-new.png"), std::string::npos) << skin.unreadable.front();
 }
 
 TEST_F(IconThemes, ANewSkinFromAThemeIsOneUndoStep)
