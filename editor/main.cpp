@@ -4,6 +4,7 @@
 #include "FormMain.h"
 #include "model/recovery.h"
 #include "model/theme_command.h"
+#include "platform/save_guard.h"
 #include "seam/console.h"
 #include "seam/qt_conversions.h"
 #include "seam/qt_dialogs.h"
@@ -13,6 +14,8 @@
 
 #include <cstdio>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -151,7 +154,11 @@ int RunWithoutWindow(QCoreApplication& application, TCommandLine& commandLine)
 int main(int argc, char** argv)
 {
     TCommandLine commandLine;
+    // A save in place that was killed part-way left its file torn: it is mended first.
+    const std::vector<std::string> restored = RestoreInterruptedSaves();
     if (commandLine.ShowsNoWindow(argc, argv)) {
+        for (const std::string& file : restored)
+            std::fprintf(stderr, "%s: note: %s\n", kApplicationName, RestoredNote(file).c_str());
         UseStartingConsole();
         QCoreApplication application(argc, argv);
         application.setApplicationName(kApplicationName);
@@ -176,7 +183,9 @@ int main(int argc, char** argv)
     const std::optional<std::string> theme = parser.isSet(commandLine.fromTheme)
         ? std::optional(parser.value(commandLine.fromTheme).toStdString())
         : std::nullopt;
-    QTimer::singleShot(0, &MainForm, [&MainForm, &recovery, skins, theme] {
+    QTimer::singleShot(0, &MainForm, [&MainForm, &recovery, &dialogs, skins, theme, restored] {
+        for (const std::string& file : restored)
+            dialogs.messageBox(RestoredNote(file), kApplicationTitle);
         if (recovery.OfferLeftFiles())
             return;
         if (theme)

@@ -76,3 +76,29 @@ bool FlushToDisk(std::FILE* file);
 
 // Moves the finished `replacement` over `target` in one step, whether or not `target` exists.
 bool MoveOver(const std::filesystem::path& replacement, const std::filesystem::path& target, TSystemError& error);
+
+// This process's id, and whether a process of that id runs now on this machine; a file named by a
+// writer that is gone may be removed.
+int ThisProcessId();
+bool ProcessIsRunning(int id);
+
+// The folder the user's programs keep their state in: $XDG_STATE_HOME, else ~/.local/state, on
+// POSIX; %LOCALAPPDATA% on Windows. Empty when the system names none.
+std::filesystem::path UserStateFolder();
+
+// An exclusive advisory lock on a file of its own (made if missing), for as long as the object
+// lives: another process that asks for the same file's lock waits for it. A lock that cannot be
+// had (the file cannot be made) is not held, and Held() says so.
+class TFileLock {
+public:
+    explicit TFileLock(const std::filesystem::path& lockFile);
+    ~TFileLock();
+    TFileLock(const TFileLock&) = delete;
+    TFileLock& operator=(const TFileLock&) = delete;
+    bool Held() const { return handle_ != kNone; }
+
+private:
+    static constexpr std::intptr_t kNone = -1;
+    std::filesystem::path file_;
+    std::intptr_t handle_ = kNone;
+};

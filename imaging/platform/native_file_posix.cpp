@@ -2,10 +2,13 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <system_error>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -194,4 +197,58 @@ bool MoveOver(const std::filesystem::path& replacement, const std::filesystem::p
         return true;
     error.code = errno;
     return false;
+}
+
+int ThisProcessId()
+{
+    return int(getpid());
+}
+
+bool ProcessIsRunning(int id)
+{
+    // A process of another user's answers EPERM: it runs.
+    return id > 0 && (kill(pid_t(id), 0) == 0 || errno == EPERM);
+}
+
+std::filesystem::path UserStateFolder()
+{
+    // The base directory specification ignores a relative path here.
+    if (const char* state = std::getenv("XDG_STATE_HOME"); state && state[0] == '/')
+        return state;
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "state";
+    return {};
+}
+
+// The holder removes the lock file as it lets go, so that none are left behind; one who waited on
+// the file removed meanwhile holds a lock no one else sees, and takes the lock anew.
+TFileLock::TFileLock(const std::filesystem::path& lockFile) : file_(lockFile)
+{
+    for (;;) {
+        const int descriptor = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (descriptor < 0)
+            return;
+        int locked = 0;
+        while ((locked = flock(descriptor, LOCK_EX)) != 0 && errno == EINTR) { }
+        struct stat held {
+        }, named {};
+        if (locked != 0 || fstat(descriptor, &held) != 0) {
+            ::close(descriptor);
+            return;
+        }
+        if (::stat(lockFile.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino) {
+            handle_ = descriptor;
+            return;
+        }
+        ::close(descriptor);
+    }
+}
+
+TFileLock::~TFileLock()
+{
+    if (handle_ == kNone)
+        return;
+    ::unlink(file_.c_str());
+    // Closing the file lets the lock go.
+    ::close(int(handle_));
 }

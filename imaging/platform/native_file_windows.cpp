@@ -1,6 +1,7 @@
 #include "platform/native_file.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <fcntl.h>
 #include <io.h>
@@ -257,4 +258,51 @@ bool MoveOver(const std::filesystem::path& replacement, const std::filesystem::p
         return true;
     error.code = int(GetLastError());
     return false;
+}
+
+int ThisProcessId()
+{
+    return int(GetCurrentProcessId());
+}
+
+bool ProcessIsRunning(int id)
+{
+    if (id <= 0)
+        return false;
+    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(id));
+    // A process this user may not ask about still runs.
+    if (!process)
+        return GetLastError() == ERROR_ACCESS_DENIED;
+    DWORD code = 0;
+    const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    CloseHandle(process);
+    return running;
+}
+
+std::filesystem::path UserStateFolder()
+{
+    const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
+    return local && *local ? std::filesystem::path(local) : std::filesystem::path();
+}
+
+// The lock files stay: one removed while another process waits on it could be taken twice.
+TFileLock::TFileLock(const std::filesystem::path& lockFile) : file_(lockFile)
+{
+    const HANDLE file = CreateFileW(lockFile.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    OVERLAPPED whole {};
+    if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole)) {
+        CloseHandle(file);
+        return;
+    }
+    handle_ = reinterpret_cast<std::intptr_t>(file);
+}
+
+TFileLock::~TFileLock()
+{
+    // Closing the file lets the lock go.
+    if (handle_ != kNone)
+        CloseHandle(reinterpret_cast<HANDLE>(handle_));
 }

@@ -2,6 +2,7 @@
 
 #include "errors.h"
 #include "platform/native_file.h"
+#include "platform/save_guard.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -30,15 +31,6 @@ std::filesystem::path FollowLinks(const std::filesystem::path& fileName)
         path = target.is_absolute() ? target : path.parent_path() / target;
     }
     return path;
-}
-
-// A hidden name in the target's own folder, so that the final move never crosses file systems. Its
-// length does not depend on the target's, so a name that fits the folder leaves room for it.
-std::filesystem::path SiblingName(const std::filesystem::path& target, unsigned tag)
-{
-    char name[32];
-    std::snprintf(name, sizeof name, ".tovrin-%08x.tmp", tag);
-    return target.parent_path() / name;
 }
 
 // Writes the contents and closes the file whatever happens; a failure of the contents' own goes on
@@ -101,7 +93,16 @@ void WriteInPlace(const std::filesystem::path& target, const std::filesystem::pa
         std::fclose(file);
         throw EFCreateError(DisplayName(fileName), error.Message());
     }
+    // A kill part-way would leave old and new bytes mixed: the old ones are kept first, and given
+    // back by the next save or start that finds them (save_guard.h).
+    try {
+        KeepRecoveryCopy(target);
+    } catch (...) {
+        std::fclose(file);
+        throw;
+    }
     WriteAndClose(file, bytes, [&] { return SetFileSize(file, size, error); });
+    DropRecoveryCopy(target);
 }
 
 }  // namespace
@@ -123,6 +124,10 @@ void WriteFileSafely(const std::filesystem::path& fileName, std::uint64_t size, 
         WriteToDevice(target, fileName, bytes);
         return;
     }
+    // Saves of one file take turns, and each first mends what a killed one left.
+    const TSaveLock lock(target);
+    RestoreInterruptedSave(target);
+    RemoveAbandonedTemporaries(target.parent_path());
     TFileMode mode;
     const bool replacing = ReadFileMode(target, mode);
     TSystemError error;
@@ -134,7 +139,10 @@ void WriteFileSafely(const std::filesystem::path& fileName, std::uint64_t size, 
     std::filesystem::path temporary;
     std::FILE* file = nullptr;
     for (int attempt = 0; attempt < 16 && !file; ++attempt) {
-        temporary = SiblingName(target, entropy());
+        // A hidden name in the target's own folder, so that the final move never crosses file
+        // systems. Its length does not depend on the target's, so a name that fits the folder
+        // leaves room for it.
+        temporary = TemporaryName(target, entropy());
         file = CreateNew(temporary, error);
         if (!file && !error.NameTaken())
             break;

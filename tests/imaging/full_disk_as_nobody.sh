@@ -18,6 +18,10 @@ chown 65534:65534 "$disk/locked/skin.bmp"
 # What is left for the user: less than the larger save needs, more than the smaller one.
 fallocate -l 800k "$disk/filler"
 export TMPDIR=/tmp
+# The user's state folder, where a save in place keeps the old file first.
+mkdir "$work/state"
+chown 65534:65534 "$work/state"
+export XDG_STATE_HOME="$work/state"
 output=$(TOVRIN_FULL_DISK_FOLDER="$disk/locked" setpriv --reuid=65534 --regid=65534 --clear-groups \
   "$binary" --gtest_filter='SafeFileFullDisk.*' 2>&1) || { echo "$output"; exit 1; }
 echo "$output"

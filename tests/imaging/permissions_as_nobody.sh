@@ -9,6 +9,11 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 # The binary must be reachable by that user; it makes its folders under the system's temporary one.
 export TMPDIR=/tmp
+# The user's state folder, where a save in place keeps the old file first.
+state=$(mktemp -d)
+trap 'rm -rf "$state"' EXIT
+chown 65534:65534 "$state"
+export XDG_STATE_HOME="$state"
 output=$(setpriv --reuid=65534 --regid=65534 --clear-groups "$binary" --gtest_filter="$filter" 2>&1) || {
   echo "$output"; exit 1; }
 echo "$output"

@@ -223,7 +223,8 @@ TEST(ReaderLimits, TheProcessorTimeLimitIsNamed)
     std::ofstream(reader) << "#!/bin/sh\nulimit -t " << kReaderCpuSeconds << "\nwhile :; do :; done\n";
     std::filesystem::permissions(reader, std::filesystem::perms::owner_all);
     try {
-        ReadInReaderProcess(reader, (dir / "art.svg").string(), "SVG", "svg", 32);
+        // Time enough in all for the processor time to run out first on a busy machine.
+        ReadInReaderProcess(reader, (dir / "art.svg").string(), "SVG", "svg", 32, 6 * kReaderCpuSeconds);
         ADD_FAILURE() << "read";
     } catch (const EImageError& error) {
         EXPECT_STREQ(error.what(), "SVG image could not be read: the reader took more than 10 s of processor time");
