@@ -36,6 +36,14 @@ done < <(find "$folder" \( -name '*.exe' -o -name '*.dll' \) -print0)
 [ "$missing" -eq 0 ]
 
 (cd "$out" && rm -f "$name.zip" && zip -qr -9 "$name.zip" "$name")
-makensis -V2 -DFOLDER="$PWD/$folder" -DVERSION="$version" -DICON="$PWD/desktop/windows/tovrin-skin-builder.ico" \
+# What the uninstaller removes: the shipped files, then their folders, deepest first, each only if
+# it is empty by then.
+file_list="$out/uninstall-files.nsh"
+(
+  cd "$folder"
+  find . -type f | sed 's|^\./||' | sort | sed 's|/|\\|g; s|\$|$$|g; s|.*|  Delete "$INSTDIR\\&"|'
+  find . -mindepth 1 -type d | sed 's|^\./||' | sort -r | sed 's|/|\\|g; s|\$|$$|g; s|.*|  RMDir "$INSTDIR\\&"|'
+) >"$file_list"
+makensis -V2 -DFILE_LIST="$PWD/$file_list" -DFOLDER="$PWD/$folder" -DVERSION="$version" -DICON="$PWD/desktop/windows/tovrin-skin-builder.ico" \
   -DOUTPUT="$PWD/$out/$name-setup.exe" desktop/windows/installer.nsi
 ls -l "$out/$name.zip" "$out/$name-setup.exe"

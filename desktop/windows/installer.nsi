@@ -1,7 +1,8 @@
 ; The Windows installer: the shipped folder into the user's own programs folder, without
 ; administrator rights, with a Start-menu entry, "Open with" for .bmp files (never the default
 ; program for them) and an uninstaller. Silent with /S. makensis is given FOLDER (the shipped
-; folder), VERSION, ICON and OUTPUT.
+; folder), VERSION, ICON, OUTPUT and FILE_LIST (the shipped files as the uninstaller removes them,
+; which scripts/package-windows.sh writes).
 ; A 64-bit installer for a 64-bit program: it also runs where no 32-bit layer is installed.
 Target amd64-unicode
 ManifestDPIAware true
@@ -39,8 +40,44 @@ VIAddVersionKey "LegalCopyright" "MIT licence"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
 
+; Whether $INSTDIR holds anything but an earlier installation of this program: the installer will
+; not mix its files into a folder of the user's, which the uninstaller could then not tell apart.
+; Sets $R0 to 1 if so, else 0.
+Function ForeignFolder
+  Push $0
+  Push $1
+  StrCpy $R0 0
+  IfFileExists "$INSTDIR\uninstall.exe" 0 +2
+    IfFileExists "$INSTDIR\${PROGRAM}" done
+  FindFirst $0 $1 "$INSTDIR\*"
+  loop:
+    StrCmp $1 "" listed
+    StrCmp $1 "." next
+    StrCmp $1 ".." next
+    StrCpy $R0 1
+    Goto listed
+  next:
+    FindNext $0 $1
+    Goto loop
+  listed:
+  FindClose $0
+  done:
+  Pop $1
+  Pop $0
+FunctionEnd
+
+Function .onVerifyInstDir
+  Call ForeignFolder
+  StrCmp $R0 1 0 +2
+    Abort
+FunctionEnd
+
 Section "Install"
   SetRegView 64
+  Call ForeignFolder
+  StrCmp $R0 1 0 +3
+    MessageBox MB_ICONSTOP|MB_OK "$INSTDIR is not empty and holds no earlier installation of ${NAME}. Choose an empty folder or a new one." /SD IDOK
+    Abort
   SetOutPath "$INSTDIR"
   File /r "${FOLDER}/*"
   WriteUninstaller "$INSTDIR\uninstall.exe"
@@ -73,7 +110,11 @@ SectionEnd
 Section "Uninstall"
   SetRegView 64
   Delete "$SMPROGRAMS\${NAME}.lnk"
-  RMDir /r "$INSTDIR"
+  ; Only the files the installer put there, then each folder and the installation's own only if
+  ; nothing else is left in them: a theme or a skin the user keeps there stays.
+  !include "${FILE_LIST}"
+  Delete "$INSTDIR\uninstall.exe"
+  RMDir "$INSTDIR"
   DeleteRegValue HKCU "Software\Classes\.bmp\OpenWithProgids" "${PROGID}"
   DeleteRegKey HKCU "Software\Classes\${PROGID}"
   DeleteRegKey HKCU "Software\Classes\Applications\${PROGRAM}"

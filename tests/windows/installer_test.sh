@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The installer in a bare Wine prefix on Xvfb: /S installs for this user alone, with a Start-menu
 # entry and "Open with" for .bmp files that leaves their default program alone; the installed
-# editor opens a skin (its window is left in PICTURE); the uninstaller takes all of it away.
+# editor opens a skin (its window is left in PICTURE); the uninstaller takes all of it away but
+# what the user put in the folder; a folder of the user's that holds other files is refused.
 # Usage: installer_test.sh SETUP_EXE LINUX_TOOL PICTURE
 set -euo pipefail
 setup=$(realpath "$1") tool=$2 picture=$3
@@ -42,6 +43,9 @@ wineserver -k || true
 wineserver -p >/dev/null 2>&1 </dev/null
 app=
 
+# A theme the user put beside the program, which the uninstaller must leave.
+mkdir -p "$installed/icons/mine"
+echo "[Icon Theme]" >"$installed/icons/mine/index.theme"
 # The uninstaller copies itself away and goes on from there: wait for it to finish.
 wine "$installed/uninstall.exe" /S
 for _ in $(seq 600); do
@@ -58,4 +62,20 @@ if wine reg query 'HKCU\Software\Classes\.bmp\OpenWithProgids' 2>/dev/null | gre
   echo "the uninstaller left its registry entries" >&2
   exit 1
 fi
-echo "installed, opened a skin, uninstalled; the window: $picture"
+[ -f "$installed/icons/mine/index.theme" ] || { echo "the uninstaller removed the user's own file" >&2; exit 1; }
+if [ -n "$(find "$installed" -type f ! -path "$installed/icons/mine/index.theme")" ]; then
+  echo "the uninstaller left shipped files: $(find "$installed" -type f)" >&2
+  exit 1
+fi
+
+# A folder of the user's (Documents, say) that holds files is not installed into.
+documents="$user_folder/Documents"
+mkdir -p "$documents"
+echo "the user's" >"$documents/letter.txt"
+if wine "$setup" /S '/D=C:\users\'"$(id -un)"'\Documents'; then
+  echo "the installer went into a folder of the user's files" >&2
+  exit 1
+fi
+[ ! -e "$documents/tovrin-skin-builder.exe" ] && [ -f "$documents/letter.txt" ] ||
+  { echo "the refused installation changed the folder" >&2; exit 1; }
+echo "installed, opened a skin, uninstalled leaving the user's file, refused a folder of the user's; the window: $picture"
