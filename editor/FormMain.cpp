@@ -43,6 +43,7 @@ std::string IconFilter()
     return std::string(kBitmapFilter) + "|All Pictures|" + ArtworkPatterns();
 }
 const char* const kSkinFilter = "Tovrin Toolbar Skins|*.bmp";
+const char* const kSkinSourceAdvice = "A PNG is a skin source: File \xE2\x86\x92 Open Source\xE2\x80\xA6 reads it.";
 
 QFont FormFont(int pointSize)
 {
@@ -316,7 +317,15 @@ void TMainForm::LoadSkin()
 {
     // Read before the list is cleared, so that a file that cannot be read leaves the skin as it was.
     TCutShort cutShort;
-    const std::optional<TBitmap> read = ReadPicture(OpenDialog.FileName, &cutShort);
+    std::optional<TBitmap> read;
+    try {
+        read = ReadPicture(OpenDialog.FileName, &cutShort);
+    } catch (EFileProblem& error) {
+        // A skin source is a PNG, which Load does not read; the box says what does.
+        if (error.Was<EInvalidGraphic>() && ArtworkKind(OpenDialog.FileName) == "PNG")
+            error.SetAdvice(kSkinSourceAdvice);
+        throw;
+    }
     if (!read)
         return;
     const TBitmap& picture = *read;

@@ -123,14 +123,17 @@ void TSkinCommands::EditArtworkSettings()
     Run([this] { artwork_.EditSettings(); });
 }
 
+// The preview then shows the skin on the face it was flattened for.
 void TSkinCommands::FlattenForLightToolbar()
 {
     Run([this] { artwork_.FlattenOver(clBtnFace); });
+    SetPreviewBackground(TPreviewBackground::Light());
 }
 
 void TSkinCommands::FlattenForDarkToolbar()
 {
     Run([this] { artwork_.FlattenOver(kDarkToolbarFace); });
+    SetPreviewBackground(TPreviewBackground::Dark());
 }
 
 void TSkinCommands::FlattenOverColour()
@@ -139,6 +142,7 @@ void TSkinCommands::FlattenOverColour()
     if (!dialogs_.chooseColor(matte, "Flatten over Another Colour"))
         return;
     Run([&] { artwork_.FlattenOver(matte); });
+    SetPreviewBackground(TPreviewBackground::Solid(matte));
 }
 
 void TSkinCommands::RecoverTransparencySlot(int slot)

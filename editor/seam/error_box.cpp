@@ -26,8 +26,9 @@ std::string FileProblemText(const std::string& fileName, const std::string& deta
 void ShowException(TDialogs& dialogs, const std::exception& error)
 {
     if (const auto* problem = dynamic_cast<const EFileProblem*>(&error)) {
+        const std::string advice = problem->Advice().empty() ? std::string() : "\n" + problem->Advice();
         dialogs.messageBox(ErrorBoxText(problem->Text()), kApplicationTitle,
-                           FileProblemText(problem->FileName(), problem->Detail()));
+                           FileProblemText(problem->FileName(), problem->Detail()) + advice);
         return;
     }
     dialogs.messageBox(ErrorBoxText(error.what()), kApplicationTitle);

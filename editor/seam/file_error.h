@@ -16,6 +16,9 @@ public:
 
     // UTF-8, as chosen.
     const std::string& FileName() const { return fileName_; }
+    // A sentence the box adds beneath the detail: what to do instead.
+    const std::string& Advice() const { return advice_; }
+    void SetAdvice(const std::string& advice) { advice_ = advice; }
 
     // Whether the error about the file was of this kind, for the commands that answer one kind.
     template <typename TError> bool Was() const
@@ -31,6 +34,7 @@ public:
 
 private:
     std::string fileName_;
+    std::string advice_;
     std::exception_ptr original_;
 };
 

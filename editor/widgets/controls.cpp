@@ -1,5 +1,7 @@
 #include "widgets/controls.h"
 
+#include <QEvent>
+
 TToolButton::TToolButton(QWidget* parent, int tag, const QString& caption) : QToolButton(parent), tag_(tag)
 {
     setText(caption);
@@ -16,15 +18,27 @@ TSpeedButton::TSpeedButton(QWidget* parent, int tag, const QString& caption) : Q
     setAutoRaise(true);
 }
 
-TLinkLabel::TLinkLabel(QWidget* parent, const QString& caption) : QLabel(parent)
+TLinkLabel::TLinkLabel(QWidget* parent, const QString& caption) : QLabel(parent), caption_(caption)
 {
     setTextFormat(Qt::RichText);
-    setText(QString("<a href=\"#\" style=\"color: #0000ff; text-decoration: underline;\">%1</a>")
-                .arg(caption.toHtmlEscaped()));
+    ShowCaption();
     setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
     connect(this, &QLabel::linkActivated, this, [this] { Click(); });
+}
+
+void TLinkLabel::ShowCaption()
+{
+    setText(QString("<a href=\"#\" style=\"color: %1; text-decoration: underline;\">%2</a>")
+                .arg(palette().color(QPalette::Link).name(), caption_.toHtmlEscaped()));
+}
+
+void TLinkLabel::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        ShowCaption();
+    QLabel::changeEvent(event);
 }
 
 void TLinkLabel::Click()

@@ -34,7 +34,8 @@ private:
     int tag_;
 };
 
-// A caption shown as a link: blue, underlined, with the hand cursor. Qt's own link handling lets
+// A caption shown as a link: in the palette's link colour (blue on a light desktop, a light blue
+// that can be read on a dark one), underlined, with the hand cursor. Qt's own link handling lets
 // the keyboard reach and press it too.
 class TLinkLabel : public QLabel {
 public:
@@ -46,6 +47,12 @@ public:
 protected:
     // The label holds one link, so Tab goes on to the next control at once.
     bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+    // A new palette brings its own link colour.
+    void changeEvent(QEvent* event) override;
+
+private:
+    void ShowCaption();
+    QString caption_;
 };
 
 // The slot toolbar: buttons in rows, with a lowered inner edge.

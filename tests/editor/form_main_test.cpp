@@ -274,6 +274,19 @@ TEST_F(Commands, ACutShortSkinLoadsWithANote)
     EXPECT_EQ(dialogs.noted.size(), 1u) << "a whole file loads without a note";
 }
 
+// Load reads BMP skins only; for a skin source the box says what reads it.
+TEST_F(Commands, LoadingASkinSourceSaysThatOpenSourceReadsIt)
+{
+    WriteBytes(dir / "skin.png", RgbaPng(TRgbaPicture(32, 32)));
+    dialogs.choose((dir / "skin.png").string());
+    form.bnLoad->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "Bitmap image is not valid.");
+    EXPECT_EQ(dialogs.messages[0].informative,
+              "File: " + (dir / "skin.png").string() +
+                  "\nA PNG is a skin source: File \u2192 Open Source\u2026 reads it.");
+}
+
 TEST_F(Commands, SaveWritesTheWholeStrip)
 {
     loadStrip(18);
@@ -489,6 +502,17 @@ TEST_F(Commands, HomePageOpensInTheBrowser)
     ASSERT_EQ(dialogs.urls.size(), 1u);
     EXPECT_EQ(dialogs.urls[0], kHomePage);
     EXPECT_EQ(dialogs.urls[0].rfind("https://", 0), 0u);
+}
+
+// The link takes the palette's link colour, so that a dark desktop's light blue can be read on it.
+TEST_F(Commands, TheLinkTakesThePalettesLinkColour)
+{
+    QPalette dark = form.lbHomePage->palette();
+    dark.setColor(QPalette::Window, QColor(32, 32, 32));
+    dark.setColor(QPalette::Link, QColor(0x8a, 0xb4, 0xf8));
+    form.lbHomePage->setPalette(dark);
+    EXPECT_NE(form.lbHomePage->text().indexOf("color: #8ab4f8"), -1) << form.lbHomePage->text().toStdString();
+    EXPECT_EQ(form.lbHomePage->text().indexOf("#0000ff"), -1);
 }
 
 TEST_F(Commands, CloseEndsTheWindowWithoutAQuestion)

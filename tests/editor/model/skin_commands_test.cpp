@@ -131,6 +131,20 @@ TEST_F(SkinCommands, AMendIsMadeOnTheSourceSoThatAnyToolbarGetsItsProperIcon)
     EXPECT_LE(shownByOne, 1);
 }
 
+// The preview follows the toolbar the skin is flattened for.
+TEST_F(SkinCommands, FlatteningShowsTheSkinOnTheFaceItIsFor)
+{
+    list.AddMasked(Filled(clWhite, 32, 32), clFuchsia);
+    commands.FlattenForDarkToolbar();
+    EXPECT_EQ(commands.PreviewBackground().kind, TPreviewBackground::TKind::Dark);
+    commands.FlattenForLightToolbar();
+    EXPECT_EQ(commands.PreviewBackground().kind, TPreviewBackground::TKind::Light);
+    dialogs.colors.push_back(RGB(1, 2, 3));
+    commands.FlattenOverColour();
+    EXPECT_EQ(commands.PreviewBackground().kind, TPreviewBackground::TKind::Color);
+    EXPECT_EQ(commands.PreviewBackground().color, RGB(1, 2, 3));
+}
+
 TEST_F(SkinCommands, RecoveringAllSlotsAsksBeforeChangingArtworkThatHasSoftEdges)
 {
     const TRgbaPicture soft = SoftArtwork(32, {30, 0, 200, 255});
