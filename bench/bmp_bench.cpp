@@ -364,6 +364,26 @@ void SkinPath(benchmark::State& state)
     }
 }
 
+// The same road as an editor pays it, skin after skin over a long run: each Load makes its picture
+// and slot list anew and each Save its strip and file, so that what the allocator does with the
+// memory freed after each (hands it back to the system, faults it in again) is paid too.
+void SkinPathFresh(benchmark::State& state)
+{
+    const TFileBytes file = HaloStrip().SaveToMemory();
+    for (auto _ : state) {
+        TImageList icons(kIconSize, kIconSize);
+        {
+            TBitmap strip;
+            strip.LoadFromMemory(file);
+            LoadStrip(icons, strip);
+        }
+        TBitmap composed;
+        ComposeStrip(&composed, &icons, clFuchsia);
+        const TFileBytes saved = composed.SaveToMemory();
+        benchmark::DoNotOptimize(saved.data());
+    }
+}
+
 // The same road through QImage: read, cut into 18 cells transparent where they are the key
 // colour, draw them onto a key-colour strip and write it.
 void SkinPathQt(benchmark::State& state)
@@ -488,6 +508,9 @@ void PrintBars(const TRatioReporter& reporter)
     const std::string skin = "skin/load-compose-save/576x32/";
     bars.push_back({"skin path, 576x32", time(skin + "ours") / 1000, spread(skin + "ours"), 25, " us"});
     bars.push_back(ratio("skin path / Qt's QImage road", skin + "ours", skin + "qt", 0.15));
+    const std::string afresh = "skin/load-compose-save-afresh/576x32/ours";
+    bars.push_back({"skin path afresh, as an editor pays it", time(afresh) / 1000, spread(afresh), 25, " us"});
+    bars.push_back(ratio("skin path afresh / Qt's QImage road", afresh, skin + "qt", 0.15));
     const std::string inspect = "doctor/inspect/18-icons";
     bars.push_back({"doctor: InspectIcon, an icon", time(inspect) / 18 / 1000, spread(inspect), 5, " us"});
     std::printf("\nBars (medians, each against the larger coefficient of variation of its runs):\n");
@@ -542,6 +565,7 @@ int main(int argc, char** argv)
     }
     benchmark::RegisterBenchmark("skin/load-compose-save/576x32/ours", SkinPath);
     benchmark::RegisterBenchmark("skin/load-compose-save/576x32/qt", SkinPathQt);
+    benchmark::RegisterBenchmark("skin/load-compose-save-afresh/576x32/ours", SkinPathFresh);
     benchmark::RegisterBenchmark("doctor/inspect/18-icons", InspectSkin);
 
     benchmark::Initialize(&argc, argv);

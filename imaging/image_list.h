@@ -63,8 +63,9 @@ public:
     // contents is one change.
     struct TIcon {
         // The colour of each pixel, with kTransparentBit set where the mask makes it transparent:
-        // colours use only the low 24 bits, and one buffer an icon keeps allocations few.
-        std::vector<TColor> pixels;
+        // colours use only the low 24 bits, and one buffer an icon keeps allocations few. Sized
+        // without a fill: cutting a cell writes every pixel.
+        TPixels pixels;
         friend bool operator==(const TIcon&, const TIcon&) = default;
     };
     using TContents = std::vector<TIcon>;
