@@ -303,13 +303,11 @@ void ComposeSource(const std::filesystem::path& output, const std::vector<std::f
     std::vector<TRgbaPicture> sources;
     for (const std::filesystem::path& file : icons)
         sources.push_back(SourceOfIcon(file, options));
-    TDarkSources dark(sources.size());
-    for (std::size_t slot = 0; slot < darkIcons.size(); ++slot) {
-        TRgbaPicture artwork = SourceOfIcon(darkIcons[slot], options);
-        // The light icon named again keeps the slot without dark artwork of its own.
-        if (artwork != sources[slot])
-            dark[slot] = std::move(artwork);
-    }
+    std::vector<TRgbaPicture> darkArtwork;
+    for (const std::filesystem::path& file : darkIcons)
+        darkArtwork.push_back(SourceOfIcon(file, options));
+    // The light icon named again keeps the slot without dark artwork of its own.
+    const TDarkSources dark = DarkSourcesWhereTheyDiffer(sources, darkArtwork);
     NoteIconCount(output, int(sources.size()), report);
     SaveBytes(NamingFile(
                   output, [&] { return EncodeSkinSource(sources, options.Settings(), dark); }, true),

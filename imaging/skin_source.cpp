@@ -113,3 +113,12 @@ std::vector<TRgbaPicture> ToolbarArtwork(std::span<const TRgbaPicture> light, co
                 artwork[slot] = *dark[slot];
     return artwork;
 }
+
+TDarkSources DarkSourcesWhereTheyDiffer(std::span<const TRgbaPicture> light, std::span<const TRgbaPicture> dark)
+{
+    TDarkSources sources(light.size());
+    for (std::size_t slot = 0; slot < std::min(light.size(), dark.size()); ++slot)
+        if (dark[slot] != light[slot])
+            sources[slot] = dark[slot];
+    return sources;
+}

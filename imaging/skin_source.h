@@ -46,6 +46,9 @@ struct TSourceRows {
 // A strip of one row or two; anything else raises CutSourceStrip's error.
 TSourceRows CutSourceRows(const TRgbaPicture& strip);
 
+// Pictures for the dark toolbar as dark artwork: each slot's own where it is not its light artwork.
+TDarkSources DarkSourcesWhereTheyDiffer(std::span<const TRgbaPicture> light, std::span<const TRgbaPicture> dark);
+
 // The artwork each slot shows on `toolbar`: on the dark one its own dark artwork where it has
 // some, else its light artwork.
 std::vector<TRgbaPicture> ToolbarArtwork(std::span<const TRgbaPicture> light, const TDarkSources& dark,

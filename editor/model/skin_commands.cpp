@@ -227,14 +227,15 @@ void TSkinCommands::MendSlot(int slot, TSourceMend mend)
 void TSkinCommands::NewSkinFromTheme()
 {
     std::string theme;
+    std::string darkTheme;
     // The dialog asks which toolbar the skin is for, and previews it so.
     TArtworkSettings settings = artwork_.Settings;
-    if (!dialogs_.chooseIconTheme(theme, settings))
+    if (!dialogs_.chooseIconTheme(theme, settings, darkTheme))
         return;
     std::vector<int> missing;
     Run([&] {
         artwork_.Settings = settings;
-        PutThemeSkin(theme, missing);
+        PutThemeSkin(theme, missing, darkTheme);
     });
 }
 
@@ -245,10 +246,16 @@ std::vector<int> TSkinCommands::LoadThemeSkin(const std::string& theme)
     return missing;
 }
 
-void TSkinCommands::PutThemeSkin(const std::string& theme, std::vector<int>& missing)
+void TSkinCommands::PutThemeSkin(const std::string& theme, std::vector<int>& missing, const std::string& darkTheme)
 {
-    TThemeSkin skin = BuildThemeSkin(ToQString(theme), IconThemeSearchPaths(), artwork_.Settings);
-    skin_.SetSources(std::move(skin.sources), artwork_.Settings);
+    const QStringList searchPaths = IconThemeSearchPaths();
+    TThemeSkin skin = BuildThemeSkin(ToQString(theme), searchPaths, artwork_.Settings);
+    TDarkSources dark;
+    if (!darkTheme.empty())
+        dark = DarkSourcesWhereTheyDiffer(
+            skin.sources,
+            BuildThemeSkin(ToQString(darkTheme), searchPaths, DarkToolbarSettings(artwork_.Settings)).sources);
+    skin_.SetSources(std::move(skin.sources), artwork_.Settings, std::move(dark));
     missing = skin.missing;
 }
 

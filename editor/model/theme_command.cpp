@@ -69,10 +69,7 @@ int SaveThemeSkin(const TThemeSaves& saves)
                 Report(darkSkin, "the dark theme " + darkTheme.toStdString());
             if (!saves.darkOutput.isEmpty())
                 SaveSkin(darkSkin, saves.darkOutput);
-            dark.resize(skin.sources.size());
-            for (std::size_t slot = 0; slot < dark.size() && slot < darkSkin.sources.size(); ++slot)
-                if (darkSkin.sources[slot] != skin.sources[slot])
-                    dark[slot] = darkSkin.sources[slot];
+            dark = DarkSourcesWhereTheyDiffer(skin.sources, darkSkin.sources);
         }
         if (!saves.output.isEmpty())
             SaveSkin(skin, saves.output);

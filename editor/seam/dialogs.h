@@ -53,8 +53,9 @@ public:
     virtual bool chooseRgba(TRgba& colour, const std::string& title) = 0;
     // Modal; true with the icon theme chosen (by its folder name) in `theme` and the toolbar it is
     // for as the matte of `settings`, false when cancelled. The dialog previews each theme's skin
-    // on the toolbar chosen, flattened with `settings`.
-    virtual bool chooseIconTheme(std::string& theme, TArtworkSettings& settings) = 0;
+    // on the toolbar chosen, flattened with `settings`. `darkTheme` is the theme the dark artwork
+    // is taken from (the theme's dark sibling, where the user keeps it), empty for none.
+    virtual bool chooseIconTheme(std::string& theme, TArtworkSettings& settings, std::string& darkTheme) = 0;
     // Modal; true with the user's choice in `settings`, false when cancelled.
     virtual bool editArtworkSettings(TArtworkSettings& settings) = 0;
     // Modal: the import plan as a table (each file's icon, flattened with `settings`, its slot and

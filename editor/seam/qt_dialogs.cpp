@@ -189,12 +189,13 @@ bool TQtDialogs::chooseRgba(TRgba& colour, const std::string& title)
     return true;
 }
 
-bool TQtDialogs::chooseIconTheme(std::string& theme, TArtworkSettings& settings)
+bool TQtDialogs::chooseIconTheme(std::string& theme, TArtworkSettings& settings, std::string& darkTheme)
 {
     TIconThemeDialog dialog(IconThemeSearchPaths(), settings, owner_);
     if (dialog.exec() != QDialog::Accepted || dialog.Theme().isEmpty())
         return false;
     theme = dialog.Theme().toStdString();
     settings = dialog.Settings();
+    darkTheme = dialog.DarkTheme().toStdString();
     return true;
 }

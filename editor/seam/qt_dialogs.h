@@ -21,7 +21,7 @@ public:
     bool editArtworkSettings(TArtworkSettings& settings) override;
     bool chooseColor(TColor& color, const std::string& title) override;
     bool chooseRgba(TRgba& colour, const std::string& title) override;
-    bool chooseIconTheme(std::string& theme, TArtworkSettings& settings) override;
+    bool chooseIconTheme(std::string& theme, TArtworkSettings& settings, std::string& darkTheme) override;
     bool confirmImportPlan(TImportPlan& plan, const TArtworkSettings& settings) override;
     void openUrl(const std::string& address) override;
     bool waitFor(const std::string& text, const std::function<bool()>& done,

@@ -1,8 +1,10 @@
 #include "windows/theme_dialog.h"
 
+#include "model/theme_siblings.h"
 #include "seam/qt_conversions.h"
 #include "skin_strip.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,7 +21,8 @@ TIconThemeDialog::TIconThemeDialog(const QStringList& searchPaths, const TArtwor
     setWindowTitle("New Skin from Icon Theme");
     Themes = new QListWidget(this);
     Themes->setObjectName("themes");
-    for (const TIconThemeInfo& theme : InstalledIconThemes(searchPaths)) {
+    installed_ = InstalledIconThemes(searchPaths);
+    for (const TIconThemeInfo& theme : installed_) {
         auto* item = new QListWidgetItem(theme.name, Themes);
         item->setData(Qt::UserRole, theme.id);
     }
@@ -51,6 +54,10 @@ TIconThemeDialog::TIconThemeDialog(const QStringList& searchPaths, const TArtwor
         settings_.matte = dark ? kDarkToolbarFace : clBtnFace;
         ShowRow();
     });
+    DarkArtwork = new QCheckBox(this);
+    DarkArtwork->setObjectName("darkArtwork");
+    DarkArtwork->setChecked(true);
+    DarkArtwork->hide();
     auto* toolbars = new QHBoxLayout;
     toolbars->addWidget(LightToolbar);
     toolbars->addWidget(DarkToolbar);
@@ -62,6 +69,7 @@ TIconThemeDialog::TIconThemeDialog(const QStringList& searchPaths, const TArtwor
     buttons->button(QDialogButtonBox::Ok)->setEnabled(false);
     connect(Themes, &QListWidget::currentRowChanged, this, [this, buttons](int row) {
         buttons->button(QDialogButtonBox::Ok)->setEnabled(row >= 0);
+        ShowDarkSibling();
         ReadTheme();
     });
 
@@ -70,6 +78,7 @@ TIconThemeDialog::TIconThemeDialog(const QStringList& searchPaths, const TArtwor
         new QLabel("The whole skin is replaced by the theme's icons for the 18 slots; Undo gives it back.", this));
     layout->addWidget(Themes);
     layout->addLayout(toolbars);
+    layout->addWidget(DarkArtwork);
     layout->addWidget(Preview);
     layout->addWidget(Missing);
     layout->addWidget(Reading);
@@ -84,6 +93,20 @@ QString TIconThemeDialog::Theme() const
 {
     const QListWidgetItem* item = Themes->currentItem();
     return item ? item->data(Qt::UserRole).toString() : QString();
+}
+
+QString TIconThemeDialog::DarkTheme() const
+{
+    return !darkSibling_.isEmpty() && DarkArtwork->isChecked() ? darkSibling_ : QString();
+}
+
+void TIconThemeDialog::ShowDarkSibling()
+{
+    const std::optional<TIconThemeInfo> sibling = DarkSibling(Theme(), installed_);
+    darkSibling_ = sibling ? sibling->id : QString();
+    DarkArtwork->setText(sibling ? QString("Dark artwork from \"%1\" for the dark toolbar").arg(sibling->name)
+                                 : QString());
+    DarkArtwork->setVisible(sibling.has_value());
 }
 
 TIconThemeDialog::~TIconThemeDialog()

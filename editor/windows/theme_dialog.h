@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class QCheckBox;
 class QLabel;
 class QListWidget;
 class QProgressBar;
@@ -27,12 +28,16 @@ public:
     ~TIconThemeDialog() override;
 
     QString Theme() const;
+    // The chosen theme's dark sibling, where it has one and the user keeps it for the dark
+    // artwork; empty otherwise.
+    QString DarkTheme() const;
     // The settings with the matte of the toolbar chosen.
     TArtworkSettings Settings() const { return settings_; }
     // For the tests.
     QListWidget* Themes;
     QRadioButton* LightToolbar;
     QRadioButton* DarkToolbar;
+    QCheckBox* DarkArtwork;
     QLabel* Preview;
     QLabel* Missing;
     QProgressBar* Reading;
@@ -44,7 +49,11 @@ private:
     void ShowTheme(const TThemeSkin& skin);
     void ShowRow();
 
+    void ShowDarkSibling();
+
     QStringList searchPaths_;
+    std::vector<TIconThemeInfo> installed_;
+    QString darkSibling_;
     TArtworkSettings settings_;
     // The row shown, whose sources a change of toolbar flattens anew.
     std::vector<TRgbaPicture> shownSources_;

@@ -138,13 +138,18 @@ public:
         rgbaColours.pop_front();
         return true;
     }
-    bool chooseIconTheme(std::string& theme, TArtworkSettings& settings) override
+    bool chooseIconTheme(std::string& theme, TArtworkSettings& settings, std::string& darkTheme) override
     {
         ++themesShown;
         if (themes.empty())
             return false;
         theme = themes.front();
         themes.pop_front();
+        darkTheme.clear();
+        if (!darkThemes.empty()) {
+            darkTheme = darkThemes.front();
+            darkThemes.pop_front();
+        }
         if (!themeToolbars.empty()) {
             settings.matte = themeToolbars.front();
             themeToolbars.pop_front();
@@ -186,6 +191,7 @@ public:
     std::vector<std::string> colorTitles;
     std::deque<std::string> themes;  // answers to the icon theme dialog; none left cancels
     std::deque<TColor> themeToolbars;  // the toolbar face chosen with each theme; none left keeps the matte
+    std::deque<std::string> darkThemes;  // the dark artwork's theme with each theme; none left takes none
     int themesShown = 0;
     std::vector<TImportPlan> plans;
     std::deque<std::function<bool(TImportPlan&)>> planChanges;  // false cancels the plan

@@ -14,6 +14,7 @@
 #include "scripted_dialogs.h"
 #include "temp_dir.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
@@ -351,6 +352,47 @@ TEST_F(IconThemes, FromThemeSaveDarkTakesTheDarkSiblingsArtwork)
     run({"--from-theme", "parent", "--save-dark", file("parent-dark.bmp")});
     run({"--from-theme", "parent", "--save", file("parent-matte.bmp"), "--matte", "202020"});
     EXPECT_EQ(ReadBytes(dir / "parent-dark.bmp"), ReadBytes(dir / "parent-matte.bmp"));
+}
+
+// The dialog offers the chosen theme's dark sibling for the dark artwork, and the new skin takes it.
+TEST_F(IconThemes, TheDialogOffersTheDarkSiblingForTheDarkArtwork)
+{
+    WriteText(dir / "icons" / "tiny-dark" / "index.theme",
+              "[Icon Theme]\nName=Tiny Test Dark\nInherits=tiny\nDirectories=32x32/actions\n\n"
+              "[32x32/actions]\nSize=32\nType=Fixed\n");
+    const TRgbaPicture paleNew = Solid(32, {250, 200, 200, 255});
+    WriteIcon(dir / "icons" / "tiny-dark" / "32x32" / "actions" / "document-new.png", paleNew);
+    {
+        TIconThemeDialog dialog(paths, settings);
+        auto row = [&](const char* id) {
+            for (int at = 0; at < dialog.Themes->count(); ++at)
+                if (dialog.Themes->item(at)->data(Qt::UserRole).toString() == id)
+                    return at;
+            return -1;
+        };
+        dialog.Themes->setCurrentRow(row("tiny"));
+        EXPECT_EQ(dialog.DarkTheme(), "tiny-dark");
+        EXPECT_FALSE(dialog.DarkArtwork->isHidden());
+        EXPECT_TRUE(dialog.DarkArtwork->text().contains("Tiny Test Dark")) << dialog.DarkArtwork->text().toStdString();
+        dialog.DarkArtwork->setChecked(false);
+        EXPECT_EQ(dialog.DarkTheme(), "");
+        dialog.DarkArtwork->setChecked(true);
+        dialog.Themes->setCurrentRow(row("parent"));
+        EXPECT_TRUE(dialog.DarkArtwork->isHidden()) << "no sibling, nothing offered";
+        EXPECT_EQ(dialog.DarkTheme(), "");
+        QTRY_VERIFY(!dialog.IsReading());
+    }
+
+    ScriptedDialogs dialogs;
+    TImageList list(kIconSize, kIconSize);
+    TSkinCommands commands(list, dialogs);
+    dialogs.themes.push_back("tiny");
+    dialogs.darkThemes.push_back("tiny-dark");
+    commands.NewSkinFromTheme();
+    ASSERT_EQ(list.Count(), 18);
+    EXPECT_EQ(commands.Skin().DarkSource(0), paleNew);
+    EXPECT_FALSE(commands.Skin().HasDarkArtwork(1)) << "inherited: the light artwork";
+    EXPECT_EQ(list.Pixel(0, 16, 16), RGB(200, 20, 20)) << "the light icon is the theme's";
 }
 
 }  // namespace
