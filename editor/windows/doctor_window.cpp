@@ -275,6 +275,9 @@ TInspector* OpenInspector(QWidget& window, TSkinCommands& commands, int slot)
         inspector->resize(inspector->size().boundedTo(screen->availableGeometry().size()));
     inspector->show();
     inspector->raise();
+    // A tool window is not made active by showing it on every platform (not on Windows), and the
+    // keyboard, Escape included, goes to the active window.
+    inspector->activateWindow();
     return inspector;
 }
 

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -86,7 +87,10 @@ TIconThemeDialog::TIconThemeDialog(const QStringList& searchPaths, const TArtwor
     if (Themes->count() > 0)
         Themes->setCurrentRow(0);
     else
-        Missing->setText("No icon theme is installed.");
+        // Windows installs none, so the user needs to know where one goes: the first folder searched.
+        Missing->setText(QString("No icon theme is installed. Put one (a folder holding its index.theme) in %1.")
+                             .arg(QDir::toNativeSeparators(searchPaths.isEmpty() ? QDir::homePath() + "/.icons"
+                                                                                 : searchPaths.front())));
 }
 
 QString TIconThemeDialog::Theme() const

@@ -193,6 +193,17 @@ TEST_F(IconThemes, ASkinForADarkToolbarIsMattedOnItsFace)
     EXPECT_EQ(commands.Artwork().Settings, TArtworkSettings {}) << "the toolbar chosen is part of the step";
 }
 
+// Where no theme is installed, as on Windows, the dialog says where to put one.
+TEST_F(IconThemes, WithoutAThemeTheDialogSaysWhereOneGoes)
+{
+    const QString empty = QString::fromStdString((dir / "no-themes").string());
+    TIconThemeDialog dialog({empty}, settings);
+    EXPECT_EQ(dialog.Themes->count(), 0);
+    EXPECT_EQ(dialog.Missing->text(),
+              "No icon theme is installed. Put one (a folder holding its index.theme) in " +
+                  QDir::toNativeSeparators(empty) + ".");
+}
+
 TEST_F(IconThemes, TheDialogPreviewsTheChosenTheme)
 {
     TIconThemeDialog dialog(paths, settings);

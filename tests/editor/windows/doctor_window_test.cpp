@@ -154,8 +154,7 @@ TEST_F(Inspector, EscapeClosesItAndItFitsTheScreen)
     const QRect screen = inspector->screen()->availableGeometry();
     EXPECT_LE(inspector->width(), screen.width());
     EXPECT_LE(inspector->height(), screen.height());
-    inspector->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(inspector));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(inspector)) << "opened active, so that the keyboard reaches it";
     QTest::keyClick(inspector, Qt::Key_Escape);
     EXPECT_FALSE(inspector->isVisible());
 }
