@@ -46,6 +46,23 @@ struct THandle {
     }
 };
 
+// A job that every child joins and that this process alone holds: Windows ends its processes when
+// the last handle to it closes, so that no child outlives this process, however it ends.
+HANDLE ChildrenJob()
+{
+    static const HANDLE job = [] {
+        const HANDLE made = CreateJobObjectW(nullptr, nullptr);
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits {};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        if (made && !SetInformationJobObject(made, JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
+            CloseHandle(made);
+            return HANDLE(nullptr);
+        }
+        return made;
+    }();
+    return job;
+}
+
 }  // namespace
 
 TChildRun RunChild(const std::filesystem::path& program, const std::vector<std::string>& arguments,
@@ -69,10 +86,14 @@ TChildRun RunChild(const std::filesystem::path& program, const std::vector<std::
     startup.hStdOutput = writeEnd.handle;
     startup.hStdError = nul.handle;
     PROCESS_INFORMATION process {};
-    if (!CreateProcessW(program.wstring().c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-                        nullptr, nullptr, &startup, &process))
+    // Started held, so that it is in the job before it runs a single instruction.
+    if (!CreateProcessW(program.wstring().c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                        CREATE_NO_WINDOW | CREATE_SUSPENDED, nullptr, nullptr, &startup, &process))
         return run;
     THandle child {process.hProcess};
+    if (ChildrenJob())
+        AssignProcessToJobObject(ChildrenJob(), child.handle);
+    ResumeThread(process.hThread);
     CloseHandle(process.hThread);
     writeEnd.Close();
 
