@@ -18,6 +18,7 @@ TFringeFinder::TFringeFinder(const TBitmap& icon, TFinderTables& tables)
     around_ = Steps<(2 * kMargin + 1) * (2 * kMargin + 1) - 1>(kMargin, stride_);
     tables.explanations.resize(count_);
     tables.blendColour.resize(count_);
+    tables.blendAlpha.resize(count_);
     tables.depth.clear();
     tables.outline.clear();
     // Each loop does one thing over a row, through pointers and sizes of its own: a store of a

@@ -42,6 +42,7 @@ struct TFinderTables {
     std::vector<TExplanations> explanations;  // where explained
     // What a fringe pixel is a blend of by the halo reading, kept from when it was first asked.
     std::vector<TColor> blendColour;
+    std::vector<float> blendAlpha;  // and at what alpha
     std::vector<std::uint8_t> blendKnown;
     std::vector<int> depth;
     std::vector<std::size_t> outline;  // in row order
@@ -180,8 +181,8 @@ private:
     // nearest explains it.
     bool ByFringe(std::size_t at);
 
-    // What the fringe pixel is a blend of by the halo reading, as it was when first asked: a
-    // gradient asks each pixel's blend of the many beyond it.
+    // What the fringe pixel is a blend of by the halo reading, as it was when first asked, its alpha
+    // into blendAlpha: a gradient asks each pixel's blend of the many beyond it.
     TColor BlendColour(std::size_t at);
 
     // Which pixels are fringe by `reading`, into the fringe table: grown from the outline through

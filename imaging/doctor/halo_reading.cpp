@@ -86,9 +86,13 @@ bool TFringeFinder::ByFringe(std::size_t at)
         const TColor blendOf = BlendColour(from);
         if (blendOf == tried)
             return;
-        tried = blendOf;
         const TVector colour = Of(blendOf), line = colour - kKey;
         const double length2 = Dot(line, line);
+        // Each step of a gradient holds more of its colour than the one it follows: as much or
+        // less, the pixel is the artwork that a filter's ringing at its edge leads into.
+        if (length2 >= kMinContrast2 && Dot(offset, line) <= double(tables_.blendAlpha[from]) * length2)
+            return;
+        tried = blendOf;
         if (length2 < kMinContrast2)
             return;
         const std::optional<TLineFit> fit = OnLineFromKey(offset, offset2, line, length2);
@@ -107,7 +111,9 @@ TColor TFringeFinder::BlendColour(std::size_t at)
 {
     if (!tables_.blendKnown[at]) {
         tables_.blendKnown[at] = 1;
-        tables_.blendColour[at] = Blend(&TExplanations::halo, at).artwork;
+        const TKeyBlend blend = Blend(&TExplanations::halo, at);
+        tables_.blendColour[at] = blend.artwork;
+        tables_.blendAlpha[at] = float(blend.alpha);
     }
     return tables_.blendColour[at];
 }

@@ -40,8 +40,8 @@ void ExpectBars(const TBars& bars, const TDoctorTally& tally)
 
 // The themes scripts/install-deps.sh installs.
 const TBars kThemes[] = {
-    {"Adwaita", 99.9, 99.7, 0, 0, 0},          {"Tango", 98.8, 97.6, 0, 0, 65},   {"gnome", 99.1, 97.7, 0, 0, 6},
-    {"elementary-xfce", 95.1, 95.2, 6, 0, 16}, {"oxygen", 97.5, 98.0, 50, 0, 15},
+    {"Adwaita", 99.9, 99.7, 0, 0, 0},          {"Tango", 98.7, 97.6, 0, 0, 60},   {"gnome", 99.1, 97.7, 0, 0, 6},
+    {"elementary-xfce", 95.0, 95.3, 6, 0, 16}, {"oxygen", 97.4, 98.0, 50, 0, 15},
 };
 
 TEST(DoctorQuality, OnIconThemes)
@@ -65,8 +65,8 @@ TEST(DoctorQuality, OnShapesScaledDown)
         MeasureDoctor(shape.artwork, shape.overKey, shape.inside, isPurple ? purple : overKey);
     }
     ExpectBars({"shapes with alpha", 100, 99.7, 0, 0, 0}, withAlpha);
-    ExpectBars({"shapes over the key", 100, 91.6, 0, 1108, 19}, overKey);
-    ExpectBars({"purple shapes", 100, 84.4, 0, 1239, 59}, purple);
+    ExpectBars({"shapes over the key", 100, 92.4, 0, 506, 18}, overKey);
+    ExpectBars({"purple shapes", 100, 86.9, 0, 837, 49}, purple);
 }
 
 }  // namespace
