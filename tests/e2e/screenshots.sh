@@ -3,7 +3,8 @@
 # themselves: the window with a full skin, the inspector with findings on dark and as the slot's
 # editor, previews of a
 # skin with halos before and after defringe, on light and dark, and of one skin source flattened
-# for the light toolbar and for the dark one, on the dark toolbar.
+# for the light toolbar and for the dark one, on the dark toolbar; one project's light and dark
+# skins from Breeze and its dark sibling, each on its toolbar, and the window on the dark one.
 # Usage: screenshots.sh EDITOR TOVRIN_SKIN HELPER OUT_DIR
 set -euo pipefail
 editor=$1 skin_tool=$2 helper=$3 out=$4
@@ -31,6 +32,19 @@ cmp -s "$work/for-light.bmp" "$work/adwaita.bmp" || { echo "the source's light s
 "$skin_tool" flatten "$work/four.png" "$work/four-dark.bmp" --matte 202020
 "$skin_tool" preview "$work/four-light.bmp" "$out/preview-source-light-on-dark.png" --background dark --scale 4
 "$skin_tool" preview "$work/four-dark.bmp" "$out/preview-source-dark-on-dark.png" --background dark --scale 4
+# One project, two toolbars: Breeze's light artwork and its dark sibling's, each on its own
+# toolbar; the light artwork merely matted for the dark toolbar is what check refuses.
+"$editor" --from-theme Breeze --save "$work/breeze.bmp" --save-dark "$work/breeze-dark.bmp" \
+  --save-source "$work/breeze.png"
+"$editor" --from-theme Breeze --save "$work/breeze-matted.bmp" --matte 202020
+"$skin_tool" preview "$work/breeze.bmp" "$out/preview-breeze-light.png" --background light --scale 2
+"$skin_tool" preview "$work/breeze-dark.bmp" "$out/preview-breeze-dark.png" --background dark --scale 2
+"$skin_tool" preview "$work/breeze-matted.bmp" "$out/preview-breeze-matted-dark.png" --background dark --scale 2
+"$skin_tool" check --quiet "$work/breeze.bmp" >/dev/null
+"$skin_tool" check --quiet --toolbar dark "$work/breeze-dark.bmp" >/dev/null
+if "$skin_tool" check --quiet --toolbar dark "$work/breeze-matted.bmp" >/dev/null; then
+  echo "Breeze's light artwork passed on the dark toolbar" >&2; exit 1
+fi
 if "$skin_tool" check --quiet "$work/halo.bmp" >"$work/halo.txt"; then
   echo "the halo skin passed the check" >&2; exit 1
 fi
@@ -52,6 +66,19 @@ app=$!
 main=$(wait_for_window '^adwaita\.bmp')
 rest_pointer "$main"
 import -window "$main" "$out/window.png"
+kill "$app"; wait "$app" 2>/dev/null || true; app=
+
+# The same project in the window, View -> Dark Toolbar on: the dark skin on the dark face.
+"$editor" "$work/breeze.png" >"$work/editor.log" 2>&1 &
+app=$!
+main=$(wait_for_window '^breeze\.png')
+wait_until_still "$main"
+before=$(window_hash "$main")
+press "$main" alt+w
+xdotool key k
+wait_for_redraw "$main" "$before"
+rest_pointer "$main"
+import -window "$main" "$out/window-dark-toolbar.png"
 kill "$app"; wait "$app" 2>/dev/null || true; app=
 
 # The inspector on the first slot of the halo skin, with the preview on dark.
