@@ -10,6 +10,7 @@
 #include "model/off_thread_read.h"
 #include "model/overwrite_question.h"
 #include "model/slot_click_offers.h"
+#include "model/step_names.h"
 #include "seam/error_box.h"
 #include "seam/file_error.h"
 #include "widgets/drop_target.h"
@@ -123,7 +124,7 @@ void TMainForm::CreateToolBar()
         // Rows wrap after "E-Mail" and "Test".
         button->setGeometry(2 + slot.number % kSlotsPerRow * kButtonWidth,
                             2 + slot.number / kSlotsPerRow * kButtonHeight, kButtonWidth, kButtonHeight);
-        Wire(button, &TMainForm::tbNewClick);
+        Wire(button, &TMainForm::tbNewClick, StepName::ImportIcon);
         *named[slot.number] = button;
         slotButtons_[std::size_t(slot.number)] = button;
     }
@@ -149,17 +150,18 @@ void TMainForm::CreateGroupBox(QWidget* client)
     Wire(sbAdd, &TMainForm::sbSaveClick);
     Wire(sbSave, &TMainForm::sbSaveClick);
 
-    auto push = [this](const char* name, const char* caption, int left, THandler handler) {
+    auto push = [this](const char* name, const char* caption, int left, THandler handler,
+                       const char* stepName = nullptr) {
         auto* button = new QPushButton(caption, GroupBox);
         button->setObjectName(name);
         button->setGeometry(left, 18, 80, 25);
-        Wire(button, handler);
+        Wire(button, handler, stepName);
         return button;
     };
     // Created in tab order.
     // The ampersands mark the mnemonics (Alt+C, Alt+L, Alt+S, Alt+O); the captions show without them.
-    bnClear = push("bnClear", "&Clear", 199, &TMainForm::bnClearClick);
-    bnLoad = push("bnLoad", "&Load", 300, &TMainForm::bnLoadClick);
+    bnClear = push("bnClear", "&Clear", 199, &TMainForm::bnClearClick, StepName::Clear);
+    bnLoad = push("bnLoad", "&Load", 300, &TMainForm::bnLoadClick, StepName::Load);
     bnSave = push("bnSave", "&Save", 402, &TMainForm::bnSaveClick);
     bnExit = push("bnExit", "Cl&ose", 504, &TMainForm::bnExitClick);
     sbAdd->setAccessibleDescription("Add mode: clicking a slot imports an icon into it");
@@ -170,10 +172,11 @@ void TMainForm::CreateGroupBox(QWidget* client)
     bnExit->setAccessibleDescription("Closes the program");
 }
 
-void TMainForm::Wire(QAbstractButton* button, THandler handler)
+void TMainForm::Wire(QAbstractButton* button, THandler handler, const char* stepName)
 {
-    connect(button, &QAbstractButton::clicked, this,
-            [this, button, handler] { Commands.Run([=, this] { (this->*handler)(button); }); });
+    connect(button, &QAbstractButton::clicked, this, [this, button, handler, stepName] {
+        Commands.Run([=, this] { (this->*handler)(button); }, stepName ? QString(stepName) : QString());
+    });
 }
 
 void TMainForm::WireFeatures()
@@ -191,7 +194,7 @@ void TMainForm::WireFeatures()
              OpenDialog.Filter = IconFilter();
              OpenDialog.Title = "Select an Image";
              OpenDialog.FileName = file;
-             Commands.Run([this, slot] { ImportIcon(slot); });
+             Commands.Run([this, slot] { ImportIcon(slot); }, StepName::ImportIcon);
          },
          [this](int slot, const std::vector<std::string>& files) { Commands.ImportArtworkFiles(slot, files); },
          [this](const std::string& file) { OpenAtStart(file); },
@@ -378,7 +381,7 @@ void TMainForm::OpenAtStart(const std::string& fileName)
     OpenDialog.Filter = kSkinFilter;
     OpenDialog.Title = "Select a Skin";
     OpenDialog.FileName = fileName;
-    Commands.Run([this] { LoadSkin(); });
+    Commands.Run([this] { LoadSkin(); }, StepName::Load);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)

@@ -74,7 +74,8 @@ protected:
 
 private:
     using THandler = void (TMainForm::*)(QObject*);
-    void Wire(QAbstractButton* button, THandler handler);
+    // `stepName` names the undo step of what the handler changes.
+    void Wire(QAbstractButton* button, THandler handler, const char* stepName = nullptr);
     void CreateToolBar();
     void CreateGroupBox(QWidget* client);
     void WireFeatures();

@@ -4,6 +4,7 @@
 #include "model/file_names.h"
 #include "model/icon_theme.h"
 #include "model/overwrite_question.h"
+#include "model/step_names.h"
 #include "seam/clipboard.h"
 #include "seam/error_box.h"
 #include "seam/qt_conversions.h"
@@ -81,7 +82,7 @@ void TSkinCommands::CutSlot(int slot)
         return;
     CopySlot(slot);
     EditSlot(
-        slot, [](TRgbaPicture& source) { source = TRgbaPicture(source.Width(), source.Height()); }, "Cut");
+        slot, [](TRgbaPicture& source) { source = TRgbaPicture(source.Width(), source.Height()); }, StepName::Cut);
 }
 
 void TSkinCommands::PasteIntoSlot(int slot)
@@ -93,7 +94,7 @@ void TSkinCommands::PasteIntoSlot(int slot)
             if (const std::optional<TRgbaPicture> pasted = PictureOnClipboard())
                 EditSource(slot, [&](TRgbaPicture& source) { source = ArtworkAtIconSize(*pasted); });
         },
-        "Paste");
+        StepName::Paste);
 }
 
 bool TSkinCommands::SwapWithNeighbour(int slot, int step)
@@ -101,13 +102,13 @@ bool TSkinCommands::SwapWithNeighbour(int slot, int step)
     const int neighbour = slot + step;
     if (slot < 0 || neighbour < 0 || slot >= skin_.Count() || neighbour >= skin_.Count())
         return false;
-    Run([&] { skin_.SwapSlots(slot, neighbour); }, step < 0 ? "Move Icon Left" : "Move Icon Right");
+    Run([&] { skin_.SwapSlots(slot, neighbour); }, step < 0 ? StepName::MoveIconLeft : StepName::MoveIconRight);
     return true;
 }
 
 void TSkinCommands::ImportArtwork(int slot)
 {
-    Run([&] { artwork_.Run(slot); });
+    Run([&] { artwork_.Run(slot); }, StepName::ImportArtwork);
 }
 
 void TSkinCommands::ImportArtworkFiles(int slot, const std::vector<std::string>& files)
@@ -115,24 +116,24 @@ void TSkinCommands::ImportArtworkFiles(int slot, const std::vector<std::string>&
     // As if chosen in the artwork dialog, which shows the first the next time.
     if (!files.empty())
         artwork_.Dialog.FileName = files.front();
-    Run([&] { artwork_.ImportFiles(slot, files); });
+    Run([&] { artwork_.ImportFiles(slot, files); }, StepName::ImportArtwork);
 }
 
 void TSkinCommands::EditArtworkSettings()
 {
-    Run([this] { artwork_.EditSettings(); });
+    Run([this] { artwork_.EditSettings(); }, StepName::ArtworkSettings);
 }
 
 // The preview then shows the skin on the face it was flattened for.
 void TSkinCommands::FlattenForLightToolbar()
 {
-    Run([this] { artwork_.FlattenOver(clBtnFace); });
+    Run([this] { artwork_.FlattenOver(clBtnFace); }, StepName::FlattenLight);
     SetPreviewBackground(TPreviewBackground::Light());
 }
 
 void TSkinCommands::FlattenForDarkToolbar()
 {
-    Run([this] { artwork_.FlattenOver(kDarkToolbarFace); });
+    Run([this] { artwork_.FlattenOver(kDarkToolbarFace); }, StepName::FlattenDark);
     SetPreviewBackground(TPreviewBackground::Dark());
 }
 
@@ -141,7 +142,7 @@ void TSkinCommands::FlattenOverColour()
     TColor matte = artwork_.Settings.matte;
     if (!dialogs_.chooseColor(matte, "Flatten over Another Colour"))
         return;
-    Run([&] { artwork_.FlattenOver(matte); });
+    Run([&] { artwork_.FlattenOver(matte); }, StepName::FlattenOther);
     SetPreviewBackground(TPreviewBackground::Solid(matte));
 }
 
@@ -152,41 +153,43 @@ void TSkinCommands::RecoverTransparencySlot(int slot)
 
 void TSkinCommands::RecoverTransparencyAllSlots()
 {
-    Run([this] {
-        std::vector<std::pair<int, TRgbaPicture>> mended;
-        std::vector<int> soft;
-        for (int slot = 0; slot < skin_.Count(); ++slot) {
-            const TRgbaPicture& source = skin_.Source(slot);
-            TRgbaPicture recovered = MendSource(source, artwork_.Settings, TSourceMend::RecoverTransparency);
-            if (recovered == source)
-                continue;
-            if (PartlyTransparentPixels(source) > 0)
-                soft.push_back(slot);
-            mended.emplace_back(slot, std::move(recovered));
-        }
-        if (!soft.empty()) {
-            const int answer = dialogs_.ask(RecoverAllQuestion(soft), kRecoverTransparencyTitle,
-                                            {"Recover All", "Skip Them", "Cancel"});
-            if (answer == 2)
-                return;
-            if (answer == 1)
-                std::erase_if(mended, [&](const auto& one) {
-                    return std::find(soft.begin(), soft.end(), one.first) != soft.end();
-                });
-        }
-        if (!mended.empty())
-            skin_.PutArtwork(mended, artwork_.Settings);
-    });
+    Run(
+        [this] {
+            std::vector<std::pair<int, TRgbaPicture>> mended;
+            std::vector<int> soft;
+            for (int slot = 0; slot < skin_.Count(); ++slot) {
+                const TRgbaPicture& source = skin_.Source(slot);
+                TRgbaPicture recovered = MendSource(source, artwork_.Settings, TSourceMend::RecoverTransparency);
+                if (recovered == source)
+                    continue;
+                if (PartlyTransparentPixels(source) > 0)
+                    soft.push_back(slot);
+                mended.emplace_back(slot, std::move(recovered));
+            }
+            if (!soft.empty()) {
+                const int answer = dialogs_.ask(RecoverAllQuestion(soft), kRecoverTransparencyTitle,
+                                                {"Recover All", "Skip Them", "Cancel"});
+                if (answer == 2)
+                    return;
+                if (answer == 1)
+                    std::erase_if(mended, [&](const auto& one) {
+                        return std::find(soft.begin(), soft.end(), one.first) != soft.end();
+                    });
+            }
+            if (!mended.empty())
+                skin_.PutArtwork(mended, artwork_.Settings);
+        },
+        StepName::RecoverTransparencyAll);
 }
 
 void TSkinCommands::OpenSource()
 {
-    Run([this] { sourceFiles_.Open(); });
+    Run([this] { sourceFiles_.Open(); }, StepName::OpenSource);
 }
 
 void TSkinCommands::OpenSourceFile(const std::string& fileName)
 {
-    Run([&] { sourceFiles_.OpenFile(fileName); });
+    Run([&] { sourceFiles_.OpenFile(fileName); }, StepName::OpenSource);
 }
 
 bool TSkinCommands::SaveSource()
@@ -215,13 +218,18 @@ void TSkinCommands::SnapNearKeySlot(int slot)
 
 void TSkinCommands::MendSlot(int slot, TSourceMend mend)
 {
-    Run([&] {
-        if (slot < 0 || slot >= skin_.Count())
-            return;
-        TRgbaPicture mended = MendSource(skin_.Source(slot), artwork_.Settings, mend);
-        if (mended != skin_.Source(slot))
-            skin_.PutArtwork({{slot, std::move(mended)}}, artwork_.Settings);
-    });
+    const char* const name = mend == TSourceMend::Defringe ? StepName::Defringe
+        : mend == TSourceMend::SnapNearKey                 ? StepName::SnapNearKey
+                                                           : StepName::RecoverTransparency;
+    Run(
+        [&] {
+            if (slot < 0 || slot >= skin_.Count())
+                return;
+            TRgbaPicture mended = MendSource(skin_.Source(slot), artwork_.Settings, mend);
+            if (mended != skin_.Source(slot))
+                skin_.PutArtwork({{slot, std::move(mended)}}, artwork_.Settings);
+        },
+        name);
 }
 
 void TSkinCommands::NewSkinFromTheme()
@@ -233,16 +241,18 @@ void TSkinCommands::NewSkinFromTheme()
     if (!dialogs_.chooseIconTheme(theme, settings, darkTheme))
         return;
     std::vector<int> missing;
-    Run([&] {
-        artwork_.Settings = settings;
-        PutThemeSkin(theme, missing, darkTheme);
-    });
+    Run(
+        [&] {
+            artwork_.Settings = settings;
+            PutThemeSkin(theme, missing, darkTheme);
+        },
+        StepName::IconTheme);
 }
 
 std::vector<int> TSkinCommands::LoadThemeSkin(const std::string& theme)
 {
     std::vector<int> missing;
-    Run([&] { PutThemeSkin(theme, missing); });
+    Run([&] { PutThemeSkin(theme, missing); }, StepName::IconTheme);
     return missing;
 }
 
@@ -261,11 +271,13 @@ void TSkinCommands::PutThemeSkin(const std::string& theme, std::vector<int>& mis
 
 void TSkinCommands::Recover(const TRecoveredSkin& skin)
 {
-    Run([&] {
-        artwork_.Settings = skin.settings;
-        skin_.Restore(SlotStates(skin.icons, skin.sources, skin.darkSources));
-        document_.Recovered(skin.fileName, skin.sourceFileName);
-    });
+    Run(
+        [&] {
+            artwork_.Settings = skin.settings;
+            skin_.Restore(SlotStates(skin.icons, skin.sources, skin.darkSources));
+            document_.Recovered(skin.fileName, skin.sourceFileName);
+        },
+        StepName::Recover);
 }
 
 void TSkinCommands::ShowAbout()
@@ -299,7 +311,7 @@ void TSkinCommands::SetToolbar(TToolbar toolbar)
 void TSkinCommands::UseLightArtwork(int slot)
 {
     if (slot >= 0 && slot < skin_.Count() && skin_.HasDarkArtwork(slot))
-        Run([&] { skin_.DropDarkArtwork(slot); }, "Use Light Artwork");
+        Run([&] { skin_.DropDarkArtwork(slot); }, StepName::UseLightArtwork);
 }
 
 void TSkinCommands::PutDarkIcon(int slot, const TBitmap& icon)

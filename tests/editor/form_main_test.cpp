@@ -9,6 +9,7 @@
 #include "FormMain.h"
 #include "platform/safe_file.h"
 #include "skin_strip.h"
+#include "widgets/menu_bar.h"
 
 #include "files.h"
 #include "pictures.h"
@@ -285,6 +286,31 @@ TEST_F(Commands, LoadingASkinSourceSaysThatOpenSourceReadsIt)
     EXPECT_EQ(dialogs.messages[0].informative,
               "File: " + (dir / "skin.png").string() +
                   "\nA PNG is a skin source: File \u2192 Open Source\u2026 reads it.");
+}
+
+// Edit → Undo says what it undoes, whichever road the command came by.
+TEST_F(Commands, UndoSaysWhatItUndoes)
+{
+    const std::string art = (dir / "art.png").string();
+    WriteBytes(art, RgbaPng(TRgbaPicture(32, 32)));
+    const struct {
+        const char* step;
+        std::function<void()> run;
+    } cases[] = {
+        {"Load", [&] { loadStrip(3); }},
+        {"Import Icon", [&] { importInto(form.tbOpen, clWhite); }},
+        {"Import Artwork", [&] { form.Commands.ImportArtworkFiles(1, {art}); }},
+        {"Flatten for a Dark Toolbar", [&] { form.Commands.FlattenForDarkToolbar(); }},
+        {"Clear", [&] { form.bnClear->click(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        const int step = stack().index();
+        c.run();
+        ASSERT_EQ(stack().index(), step + 1);
+        EXPECT_EQ(stack().undoText().toStdString(), c.step);
+        EXPECT_EQ(form.MenuBar->Undo->text().toStdString(), std::string("&Undo ") + c.step);
+    }
 }
 
 TEST_F(Commands, SaveWritesTheWholeStrip)
