@@ -57,13 +57,19 @@ TPixelToolBar::TPixelToolBar(TPixelEditor& editor, QWidget* parent) : QWidget(pa
         {TTool::ReplaceColour, Qt::Key_R, "R", "replaceColour",
          "Gives every pixel of a pixel's colour the current one"},
     };
-    int column = 0;
+    // Three a row, so that the window stays narrow enough for a small screen at any font.
+    constexpr int kColumns = 3;
+    int place = 0;
+    auto add = [&](QWidget* widget) {
+        layout->addWidget(widget, place / kColumns, place % kColumns);
+        ++place;
+    };
     for (const TToolKey& key : keys) {
         const QString text = QString("%1 (%2)").arg(ToolName(key.tool), key.letter);
         QToolButton* button = Button(this, text, key.name, QString("%1 \u2014 %2").arg(text, key.tip));
         button->setCheckable(true);
         group->addButton(button);
-        layout->addWidget(button, 0, column++);
+        add(button);
         tools_[key.tool] = button;
         const TTool tool = key.tool;
         connect(button, &QToolButton::clicked, this, [this, tool] { editor_.SetTool(tool); });
@@ -74,23 +80,23 @@ TPixelToolBar::TPixelToolBar(TPixelEditor& editor, QWidget* parent) : QWidget(pa
     Swatch = Button(this, "Colour...", "swatch", "The current colour; click to choose another, with its alpha");
     Swatch->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     connect(Swatch, &QToolButton::clicked, this, [this] { editor_.ChooseColour(); });
-    layout->addWidget(Swatch, 1, 0);
+    add(Swatch);
 
-    auto command = [&](int at, const QString& text, const char* name, const QString& tip, void (TPixelEditor::*run)()) {
+    auto command = [&](const QString& text, const char* name, const QString& tip, void (TPixelEditor::*run)()) {
         QToolButton* button = Button(this, text, name, tip);
         connect(button, &QToolButton::clicked, this, [this, run] { (editor_.*run)(); });
-        layout->addWidget(button, 1, at);
+        add(button);
         return button;
     };
     MirrorHorizontallyButton =
-        command(1, "Mirror \u2194", "mirrorHorizontally", "Mirror Horizontally", &TPixelEditor::MirrorHorizontally);
+        command("Mirror \u2194", "mirrorHorizontally", "Mirror Horizontally", &TPixelEditor::MirrorHorizontally);
     MirrorVerticallyButton =
-        command(2, "Mirror \u2195", "mirrorVertically", "Mirror Vertically", &TPixelEditor::MirrorVertically);
+        command("Mirror \u2195", "mirrorVertically", "Mirror Vertically", &TPixelEditor::MirrorVertically);
     RotateAnticlockwiseButton =
-        command(3, "Rotate \u21ba", "rotateAnticlockwise", "Rotate Anticlockwise", &TPixelEditor::RotateAnticlockwise);
+        command("Rotate \u21ba", "rotateAnticlockwise", "Rotate Anticlockwise", &TPixelEditor::RotateAnticlockwise);
     RotateClockwiseButton =
-        command(4, "Rotate \u21bb", "rotateClockwise", "Rotate Clockwise", &TPixelEditor::RotateClockwise);
-    AddOutlineButton = command(5, "Add Outline", "addOutline",
+        command("Rotate \u21bb", "rotateClockwise", "Rotate Clockwise", &TPixelEditor::RotateClockwise);
+    AddOutlineButton = command("Add Outline", "addOutline",
                                "A one-pixel outline of the current colour around the shape the toolbar shows",
                                &TPixelEditor::AddOutline);
 

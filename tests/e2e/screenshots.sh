@@ -107,16 +107,16 @@ wait_until_still "$main"
 press "$main" ctrl+k
 inspector=$(wait_for_window '^Inspect Slot$')
 wait_until_still "$inspector"
-# The 8 × grid starts 12, 96 into the window; a pixel's middle is 4 further.
-cell() { echo $((12 + 8 * $1 + 4)) $((96 + 8 * $2 + 4)); }
+# The 8 × grid starts 12, 150 into the window; a pixel's middle is 4 further.
+cell() { echo $((12 + 8 * $1 + 4)) $((150 + 8 * $2 + 4)); }
 before=$(window_hash "$inspector")
 press "$inspector" l
 xdotool mousemove --window "$inspector" $(cell 3 29) mousedown 1
 xdotool mousemove --window "$inspector" $(cell 16 29) mousemove --window "$inspector" $(cell 28 29) mouseup 1
 wait_for_redraw "$inspector" "$before"
 before=$(window_hash "$inspector")
-# "Add Outline" is the last button of the second row of tools.
-xdotool mousemove --window "$inspector" 684 77 click 1
+# "Add Outline" is the last of the tools, at the right of their fourth row.
+xdotool mousemove --window "$inspector" 628 132 click 1
 wait_for_redraw "$inspector" "$before"
 xdotool mousemove --window "$inspector" 560 200
 wait_until_still "$inspector"
