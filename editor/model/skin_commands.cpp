@@ -225,9 +225,12 @@ void TSkinCommands::MendSlot(int slot, TSourceMend mend)
         [&] {
             if (slot < 0 || slot >= skin_.Count())
                 return;
-            TRgbaPicture mended = MendSource(skin_.Source(slot), artwork_.Settings, mend);
-            if (mended != skin_.Source(slot))
-                skin_.PutArtwork({{slot, std::move(mended)}}, artwork_.Settings);
+            // On the dark toolbar the mend is of what the inspector shows there: the dark artwork.
+            const TArtworkSettings shownWith =
+                toolbar_ == TToolbar::Dark ? DarkToolbarSettings(artwork_.Settings) : artwork_.Settings;
+            TRgbaPicture mended = MendSource(ShownSource(slot), shownWith, mend);
+            if (mended != ShownSource(slot))
+                skin_.PutArtwork({{slot, std::move(mended)}}, artwork_.Settings, toolbar_);
         },
         name);
 }

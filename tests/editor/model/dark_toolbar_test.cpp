@@ -91,6 +91,18 @@ TEST_F(DarkToolbar, ChangesWhileItIsOnAreTheDarkArtworkAndSaveDarkSkinWritesIt)
               stripBytes({IconFromArtwork(dim, {}), IconFromArtwork(dim, {})}, "expected-light.bmp"))
         << "Save keeps writing the light skin";
 
+    // A mend on the dark toolbar is of the dark artwork; the light icons stay.
+    TRgbaPicture keyed = pale;
+    keyed.SetPixel(16, 16, TRgba {250, 5, 250, 255});
+    form.Commands.EditSlot(
+        0, [&](TRgbaPicture& art) { art = keyed; }, "Pencil");
+    form.Commands.SnapNearKeySlot(0);
+    EXPECT_EQ(skin().DarkSource(0).Pixel(16, 16).alpha, 0) << "the near-key pixel snapped";
+    EXPECT_EQ(contents(), light);
+    stack().undo();
+    stack().undo();
+    EXPECT_EQ(skin().DarkSource(0), pale);
+
     // Use Light Artwork, and Undo.
     form.Commands.UseLightArtwork(0);
     EXPECT_FALSE(skin().HasDarkArtwork(0));
