@@ -100,6 +100,9 @@ int main(int argc, char** argv)
             .samples16({0, 0xFFFF, 0x8000, 0x1234})
             .build(),
         EncodeSkinSource(std::vector<TRgbaPicture>(2, DecodePng(RgbaPng(32, 32, soft))), {RGB(32, 32, 32), 90}),
+        // With dark artwork of its own in the second slot: two rows of cells.
+        EncodeSkinSource(std::vector<TRgbaPicture>(2, DecodePng(RgbaPng(32, 32, soft))), {},
+                         {std::nullopt, TRgbaPicture(32, 32)}),
     };
     for (const auto& png : pngs) {
         std::ofstream out(folder / ("seed-" + std::to_string(number++) + ".png"), std::ios::binary);

@@ -26,7 +26,15 @@ expect_full_clean_skin "$work/adwaita-dark.bmp"
 
 # Light and dark from one theme: Breeze's dark lines do not show on the dark toolbar, and the
 # check says so; its dark sibling's artwork does, and both skins pass on their own toolbars.
-"$editor" --from-theme Breeze --save "$work/breeze.bmp" --save-dark "$work/breeze-dark.bmp"
+"$editor" --from-theme Breeze --save "$work/breeze.bmp" --save-dark "$work/breeze-dark.bmp" \
+  --save-source "$work/breeze.png"
+"$editor" --from-theme "Breeze Dark" --save "$work/sibling.bmp" --matte 202020
+cmp "$work/breeze-dark.bmp" "$work/sibling.bmp"
+# The source keeps both artworks: each toolbar's skin flattens from it, byte for byte.
+"$skin_tool" flatten "$work/breeze.png" "$work/breeze-again.bmp"
+cmp "$work/breeze-again.bmp" "$work/breeze.bmp"
+"$skin_tool" flatten "$work/breeze.png" "$work/breeze-dark-again.bmp" --toolbar dark
+cmp "$work/breeze-dark-again.bmp" "$work/breeze-dark.bmp"
 "$skin_tool" check --quiet "$work/breeze.bmp" || { echo "Breeze fails on the light toolbar" >&2; exit 1; }
 "$skin_tool" check --quiet --toolbar dark "$work/breeze-dark.bmp" ||
   { echo "Breeze Dark fails on the dark toolbar" >&2; exit 1; }
