@@ -1,6 +1,7 @@
 #include "model/pixel_editor.h"
 
 #include "model/skin_commands.h"
+#include "model/step_names.h"
 #include "skin_strip.h"
 
 QString ToolName(TPixelEditor::TTool tool)
@@ -158,22 +159,22 @@ void TPixelEditor::Command(void (*edit)(TRgbaPicture&), const QString& name)
 
 void TPixelEditor::MirrorHorizontally()
 {
-    Command(::MirrorHorizontally, "Mirror Horizontally");
+    Command(::MirrorHorizontally, StepName::MirrorHorizontally);
 }
 
 void TPixelEditor::MirrorVertically()
 {
-    Command(::MirrorVertically, "Mirror Vertically");
+    Command(::MirrorVertically, StepName::MirrorVertically);
 }
 
 void TPixelEditor::RotateClockwise()
 {
-    Command(::RotateClockwise, "Rotate Clockwise");
+    Command(::RotateClockwise, StepName::RotateClockwise);
 }
 
 void TPixelEditor::RotateAnticlockwise()
 {
-    Command(::RotateAnticlockwise, "Rotate Anticlockwise");
+    Command(::RotateAnticlockwise, StepName::RotateAnticlockwise);
 }
 
 void TPixelEditor::MoveBy(int dx, int dy)
@@ -181,7 +182,7 @@ void TPixelEditor::MoveBy(int dx, int dy)
     Release();
     if (slot_ < commands_.Skin().Count())
         commands_.EditSlot(
-            slot_, [&](TRgbaPicture& source) { ::MoveBy(source, dx, dy); }, "Move");
+            slot_, [&](TRgbaPicture& source) { ::MoveBy(source, dx, dy); }, StepName::Move);
 }
 
 void TPixelEditor::AddOutline()
@@ -190,7 +191,7 @@ void TPixelEditor::AddOutline()
     if (slot_ < commands_.Skin().Count())
         commands_.EditSlot(
             slot_, [&](TRgbaPicture& source) { ::AddOutline(source, colour_, commands_.Artwork().Settings.threshold); },
-            "Add Outline");
+            StepName::AddOutline);
 }
 
 void TPixelEditor::Undo()

@@ -23,4 +23,11 @@ inline constexpr const char* Paste = "Paste";
 inline constexpr const char* MoveIconLeft = "Move Icon Left";
 inline constexpr const char* MoveIconRight = "Move Icon Right";
 inline constexpr const char* UseLightArtwork = "Use Light Artwork";
+// The slot editor's commands on the whole icon.
+inline constexpr const char* MirrorHorizontally = "Mirror Horizontally";
+inline constexpr const char* MirrorVertically = "Mirror Vertically";
+inline constexpr const char* RotateClockwise = "Rotate Clockwise";
+inline constexpr const char* RotateAnticlockwise = "Rotate Anticlockwise";
+inline constexpr const char* Move = "Move";
+inline constexpr const char* AddOutline = "Add Outline";
 }  // namespace StepName
