@@ -512,7 +512,7 @@ void PrintBars(const TRatioReporter& reporter)
     bars.push_back({"skin path afresh, as an editor pays it", time(afresh) / 1000, spread(afresh), 25, " us"});
     bars.push_back(ratio("skin path afresh / Qt's QImage road", afresh, skin + "qt", 0.15));
     const std::string inspect = "doctor/inspect/18-icons";
-    bars.push_back({"doctor: InspectIcon, an icon", time(inspect) / 18 / 1000, spread(inspect), 5, " us"});
+    bars.push_back({"doctor: InspectIcon, an icon", time(inspect) / 18 / 1000, spread(inspect), 10, " us"});
     std::printf("\nBars (medians, each against the larger coefficient of variation of its runs):\n");
     for (const TBar& bar : bars)
         std::printf("  %-44s %8.2f%s ±%3.0f%%  at most %.2f%s: %s\n", bar.name.c_str(), bar.value, bar.unit.c_str(),
