@@ -7,6 +7,9 @@
 
 #include "picture_limits.h"
 
-// Sets the limits and makes standard output binary. False when a limit could not be set; the
-// reader then refuses to read.
-bool LimitThisProcess();
+// Sets the limits and makes standard output binary, for `files` files to be read one after another
+// (the memory limit holds throughout, the processor-time limit for each file, AllowNextFile giving
+// each its own). False when a limit could not be set; the reader then refuses to read.
+bool LimitThisProcess(int files = 1);
+// Gives the next file its own kReaderCpuSeconds. False where this system cannot, or past `files`.
+bool AllowNextFile();

@@ -35,7 +35,7 @@ bool EndWithTheParent()
 
 }  // namespace
 
-bool LimitThisProcess()
+bool LimitThisProcess(int files)
 {
     // The address sanitizer maps terabytes of shadow memory before main; a limit on memory would
     // stop it, and it guards memory itself there.
@@ -54,5 +54,17 @@ bool LimitThisProcess()
     // with SIGXCPU, which names it, before SIGKILL, which does not.
     return EndWithTheParent() &&
         (!kLimitMemory || Limit(RLIMIT_AS, rlim_t(kReaderMemoryBytes), rlim_t(kReaderMemoryBytes))) &&
-        Limit(RLIMIT_CPU, rlim_t(kReaderCpuSeconds), rlim_t(kReaderCpuSeconds + 1)) && Limit(RLIMIT_CORE, 0, 0);
+        Limit(RLIMIT_CPU, rlim_t(kReaderCpuSeconds), rlim_t(kReaderCpuSeconds * files + 1)) && Limit(RLIMIT_CORE, 0, 0);
+}
+
+bool AllowNextFile()
+{
+    rusage used {};
+    rlimit limit {};
+    if (getrusage(RUSAGE_SELF, &used) != 0 || getrlimit(RLIMIT_CPU, &limit) != 0)
+        return false;
+    // Whole seconds, as the limit counts them, rounded up so that no file gets less than its due.
+    const rlim_t spent = rlim_t(used.ru_utime.tv_sec + used.ru_stime.tv_sec + 1);
+    const rlim_t soft = spent + rlim_t(kReaderCpuSeconds);
+    return soft < limit.rlim_max && Limit(RLIMIT_CPU, soft, limit.rlim_max);
 }

@@ -5,7 +5,13 @@
 #include <stdio.h>
 #include <windows.h>
 
-bool LimitThisProcess()
+// A job's time limit is the process's in all; the reader reads one file a process here.
+bool AllowNextFile()
+{
+    return false;
+}
+
+bool LimitThisProcess(int)
 {
     // A job object holds the limits; the reader puts itself into one, and it ends with the reader.
     const HANDLE job = CreateJobObjectW(nullptr, nullptr);

@@ -26,9 +26,10 @@ std::string Patterns(const TArtworkKind& kind)
 
 }  // namespace
 
-TArtwork ReadArtworkFile(const std::string& fileName, int iconSize, int seconds, const std::atomic<bool>* cancelled)
+TArtwork ReadArtworkFile(const std::string& fileName, int iconSize, int seconds, const std::atomic<bool>* cancelled,
+                         TReaderSession* session)
 {
-    return ReadArtworkFile(PathFromUtf8(fileName), iconSize, nullptr, seconds, cancelled);
+    return ReadArtworkFile(PathFromUtf8(fileName), iconSize, nullptr, seconds, cancelled, session);
 }
 
 std::string ArtworkKind(const std::string& fileName)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/artwork_registry.h"
+#include "formats/reader_session.h"
 #include "picture_limits.h"
 
 #include <QString>
@@ -12,7 +13,7 @@
 // core's errors: "Cannot open file …", "KIND image is not valid", or "KIND image could not be
 // read: REASON". A reader of another process gets `seconds` at the most.
 TArtwork ReadArtworkFile(const std::string& fileName, int iconSize, int seconds = kReaderWallSeconds,
-                         const std::atomic<bool>* cancelled = nullptr);
+                         const std::atomic<bool>* cancelled = nullptr, TReaderSession* session = nullptr);
 
 // "Artwork|*.png;*.svg;…|PNG Images|*.png|…": every kind this run can read, as a dialog filter.
 std::string ArtworkFilter();

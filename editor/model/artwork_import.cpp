@@ -1,5 +1,7 @@
 #include "model/artwork_import.h"
 
+#include "formats/reader_session.h"
+
 #include "artwork_icon.h"
 #include "model/off_thread_read.h"
 #include "seam/file_error.h"
@@ -61,12 +63,15 @@ bool TArtworkImport::ImportFiles(int slot, const std::vector<std::string>& files
     std::optional<TRead> read =
         ReadOffThread<TRead>(dialogs_, ReadingText(files.front()), [files](const TCancelFlag& cancelled) {
             TRead all;
+            // One reader process for all the files.
+            TReaderSession readers;
             for (const std::string& file : files) {
                 if (cancelled)
                     break;
                 try {
-                    all.artwork.push_back(NamingFile(
-                        file, [&] { return ReadArtworkFile(file, kIconSize, kReaderWallSeconds, &cancelled); }));
+                    all.artwork.push_back(NamingFile(file, [&] {
+                        return ReadArtworkFile(file, kIconSize, kReaderWallSeconds, &cancelled, &readers);
+                    }));
                     all.refused.emplace_back();
                 } catch (const EFileProblem& error) {
                     all.artwork.emplace_back();

@@ -1,6 +1,7 @@
 #include "model/icon_theme.h"
 
 #include "errors.h"
+#include "formats/reader_session.h"
 #include "model/artwork_files.h"
 #include "model/theme_index.h"
 #include "model/theme_lookup.h"
@@ -92,6 +93,8 @@ TThemeSkin ReadThemeSkin(const QString& theme, const QStringList& searchPaths, c
     // The walk of the theme's folders asks too, so that no folder or cache holds it past either.
     const TThemeLookup lookup(id, searchPaths, [&] { return cancel() || outOfTime(); });
     TThemeSkin skin;
+    // One reader process for all the theme's drawings.
+    TReaderSession readers;
     bool toldOutOfTime = false;
     const auto stopped = [&](const QString& slot) {
         if (!cancel() && outOfTime() && !std::exchange(toldOutOfTime, true))
@@ -114,7 +117,7 @@ TThemeSkin ReadThemeSkin(const QString& theme, const QStringList& searchPaths, c
             const int left = kThemeReadingSeconds - int(clock.elapsed() / 1000);
             try {
                 return ReadArtworkFile(FileNameFromQt(found->file), kIconSize,
-                                       std::max(1, std::min(left, kReaderWallSeconds)), cancelled)
+                                       std::max(1, std::min(left, kReaderWallSeconds)), cancelled, &readers)
                     .picture;
             } catch (const EImageError& error) {
                 skin.unreadable.push_back(slot.toStdString() + ": " + FileNameFromQt(found->file) + ": " +

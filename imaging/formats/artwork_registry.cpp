@@ -4,6 +4,7 @@
 #include "formats/artwork_reader.h"
 #include "formats/png_reader.h"
 #include "formats/reader_process.h"
+#include "formats/reader_session.h"
 #include "platform/byte_source.h"
 #include "platform/child_process.h"
 #include "platform/native_file.h"
@@ -126,7 +127,7 @@ std::filesystem::path ArtworkReaderPath()
 }
 
 TArtwork ReadArtworkFile(const std::filesystem::path& file, int iconSize, std::vector<TPngText>* texts, int seconds,
-                         const std::atomic<bool>* cancelled)
+                         const std::atomic<bool>* cancelled, TReaderSession* session)
 {
     // Opening first gives every kind the same "Cannot open file" message.
     TFileSource source(file);
@@ -134,6 +135,9 @@ TArtwork ReadArtworkFile(const std::filesystem::path& file, int iconSize, std::v
     const TArtworkKind* kind = ArtworkKindOf(source.Read(0, kArtworkHeadBytes), name);
     if (texts)
         texts->clear();
+    if (kind && kind->readerFormat && session)
+        return {session->Read(ArtworkReaderPath(), name, kind->name, kind->readerFormat, iconSize, seconds, cancelled),
+                kind->drawing};
     if (kind && kind->readerFormat)
         return {ReadInReaderProcess(ArtworkReaderPath(), name, kind->name, kind->readerFormat, iconSize, seconds,
                                     cancelled),

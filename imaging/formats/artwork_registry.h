@@ -55,5 +55,8 @@ struct TArtwork {
 // Raises "Cannot open file …", "KIND image is not valid", "KIND image could not be read: REASON";
 // a file of no kind, "Bitmap image is not valid". A reader process gets `seconds` at the most.
 // `cancelled`, where given, stops a reader process soon after it turns true.
+// `session`, where given, is the reader process the caller keeps for a run of files.
+class TReaderSession;
 TArtwork ReadArtworkFile(const std::filesystem::path& file, int iconSize, std::vector<TPngText>* texts = nullptr,
-                         int seconds = kReaderWallSeconds, const std::atomic<bool>* cancelled = nullptr);
+                         int seconds = kReaderWallSeconds, const std::atomic<bool>* cancelled = nullptr,
+                         TReaderSession* session = nullptr);

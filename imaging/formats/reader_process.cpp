@@ -8,9 +8,6 @@
 
 namespace {
 
-// What a whole reply of the largest picture takes; more than that is no reply.
-constexpr std::size_t kMaxReplyBytes = kReaderReplyHeaderBytes + kMaxPicturePixels * sizeof(TRgba);
-
 std::string ProcessorTimeSpent()
 {
     return "the reader took more than " + std::to_string(kReaderCpuSeconds) + " s of processor time";
@@ -40,8 +37,13 @@ TRgbaPicture ReadInReaderProcess(const std::filesystem::path& reader, const std:
 {
     if (reader.empty())
         throw EUnreadableArtwork(kind, Missing());
-    const TChildRun run =
-        RunChild(reader, {fileName, std::to_string(iconSize), format}, kMaxReplyBytes, seconds, cancelled);
+    return PictureOfReaderRun(
+        RunChild(reader, {fileName, std::to_string(iconSize), format}, kMaxReplyBytes, seconds, cancelled), kind,
+        seconds);
+}
+
+TRgbaPicture PictureOfReaderRun(const TChildRun& run, const std::string& kind, int seconds)
+{
     if (StoppedByProcessorLimit(run, kReaderCpuSeconds))
         throw EUnreadableArtwork(kind, ProcessorTimeSpent());
     switch (run.end) {

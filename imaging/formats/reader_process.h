@@ -5,7 +5,9 @@
 // a bound on its time in all (picture_limits.h), so that no file can crash or freeze the program
 // that asked. The editor and tovrin-skin both read through it, so they get the same pixels.
 
+#include "formats/reader_reply.h"
 #include "picture_limits.h"
+#include "platform/child_process.h"
 #include "rgba_picture.h"
 
 #include <atomic>
@@ -26,3 +28,9 @@ std::filesystem::path FindArtworkReader(const std::vector<std::filesystem::path>
 TRgbaPicture ReadInReaderProcess(const std::filesystem::path& reader, const std::string& fileName,
                                  const std::string& kind, const std::string& format, int iconSize,
                                  int seconds = kReaderWallSeconds, const std::atomic<bool>* cancelled = nullptr);
+
+// What a whole reply of the largest picture takes; more than that is no reply.
+inline constexpr std::size_t kMaxReplyBytes = kReaderReplyHeaderBytes + kMaxPicturePixels * sizeof(TRgba);
+
+// The picture a reader's run gave, or the error that tells how it ended, in the words above.
+TRgbaPicture PictureOfReaderRun(const TChildRun& run, const std::string& kind, int seconds);

@@ -4,9 +4,12 @@
 // child_process_posix.cpp and child_process_windows.cpp each implement it.
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,6 +35,36 @@ struct TChildRun {
 // `cancelled` turns true.
 TChildRun RunChild(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                    std::size_t maxOutput, int seconds, const std::atomic<bool>* cancelled = nullptr);
+
+// A helper program kept running and asked one thing after another: requests to its standard input,
+// answers from its standard output. Where this system has no such road (Windows, for now), Start
+// gives nothing and the caller runs a program for each request.
+class TChildSession {
+public:
+    static std::unique_ptr<TChildSession> Start(const std::filesystem::path& program,
+                                                const std::vector<std::string>& arguments);
+    // Ends it if it still runs.
+    ~TChildSession();
+    TChildSession(const TChildSession&) = delete;
+    TChildSession& operator=(const TChildSession&) = delete;
+
+    // False when it no longer takes requests.
+    bool Send(std::span<const std::uint8_t> bytes);
+    enum class TGot { All, Ended, TimedOut, Cancelled };
+    // Exactly `count` more bytes onto `into` by `deadline`: Ended when its output closed first.
+    TGot Receive(std::size_t count, std::vector<std::uint8_t>& into, std::chrono::steady_clock::time_point deadline,
+                 const std::atomic<bool>* cancelled);
+    // Stops it (at once where `stop`, else once its input is closed) and tells how it ended, as
+    // RunChild does: Exited or Crashed with its code and processor time.
+    TChildRun Finish(bool stop);
+
+private:
+    TChildSession() = default;
+    std::intptr_t process_ = -1;
+    std::intptr_t channel_ = -1;
+    bool finished_ = false;
+    TChildRun end_;
+};
 
 // How often a child's run looks at whether its caller gave up.
 inline constexpr int kChildCancelCheckMs = 50;

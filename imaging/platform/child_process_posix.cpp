@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -158,4 +159,133 @@ std::filesystem::path ThisProgramFolder()
 std::string ProgramFileName(const std::string& name)
 {
     return name;
+}
+
+namespace {
+
+double ProcessorSeconds(const rusage& usage)
+{
+    const auto inSeconds = [](const timeval& time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
+    return inSeconds(usage.ru_utime) + inSeconds(usage.ru_stime);
+}
+
+}  // namespace
+
+std::unique_ptr<TChildSession> TChildSession::Start(const std::filesystem::path& program,
+                                                    const std::vector<std::string>& arguments)
+{
+    // One socket both ways: a request sent to a child that has ended fails, where a pipe would end
+    // this process with SIGPIPE.
+    int ends[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+        return nullptr;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::string file = program.string();
+    std::vector<char*> argv {file.data()};
+    std::vector<std::string> copies = arguments;
+    for (std::string& argument : copies)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, file.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(ends[1]);
+    if (spawned != 0) {
+        close(ends[0]);
+        return nullptr;
+    }
+    std::unique_ptr<TChildSession> session(new TChildSession);
+    session->process_ = child;
+    session->channel_ = ends[0];
+    return session;
+}
+
+TChildSession::~TChildSession()
+{
+    Finish(true);
+}
+
+bool TChildSession::Send(std::span<const std::uint8_t> bytes)
+{
+    while (!bytes.empty() && !finished_) {
+        const ssize_t sent = send(int(channel_), bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent <= 0)
+            return false;
+        bytes = bytes.subspan(std::size_t(sent));
+    }
+    return bytes.empty();
+}
+
+TChildSession::TGot TChildSession::Receive(std::size_t count, std::vector<std::uint8_t>& into,
+                                           std::chrono::steady_clock::time_point deadline,
+                                           const std::atomic<bool>* cancelled)
+{
+    std::uint8_t buffer[65536];
+    while (count > 0) {
+        if (finished_)
+            return TGot::Ended;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return TGot::TimedOut;
+        if (cancelled && *cancelled)
+            return TGot::Cancelled;
+        pollfd ready {int(channel_), POLLIN, 0};
+        const int polled = poll(&ready, 1, int(std::min<long long>(left.count(), kChildCancelCheckMs)));
+        if (polled < 0 && errno != EINTR)
+            return TGot::Ended;
+        if (polled <= 0)
+            continue;
+        const ssize_t got = recv(int(channel_), buffer, std::min(count, sizeof buffer), 0);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return TGot::Ended;
+        into.insert(into.end(), buffer, buffer + got);
+        count -= std::size_t(got);
+    }
+    return TGot::All;
+}
+
+TChildRun TChildSession::Finish(bool stop)
+{
+    if (finished_)
+        return end_;
+    finished_ = true;
+    // Its input ends: a child between requests ends as its input does.
+    shutdown(int(channel_), SHUT_WR);
+    const pid_t child = pid_t(process_);
+    int status = 0;
+    rusage usage {};
+    // A child asked to end has a moment to do so, as a reader between files has.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!stop) {
+        const pid_t ended = wait4(child, &status, WNOHANG, &usage);
+        if (ended == child)
+            break;
+        if ((ended < 0 && errno != EINTR) || std::chrono::steady_clock::now() >= deadline)
+            stop = true;
+        else
+            usleep(2000);
+    }
+    if (stop) {
+        kill(child, SIGKILL);
+        while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) { }
+    }
+    close(int(channel_));
+    end_.processorSeconds = ProcessorSeconds(usage);
+    if (WIFSIGNALED(status)) {
+        end_.end = TChildRun::TEnd::Crashed;
+        end_.code = WTERMSIG(status);
+    } else {
+        end_.end = TChildRun::TEnd::Exited;
+        end_.code = WEXITSTATUS(status);
+    }
+    return end_;
 }

@@ -181,3 +181,27 @@ std::string ProgramFileName(const std::string& name)
 {
     return name + ".exe";
 }
+
+// Each request runs a program of its own here (RunChild).
+std::unique_ptr<TChildSession> TChildSession::Start(const std::filesystem::path&, const std::vector<std::string>&)
+{
+    return nullptr;
+}
+
+TChildSession::~TChildSession() = default;
+
+bool TChildSession::Send(std::span<const std::uint8_t>)
+{
+    return false;
+}
+
+TChildSession::TGot TChildSession::Receive(std::size_t, std::vector<std::uint8_t>&,
+                                           std::chrono::steady_clock::time_point, const std::atomic<bool>*)
+{
+    return TGot::Ended;
+}
+
+TChildRun TChildSession::Finish(bool)
+{
+    return end_;
+}

@@ -7,6 +7,8 @@
 
 #include "errors.h"
 #include "formats/reader_process.h"
+#include "formats/reader_session.h"
+#include "model/icon_theme.h"
 
 #include "files.h"
 #include "temp_dir.h"
@@ -229,6 +231,75 @@ TEST(ReaderLimits, TheProcessorTimeLimitIsNamed)
     } catch (const EImageError& error) {
         EXPECT_STREQ(error.what(), "SVG image could not be read: the reader took more than 10 s of processor time");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The files of one run, read by one reader process: a file it cannot read costs no new process,
+// one it never answers for is ended and the next file gets a new reader.
+TEST(ReaderSession, OneReaderReadsTheRunOfFiles)
+{
+    TempDir dir;
+    const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'>"
+                            "<rect width='8' height='8' fill='#2040c0'/></svg>";
+    WriteBytes(dir / "a.svg", std::vector<std::uint8_t>(svg.begin(), svg.end()));
+    WriteBytes(dir / "bad.svg", {'<', 's', 'v', 'g'});
+    const std::filesystem::path reader = qgetenv("TOVRIN_ARTWORK_READER").toStdString();
+    TReaderSession session;
+    const TRgbaPicture first = session.Read(reader, (dir / "a.svg").string(), "SVG", "svg", 32);
+    EXPECT_EQ(first, ReadInReaderProcess(reader, (dir / "a.svg").string(), "SVG", "svg", 32))
+        << "the same pixels as a reader of its own gives";
+    try {
+        session.Read(reader, (dir / "bad.svg").string(), "SVG", "svg", 32);
+        ADD_FAILURE() << "read";
+    } catch (const EImageError& error) {
+        EXPECT_STREQ(error.what(), "SVG image is not valid");
+    }
+    EXPECT_EQ(session.Read(reader, (dir / "a.svg").string(), "SVG", "svg", 16).Width(), 16);
+    EXPECT_EQ(session.Started(), 1);
+
+    // A reader that never answers: that file takes its time, and the next has a reader anew.
+    const auto hanging = dir / "hanging-reader";
+    std::ofstream(hanging) << "#!/bin/sh\nexec sleep 600\n";
+    std::filesystem::permissions(hanging, std::filesystem::perms::owner_all);
+    try {
+        session.Read(hanging, (dir / "a.svg").string(), "SVG", "svg", 32, 1);
+        ADD_FAILURE() << "read";
+    } catch (const EImageError& error) {
+        EXPECT_STREQ(error.what(), "SVG image could not be read: the reader took longer than 1 s");
+    }
+    EXPECT_EQ(session.Read(reader, (dir / "a.svg").string(), "SVG", "svg", 32), first);
+    EXPECT_EQ(session.Started(), 3);
+}
+
+// A theme of drawings starts one reader for all its icons.
+TEST(ReaderSession, AThemeOfDrawingsStartsOneReader)
+{
+    TempDir dir;
+    const auto theme = dir / "icons" / "drawn";
+    std::filesystem::create_directories(theme / "scalable");
+    std::ofstream(theme / "index.theme")
+        << "[Icon Theme]\nName=Drawn\nDirectories=scalable\n[scalable]\nSize=32\nType=Scalable\n";
+    for (const char* name : {"document-new", "document-open", "edit-copy", "edit-delete"})
+        std::ofstream(theme / "scalable" / (std::string(name) + ".svg"))
+            << "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'><rect width='8' height='4'/></svg>";
+    const std::string real = qgetenv("TOVRIN_ARTWORK_READER").toStdString();
+    const auto counting = dir / "counting-reader";
+    std::ofstream(counting) << "#!/bin/sh\necho started >> '" << (dir / "starts").string() << "'\nexec '" << real
+                            << "' \"$@\"\n";
+    std::filesystem::permissions(counting, std::filesystem::perms::owner_all);
+    qputenv("TOVRIN_ARTWORK_READER", QByteArray::fromStdString(counting.string()));
+    const TThemeSkin skin = BuildThemeSkin("drawn", {QString::fromStdString((dir / "icons").string())}, {});
+    qputenv("TOVRIN_ARTWORK_READER", QByteArray::fromStdString(real));
+    EXPECT_LT(skin.missing.size(), 18u - 3);
+    EXPECT_TRUE(skin.unreadable.empty()) << skin.unreadable.front();
+    std::ifstream starts(dir / "starts");
+    int count = 0;
+    for (std::string line; std::getline(starts, line);)
+        ++count;
+    EXPECT_EQ(count, 1);
 }
 
 }  // namespace
