@@ -1,6 +1,6 @@
 ; The Windows installer: the shipped folder into the user's own programs folder, without
-; administrator rights, with a Start-menu entry, "Open with" for .bmp files (never the default
-; program for them) and an uninstaller. Silent with /S. makensis is given FOLDER (the shipped
+; administrator rights, with a Start-menu entry, "Open with" for .bmp skins and .png skin sources
+; (never the default program for them) and an uninstaller. Silent with /S. makensis is given FOLDER (the shipped
 ; folder), VERSION, ICON, OUTPUT and FILE_LIST (the shipped files as the uninstaller removes them,
 ; which scripts/package-windows.sh writes).
 ; A 64-bit installer for a 64-bit program: it also runs where no 32-bit layer is installed.
@@ -10,14 +10,18 @@ RequestExecutionLevel user
 SetCompressor /SOLID lzma
 
 !include "MUI2.nsh"
+!include "FileFunc.nsh"
 
 !define NAME "Tovrin Skin Builder"
 !define PROGRAM "tovrin-skin-builder.exe"
 !define KEY "TovrinSkinBuilder"
 !define PROGID "TovrinSkinBuilder.Skin"
+!define SOURCE_PROGID "TovrinSkinBuilder.Source"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${KEY}"
 
 Name "${NAME}"
+; The pages' foot names the program, not the installer's maker.
+BrandingText "${NAME} ${VERSION}"
 OutFile "${OUTPUT}"
 InstallDir "$LOCALAPPDATA\Programs\${NAME}"
 InstallDirRegKey HKCU "Software\${KEY}" "InstallLocation"
@@ -89,8 +93,14 @@ Section "Install"
   WriteRegStr HKCU "Software\Classes\${PROGID}\DefaultIcon" "" "$INSTDIR\${PROGRAM},0"
   WriteRegStr HKCU "Software\Classes\${PROGID}\shell\open\command" "" '"$INSTDIR\${PROGRAM}" "%1"'
   WriteRegStr HKCU "Software\Classes\.bmp\OpenWithProgids" "${PROGID}" ""
+  ; A PNG opens as a skin source.
+  WriteRegStr HKCU "Software\Classes\${SOURCE_PROGID}" "" "Tovrin skin source"
+  WriteRegStr HKCU "Software\Classes\${SOURCE_PROGID}\DefaultIcon" "" "$INSTDIR\${PROGRAM},0"
+  WriteRegStr HKCU "Software\Classes\${SOURCE_PROGID}\shell\open\command" "" '"$INSTDIR\${PROGRAM}" "%1"'
+  WriteRegStr HKCU "Software\Classes\.png\OpenWithProgids" "${SOURCE_PROGID}" ""
   WriteRegStr HKCU "Software\Classes\Applications\${PROGRAM}" "FriendlyAppName" "${NAME}"
   WriteRegStr HKCU "Software\Classes\Applications\${PROGRAM}\SupportedTypes" ".bmp" ""
+  WriteRegStr HKCU "Software\Classes\Applications\${PROGRAM}\SupportedTypes" ".png" ""
   WriteRegStr HKCU "Software\Classes\Applications\${PROGRAM}\shell\open\command" "" '"$INSTDIR\${PROGRAM}" "%1"'
 
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${NAME}"
@@ -103,6 +113,10 @@ Section "Install"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+  ; Settings > Apps shows the size, in KiB.
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  IntFmt $0 "0x%08X" $0
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" "$0"
   ; Explorer rereads the file associations.
   System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 SectionEnd
@@ -116,7 +130,14 @@ Section "Uninstall"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   DeleteRegValue HKCU "Software\Classes\.bmp\OpenWithProgids" "${PROGID}"
+  DeleteRegValue HKCU "Software\Classes\.png\OpenWithProgids" "${SOURCE_PROGID}"
+  ; The keys the installer made for its values go too, unless something else keeps a value there.
+  DeleteRegKey /ifempty HKCU "Software\Classes\.bmp\OpenWithProgids"
+  DeleteRegKey /ifempty HKCU "Software\Classes\.bmp"
+  DeleteRegKey /ifempty HKCU "Software\Classes\.png\OpenWithProgids"
+  DeleteRegKey /ifempty HKCU "Software\Classes\.png"
   DeleteRegKey HKCU "Software\Classes\${PROGID}"
+  DeleteRegKey HKCU "Software\Classes\${SOURCE_PROGID}"
   DeleteRegKey HKCU "Software\Classes\Applications\${PROGRAM}"
   DeleteRegKey HKCU "Software\${KEY}"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"

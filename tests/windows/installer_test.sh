@@ -30,6 +30,14 @@ if wine reg query 'HKCU\Software\Classes\.bmp' /ve 2>/dev/null | grep -qi tovrin
 fi
 wine reg query 'HKCU\Software\Classes\TovrinSkinBuilder.Skin\shell\open\command' /ve | grep -q 'tovrin-skin-builder.exe" "%1"' ||
   { echo "Open with has no command" >&2; exit 1; }
+wine reg query 'HKCU\Software\Classes\.png\OpenWithProgids' | grep -q TovrinSkinBuilder.Source ||
+  { echo "not in Open with for .png skin sources" >&2; exit 1; }
+wine reg query 'HKCU\Software\Classes\TovrinSkinBuilder.Source\shell\open\command' /ve | grep -q 'tovrin-skin-builder.exe" "%1"' ||
+  { echo "Open with for .png has no command" >&2; exit 1; }
+# The size Settings > Apps shows, in KiB: more than the editor alone.
+size=$(wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\TovrinSkinBuilder' /v EstimatedSize |
+  tr -d '\r' | awk '/EstimatedSize/ {print $3}')
+[ -n "$size" ] && [ $((size)) -gt 1000 ] || { echo "no EstimatedSize: '$size'" >&2; exit 1; }
 
 convert -size 32x32 xc:'#2040c0' -fill '#ffc020' -draw 'circle 16,16 16,6' "BMP3:$work/icon.bmp"
 "$tool" compose "$work/skin.bmp" "$work/icon.bmp" "$work/icon.bmp" "$work/icon.bmp" 2>/dev/null
@@ -56,6 +64,13 @@ done
 for _ in $(seq 100); do
   wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\TovrinSkinBuilder' >/dev/null 2>&1 || break
   sleep 0.3
+done
+# The keys made for "Open with" go too: a bare prefix had none.
+for key in '.bmp\OpenWithProgids' '.png\OpenWithProgids' TovrinSkinBuilder.Source; do
+  if wine reg query "HKCU\\Software\\Classes\\$key" >/dev/null 2>&1; then
+    echo "the uninstaller left HKCU\\Software\\Classes\\$key" >&2
+    exit 1
+  fi
 done
 if wine reg query 'HKCU\Software\Classes\.bmp\OpenWithProgids' 2>/dev/null | grep -q TovrinSkinBuilder ||
    wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\TovrinSkinBuilder' >/dev/null 2>&1; then
