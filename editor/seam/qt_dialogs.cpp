@@ -44,12 +44,18 @@ bool TQtDialogs::execute(TFileDialog& dialog)
     const QStringList filters = QtNameFilters(dialog.Filter);
     if (!filters.isEmpty())
         box.setNameFilters(filters);
-    if (!dialog.FileName.empty()) {
-        // The native dialog of Windows opens in the current folder unless told the file's own.
-        const QString offered = QString::fromStdString(dialog.FileName);
-        if (QFileInfo(offered).isAbsolute())
-            box.setDirectory(QFileInfo(offered).absolutePath());
+    // The native dialog of Windows opens in the current folder unless told one.
+    const QString offered = QString::fromStdString(dialog.FileName);
+    const auto given = givenBack_.find(&dialog);
+    const bool ownChoice = given != givenBack_.end() && given->second == dialog.FileName;
+    if (!offered.isEmpty() && QFileInfo(offered).isAbsolute() && !(ownChoice && !lastFolder_.isEmpty())) {
+        box.setDirectory(QFileInfo(offered).absolutePath());
         box.selectFile(offered);
+    } else {
+        if (!lastFolder_.isEmpty())
+            box.setDirectory(lastFolder_);
+        if (!offered.isEmpty())
+            box.selectFile(QFileInfo(offered).fileName());
     }
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
         return false;
@@ -57,6 +63,8 @@ bool TQtDialogs::execute(TFileDialog& dialog)
     for (const QString& file : box.selectedFiles())
         dialog.Files.push_back(FileNameFromQt(file));
     dialog.FileName = dialog.Files.front();
+    givenBack_[&dialog] = dialog.FileName;
+    lastFolder_ = QFileInfo(box.selectedFiles().front()).absolutePath();
     return true;
 }
 

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
+#include <string>
+
 class QWidget;
 
 // The real dialogs: Qt's file dialogs and message box, and the desktop's web browser.
@@ -29,6 +32,10 @@ public:
 
 private:
     QWidget* owner_ = nullptr;
+    // Every dialog opens in the folder of the last file chosen in any of them, showing the name it
+    // last gave back; a name a command put in it since (the skin's own file, a drop) is shown as it is.
+    QString lastFolder_;
+    std::map<const TFileDialog*, std::string> givenBack_;
 };
 
 // "Bitmap Images|*.bmp" as Qt writes a filter: "Bitmap Images (*.bmp)".

@@ -1,6 +1,9 @@
 #include "seam/qt_dialogs.h"
 
+#include "temp_dir.h"
+
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -121,6 +124,49 @@ TEST(QtDialogs, ReturnPressesTheDefaultAnswer)
         });
         EXPECT_EQ(dialogs.ask("Scale it?", "Title", {"Yes", "No"}, defaultButton), int(defaultButton));
     }
+}
+
+// Every file dialog opens in the folder of the last file chosen in any of them; a name a command
+// puts in one is shown where it is.
+TEST(QtDialogs, FileDialogsOpenInTheFolderOfTheLastFileChosen)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir / "skins");
+    std::filesystem::create_directories(dir / "art");
+    const QString skins = QString::fromStdString((dir / "skins").string());
+    const QString art = QString::fromStdString((dir / "art").string());
+    TQtDialogs dialogs;
+    QWidget window;
+    dialogs.SetOwner(&window);
+    TFileDialog load {TFileDialog::TKind::Open};
+    TFileDialog artwork {TFileDialog::TKind::Open};
+    QString opened;
+    auto answer = [&](const QString& choose) {
+        QTimer::singleShot(0, [&opened, choose] {
+            auto* box = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            opened = box->directory().absolutePath();
+            if (choose.isEmpty()) {
+                box->reject();
+                return;
+            }
+            box->selectFile(choose);
+            // Through QDialog, whose accept is public: the file dialog's own takes the selection.
+            static_cast<QDialog*>(box)->accept();
+        });
+    };
+    answer(skins + "/skin.bmp");
+    ASSERT_TRUE(dialogs.execute(load));
+    answer(art + "/a.png");
+    ASSERT_TRUE(dialogs.execute(artwork));
+    EXPECT_EQ(opened, skins) << "a dialog used for the first time opens where the last file was chosen";
+    answer({});
+    dialogs.execute(load);
+    EXPECT_EQ(opened, art) << "and so does one used before";
+    load.FileName = (dir / "skins" / "own.bmp").string();
+    answer({});
+    dialogs.execute(load);
+    EXPECT_EQ(opened, skins) << "a name the command puts in is shown where it is";
 }
 
 TEST(QtDialogsWait, WorkThatEndsSoonShowsNoProgress)
