@@ -3,6 +3,7 @@
 #include "temp_dir.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -133,8 +134,9 @@ TEST(QtDialogs, FileDialogsOpenInTheFolderOfTheLastFileChosen)
     TempDir dir;
     std::filesystem::create_directories(dir / "skins");
     std::filesystem::create_directories(dir / "art");
-    const QString skins = QString::fromStdString((dir / "skins").string());
-    const QString art = QString::fromStdString((dir / "art").string());
+    // As Qt names folders, with "/" on Windows too.
+    const QString skins = QDir::fromNativeSeparators(QString::fromStdString((dir / "skins").string()));
+    const QString art = QDir::fromNativeSeparators(QString::fromStdString((dir / "art").string()));
     TQtDialogs dialogs;
     QWidget window;
     dialogs.SetOwner(&window);
