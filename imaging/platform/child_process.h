@@ -37,8 +37,8 @@ TChildRun RunChild(const std::filesystem::path& program, const std::vector<std::
                    std::size_t maxOutput, int seconds, const std::atomic<bool>* cancelled = nullptr);
 
 // A helper program kept running and asked one thing after another: requests to its standard input,
-// answers from its standard output. Where this system has no such road (Windows, for now), Start
-// gives nothing and the caller runs a program for each request.
+// answers from its standard output. Where it cannot be started, Start gives nothing and the caller
+// runs a program for each request.
 class TChildSession {
 public:
     static std::unique_ptr<TChildSession> Start(const std::filesystem::path& program,
@@ -61,7 +61,9 @@ public:
 private:
     TChildSession() = default;
     std::intptr_t process_ = -1;
-    std::intptr_t channel_ = -1;
+    // The ends of its standard input and output: one socket on POSIX, two pipes on Windows.
+    std::intptr_t input_ = -1;
+    std::intptr_t output_ = -1;
     bool finished_ = false;
     TChildRun end_;
 };

@@ -200,7 +200,7 @@ std::unique_ptr<TChildSession> TChildSession::Start(const std::filesystem::path&
     }
     std::unique_ptr<TChildSession> session(new TChildSession);
     session->process_ = child;
-    session->channel_ = ends[0];
+    session->input_ = session->output_ = ends[0];
     return session;
 }
 
@@ -212,7 +212,7 @@ TChildSession::~TChildSession()
 bool TChildSession::Send(std::span<const std::uint8_t> bytes)
 {
     while (!bytes.empty() && !finished_) {
-        const ssize_t sent = send(int(channel_), bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        const ssize_t sent = send(int(input_), bytes.data(), bytes.size(), MSG_NOSIGNAL);
         if (sent < 0 && errno == EINTR)
             continue;
         if (sent <= 0)
@@ -236,13 +236,13 @@ TChildSession::TGot TChildSession::Receive(std::size_t count, std::vector<std::u
             return TGot::TimedOut;
         if (cancelled && *cancelled)
             return TGot::Cancelled;
-        pollfd ready {int(channel_), POLLIN, 0};
+        pollfd ready {int(output_), POLLIN, 0};
         const int polled = poll(&ready, 1, int(std::min<long long>(left.count(), kChildCancelCheckMs)));
         if (polled < 0 && errno != EINTR)
             return TGot::Ended;
         if (polled <= 0)
             continue;
-        const ssize_t got = recv(int(channel_), buffer, std::min(count, sizeof buffer), 0);
+        const ssize_t got = recv(int(output_), buffer, std::min(count, sizeof buffer), 0);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
@@ -259,7 +259,7 @@ TChildRun TChildSession::Finish(bool stop)
         return end_;
     finished_ = true;
     // Its input ends: a child between requests ends as its input does.
-    shutdown(int(channel_), SHUT_WR);
+    shutdown(int(input_), SHUT_WR);
     const pid_t child = pid_t(process_);
     int status = 0;
     rusage usage {};
@@ -278,7 +278,7 @@ TChildRun TChildSession::Finish(bool stop)
         kill(child, SIGKILL);
         while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) { }
     }
-    close(int(channel_));
+    close(int(output_));
     end_.processorSeconds = ProcessorSeconds(usage);
     if (WIFSIGNALED(status)) {
         end_.end = TChildRun::TEnd::Crashed;

@@ -2,9 +2,12 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <cstdio>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -182,26 +185,114 @@ std::string ProgramFileName(const std::string& name)
     return name + ".exe";
 }
 
-// Each request runs a program of its own here (RunChild).
-std::unique_ptr<TChildSession> TChildSession::Start(const std::filesystem::path&, const std::vector<std::string>&)
+std::unique_ptr<TChildSession> TChildSession::Start(const std::filesystem::path& program,
+                                                    const std::vector<std::string>& arguments)
 {
-    return nullptr;
+    SECURITY_ATTRIBUTES inheritable {sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    THandle inRead, inWrite, outRead, outWrite, nul;
+    if (!CreatePipe(&inRead.handle, &inWrite.handle, &inheritable, 0) ||
+        !SetHandleInformation(inWrite.handle, HANDLE_FLAG_INHERIT, 0) ||
+        !CreatePipe(&outRead.handle, &outWrite.handle, &inheritable, 0) ||
+        !SetHandleInformation(outRead.handle, HANDLE_FLAG_INHERIT, 0))
+        return nullptr;
+    nul.handle = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
+                             OPEN_EXISTING, 0, nullptr);
+    std::wstring commandLine = Quoted(program.wstring());
+    for (const std::string& argument : arguments)
+        commandLine += L" " + Quoted(Wide(argument));
+    STARTUPINFOW startup {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = inRead.handle;
+    startup.hStdOutput = outWrite.handle;
+    startup.hStdError = nul.handle;
+    PROCESS_INFORMATION process {};
+    if (!CreateProcessW(program.wstring().c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                        CREATE_NO_WINDOW | CREATE_SUSPENDED, nullptr, nullptr, &startup, &process))
+        return nullptr;
+    if (ChildrenJob())
+        AssignProcessToJobObject(ChildrenJob(), process.hProcess);
+    ResumeThread(process.hThread);
+    CloseHandle(process.hThread);
+    std::unique_ptr<TChildSession> session(new TChildSession);
+    session->process_ = reinterpret_cast<std::intptr_t>(process.hProcess);
+    session->input_ = reinterpret_cast<std::intptr_t>(std::exchange(inWrite.handle, nullptr));
+    session->output_ = reinterpret_cast<std::intptr_t>(std::exchange(outRead.handle, nullptr));
+    return session;
 }
 
-TChildSession::~TChildSession() = default;
-
-bool TChildSession::Send(std::span<const std::uint8_t>)
+TChildSession::~TChildSession()
 {
-    return false;
+    Finish(true);
 }
 
-TChildSession::TGot TChildSession::Receive(std::size_t, std::vector<std::uint8_t>&,
-                                           std::chrono::steady_clock::time_point, const std::atomic<bool>*)
+bool TChildSession::Send(std::span<const std::uint8_t> bytes)
 {
-    return TGot::Ended;
+    while (!bytes.empty() && !finished_) {
+        DWORD sent = 0;
+        if (!WriteFile(reinterpret_cast<HANDLE>(input_), bytes.data(), DWORD(bytes.size()), &sent, nullptr) ||
+            sent == 0)
+            return false;
+        bytes = bytes.subspan(sent);
+    }
+    return bytes.empty();
 }
 
-TChildRun TChildSession::Finish(bool)
+TChildSession::TGot TChildSession::Receive(std::size_t count, std::vector<std::uint8_t>& into,
+                                           std::chrono::steady_clock::time_point deadline,
+                                           const std::atomic<bool>* cancelled)
 {
+    const HANDLE output = reinterpret_cast<HANDLE>(output_);
+    char buffer[65536];
+    // An anonymous pipe cannot be waited on with a bound: it is looked at until it has bytes.
+    while (count > 0) {
+        if (finished_)
+            return TGot::Ended;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return TGot::TimedOut;
+        if (cancelled && *cancelled)
+            return TGot::Cancelled;
+        DWORD waiting = 0;
+        if (!PeekNamedPipe(output, nullptr, 0, nullptr, &waiting, nullptr))
+            return TGot::Ended;
+        if (waiting == 0) {
+            Sleep(2);
+            continue;
+        }
+        DWORD got = 0;
+        if (!ReadFile(output, buffer, DWORD(std::min<std::size_t>({count, sizeof buffer, waiting})), &got, nullptr) ||
+            got == 0)
+            return TGot::Ended;
+        into.insert(into.end(), buffer, buffer + got);
+        count -= got;
+    }
+    return TGot::All;
+}
+
+TChildRun TChildSession::Finish(bool stop)
+{
+    if (finished_)
+        return end_;
+    finished_ = true;
+    const HANDLE process = reinterpret_cast<HANDLE>(process_);
+    // Its input ends: a child between requests ends as its input does, and has a moment to.
+    CloseHandle(reinterpret_cast<HANDLE>(input_));
+    if (stop || WaitForSingleObject(process, 2000) != WAIT_OBJECT_0)
+        TerminateProcess(process, 1);
+    WaitForSingleObject(process, INFINITE);
+    CloseHandle(reinterpret_cast<HANDLE>(output_));
+    DWORD code = 0;
+    GetExitCodeProcess(process, &code);
+    FILETIME created {}, exited {}, kernel {}, user {};
+    if (GetProcessTimes(process, &created, &exited, &kernel, &user)) {
+        const auto inSeconds = [](const FILETIME& time) {
+            return double(std::uint64_t(time.dwHighDateTime) << 32 | time.dwLowDateTime) / 1e7;
+        };
+        end_.processorSeconds = inSeconds(kernel) + inSeconds(user);
+    }
+    CloseHandle(process);
+    end_.code = int(code);
+    // As RunChild tells a crash: an exception's status, not an exit status.
+    end_.end = code >= 0x80000000u && code < 0xD0000000u ? TChildRun::TEnd::Crashed : TChildRun::TEnd::Exited;
     return end_;
 }
