@@ -22,6 +22,7 @@
 #include <ostream>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -200,15 +201,18 @@ std::string Describe(const std::filesystem::path& file)
 
 std::string DescribeBmp(const std::filesystem::path& file)
 {
-    const TBmpInfo info = NamingFile(file, [&] {
+    const auto [info, cutShort] = NamingFile(file, [&] {
+        auto describe = [](TByteSource& source) {
+            const TBmpInfo read = ReadBmpInfo(source);
+            return std::pair {read, CutShortOf(source, read)};
+        };
         if (IsReadOnce(file)) {
             TMemorySource source(ReadOnceBytes(file));
-            return ReadBmpInfo(source);
+            return describe(source);
         }
         TFileSource source(file);
-        return ReadBmpInfo(source);
+        return describe(source);
     });
-    const TCutShort cutShort = CutShortOf(info);
     // A load cuts whole cells only, and none from a picture smaller than one cell.
     const int cells = (info.width < kIconSize || info.height < kIconSize) ? 0 : info.width / kIconSize;
     return ShownName(file) + ": " + std::to_string(info.width) + " x " + std::to_string(info.height) + ", " +

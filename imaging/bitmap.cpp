@@ -49,10 +49,10 @@ void TBitmap::LoadFromFile(const std::filesystem::path& fileName, TCutShort* cut
     TFileSource source(fileName);
     const TBmpInfo info = ReadBmpInfo(source);
     TPixels decoded;
-    DecodeBmp(source, info, decoded);
+    const TCutShort missing = DecodeBmp(source, info, decoded);
     Assign(info.width, info.height, std::move(decoded));
     if (cutShort)
-        *cutShort = CutShortOf(info);
+        *cutShort = missing;
 }
 
 void TBitmap::LoadFromMemory(std::span<const std::uint8_t> bytes, TCutShort* cutShort)
@@ -60,11 +60,11 @@ void TBitmap::LoadFromMemory(std::span<const std::uint8_t> bytes, TCutShort* cut
     // Memory cannot fail once the headers are checked, so the picture's own memory is used again.
     TMemorySource source(bytes);
     const TBmpInfo info = ReadBmpInfo(source);
-    DecodeBmp(source, info, pixels_);
+    const TCutShort missing = DecodeBmp(source, info, pixels_);
     width_ = info.width;
     height_ = info.height;
     if (cutShort)
-        *cutShort = CutShortOf(info);
+        *cutShort = missing;
 }
 
 void TBitmap::SaveToFile(const std::filesystem::path& fileName) const

@@ -63,11 +63,6 @@ bool IsBitFields(std::uint32_t compression)
     return compression == BI_BITFIELDS || compression == BI_ALPHABITFIELDS;
 }
 
-bool IsRunLength(const TBmpInfo& info)
-{
-    return info.compression == BI_RLE8 || info.compression == BI_RLE4;
-}
-
 // Worst case of a sane run-length stream: two bytes a pixel, an end-of-line code a row. Reading
 // more than this of a huge file would only feed codes that fall outside the picture.
 std::uint64_t RunLengthReadLimit(const TBmpInfo& info)
@@ -76,6 +71,11 @@ std::uint64_t RunLengthReadLimit(const TBmpInfo& info)
 }
 
 }  // namespace
+
+bool IsRunLength(const TBmpInfo& info)
+{
+    return info.compression == BI_RLE8 || info.compression == BI_RLE4;
+}
 
 namespace {
 

@@ -217,7 +217,9 @@ void DecodeRows(const TBmpInfo& info, TByteSource& data, TPixels& pixels)
 // Runs are clipped at the row's end and codes below the picture's top are dropped. The pen only
 // moves forward, so the pixels it skips (the rest of an ended line, a move's gap, what the codes
 // never reach) are written black as it skips them, and every pixel is written once.
-void DecodeRunLength(const TBmpInfo& info, std::span<const std::uint8_t> data, TPixels& pixels)
+// Codes that stop short of the end-of-picture code, with the pen still inside the picture, were
+// cut short: the rows from the pen's up are missing (its own only if it is not whole yet).
+TCutShort DecodeRunLength(const TBmpInfo& info, std::span<const std::uint8_t> data, TPixels& pixels)
 {
     const auto lookup = PaletteLookup(info.palette);
     const bool fourBit = info.compression == BI_RLE4;
@@ -238,6 +240,7 @@ void DecodeRunLength(const TBmpInfo& info, std::span<const std::uint8_t> data, T
     };
 
     std::size_t at = 0;
+    bool ended = false;
     while (at + 2 <= data.size() && row < height) {
         const int count = data[at];
         const std::uint8_t code = data[at + 1];
@@ -257,6 +260,7 @@ void DecodeRunLength(const TBmpInfo& info, std::span<const std::uint8_t> data, T
         if (code == 0) {
             skipTo(0, row + 1);
         } else if (code == 1) {
+            ended = true;
             break;
         } else if (code == 2) {
             if (at + 2 > data.size())
@@ -277,14 +281,18 @@ void DecodeRunLength(const TBmpInfo& info, std::span<const std::uint8_t> data, T
             at += (literalBytes + 1) & ~std::size_t(1);
         }
     }
+    TCutShort cutShort {0, height};
+    if (!ended && row < height)
+        cutShort.missingRows = height - row - (x >= width ? 1 : 0);
     skipTo(0, height);
+    return cutShort;
 }
 
 }  // namespace
 
 TCutShort CutShortOf(const TBmpInfo& info)
 {
-    if (info.compression == BI_RLE8 || info.compression == BI_RLE4 || info.RowBytes() == 0)
+    if (IsRunLength(info) || info.RowBytes() == 0)
         return {};
     // A row is whole once its pixels are, padding or not.
     const std::uint64_t used = (std::uint64_t(info.width) * std::uint64_t(info.bitsPerPixel) + 7) / 8;
@@ -299,6 +307,14 @@ std::string CutShortText(const TCutShort& cutShort)
         (cutShort.rows == 1 ? " row" : " rows") + " missing";
 }
 
+TCutShort CutShortOf(TByteSource& source, const TBmpInfo& info)
+{
+    if (!IsRunLength(info))
+        return CutShortOf(info);
+    TPixels scratch;
+    return DecodeBmp(source, info, scratch);
+}
+
 TBitmap DecodeBmp(TByteSource& source, const TBmpInfo& info)
 {
     TPixels pixels;
@@ -308,11 +324,11 @@ TBitmap DecodeBmp(TByteSource& source, const TBmpInfo& info)
     return bitmap;
 }
 
-void DecodeBmp(TByteSource& source, const TBmpInfo& info, TPixels& pixels)
+TCutShort DecodeBmp(TByteSource& source, const TBmpInfo& info, TPixels& pixels)
 {
     pixels.resize(std::size_t(info.width) * std::size_t(info.height));
-    if (info.compression == BI_RLE8 || info.compression == BI_RLE4)
-        DecodeRunLength(info, source.Read(info.pixelOffset, std::size_t(info.pixelBytes)), pixels);
-    else
-        DecodeRows(info, source, pixels);
+    if (IsRunLength(info))
+        return DecodeRunLength(info, source.Read(info.pixelOffset, std::size_t(info.pixelBytes)), pixels);
+    DecodeRows(info, source, pixels);
+    return CutShortOf(info);
 }

@@ -28,14 +28,18 @@ struct TBmpInfo {
     std::uint64_t RowBytes() const { return (std::uint64_t(width) * std::uint64_t(bitsPerPixel) + 31) / 32 * 4; }
 };
 
+bool IsRunLength(const TBmpInfo& info);
+
 // What a file cut short inside its pixel data leaves out: the rows it does not hold whole, which
-// load black. Run-length data has no rows to count, so it is never cut short in this sense.
+// load black. Run-length codes are cut short where they stop before their end-of-picture code.
 struct TCutShort {
     int missingRows = 0;
     int rows = 0;
     explicit operator bool() const { return missingRows > 0; }
 };
+// From the headers alone; run-length data needs its codes read, by the overload with the source.
 TCutShort CutShortOf(const TBmpInfo& info);
+TCutShort CutShortOf(TByteSource& source, const TBmpInfo& info);
 // "cut short: 3 of 32 rows missing"
 std::string CutShortText(const TCutShort& cutShort);
 
@@ -46,8 +50,9 @@ TBmpInfo ReadBmpInfo(TByteSource& source);
 // Reads the whole picture once the headers have been read. Pixels the file does not hold are black.
 TBitmap DecodeBmp(TByteSource& source, const TBmpInfo& info);
 // Into `pixels`, whose memory is used again when it is large enough. Rows are read from the
-// source a block at a time; a source that fails part-way leaves `pixels` partly decoded.
-void DecodeBmp(TByteSource& source, const TBmpInfo& info, TPixels& pixels);
+// source a block at a time; a source that fails part-way leaves `pixels` partly decoded. Says what
+// the file left out.
+TCutShort DecodeBmp(TByteSource& source, const TBmpInfo& info, TPixels& pixels);
 
 // An n-bit channel value scaled to 8 bits: round(v × 255 / (2^n − 1)).
 std::uint8_t ScaleChannel(std::uint32_t value, int bits);

@@ -267,11 +267,35 @@ TEST(BmpReader, ACutShortLoadSaysHowManyRowsAreMissing)
         EXPECT_EQ(bool(cutShort), c.missing > 0) << c.name;
     }
     EXPECT_EQ(CutShortText({3, 32}), "cut short: 3 of 32 rows missing");
-    // Run-length data ends where its codes end, which is no cut.
-    TCutShort cutShort;
-    TBitmap bitmap;
-    bitmap.LoadFromMemory(BmpBuilder {}.size(4, 4).bitsPerPixel(8).palette({clWhite}).rle8({0, 1}).build(), &cutShort);
-    EXPECT_FALSE(cutShort);
+}
+
+TEST(BmpReader, RunLengthCodesThatStopBeforeTheirEndSayHowManyRowsAreMissing)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> codes;  // of a 4 × 4 picture, rows bottom-up
+        int missing;
+    };
+    const Case cases[] = {
+        {"the end-of-picture code at once", {0, 1}, 0},
+        {"two rows, then the end-of-picture code", {4, 0, 0, 0, 4, 0, 0, 1}, 0},
+        {"two rows, then nothing", {4, 0, 0, 0, 4, 0, 0, 0}, 2},
+        {"half the third row, then nothing", {4, 0, 0, 0, 4, 0, 0, 0, 2, 0}, 2},
+        {"every row, the last without its end of line", {4, 0, 0, 0, 4, 0, 0, 0, 4, 0, 0, 0, 4, 0}, 0},
+        {"a move cut inside its offsets", {4, 0, 0, 0, 0, 2, 1}, 3},
+    };
+    for (const Case& c : cases) {
+        const auto file = BmpBuilder {}.size(4, 4).bitsPerPixel(8).palette({clWhite}).rle8(c.codes).build();
+        TCutShort cutShort;
+        TBitmap bitmap;
+        bitmap.LoadFromMemory(file, &cutShort);
+        EXPECT_EQ(cutShort.missingRows, c.missing) << c.name;
+        EXPECT_EQ(cutShort.rows, 4) << c.name;
+        // What tells a file's description reads the codes the same way.
+        TMemorySource source(file);
+        const TBmpInfo info = ReadBmpInfo(source);
+        EXPECT_EQ(CutShortOf(source, info).missingRows, c.missing) << c.name;
+    }
 }
 
 // A 32 × 32 icon with eight colours in bands, as indices into kPalette.
