@@ -7,6 +7,8 @@
 #include "seam/file_error.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -41,6 +43,10 @@ bool OfferScaledImport(TArtworkImport& artwork, TDialogs& dialogs, int slot, con
 
 bool OfferTransparentImport(TArtworkImport& artwork, TDialogs& dialogs, int slot, const std::string& file)
 {
+    // A pipe can be read only once, and the click has read it.
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(PathFromUtf8(file), ignored))
+        return false;
     const std::optional<TRgbaPicture> read =
         ReadOffThread<TRgbaPicture>(dialogs, ReadingText(file), [file](const TCancelFlag&) {
             return NamingFile(file, [&] { return ReadArtwork(PathFromUtf8(file)); });

@@ -22,6 +22,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 #include <functional>
 
 namespace {
@@ -180,6 +185,23 @@ TEST_F(Commands, ImportOfTheWrongSizeShowsItsOwnBoxAndChangesNothing)
         EXPECT_EQ(slotColour(1), RGB(10, 100, 200));
     }
 }
+
+#ifndef _WIN32
+// A named pipe is read once: the click imports what it read and reads it no more.
+TEST_F(Commands, ASlotImportFromAPipeReadsItOnce)
+{
+    const std::filesystem::path pipe = dir / "pipe.bmp";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::vector<std::uint8_t> icon = PlainBytes(Icon(RGB(1, 2, 3)).SaveToMemory());
+    std::thread writer([&] { WriteBytes(pipe, icon); });
+    dialogs.choose(pipe.string());
+    form.tbNew->click();
+    writer.join();
+    EXPECT_EQ(form.ImageList.Count(), 1);
+    EXPECT_EQ(slotColour(0), RGB(1, 2, 3));
+    EXPECT_EQ(dialogs.waits.size(), 1u) << "one read";
+}
+#endif
 
 TEST_F(Commands, ImportOfAnUnreadableFileShowsTheErrorBoxAndChangesNothing)
 {
