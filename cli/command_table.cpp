@@ -199,7 +199,7 @@ const TCliProgram& TovrinSkinProgram()
              {{"FILE...",
                "describe BMP files: size, depth, compression, header, rows, cells;\n"
                "and skin sources (PNG): cells, partly transparent pixels, the\n"
-               "slots with dark artwork, settings"}},
+               "slots with dark artwork, settings; other PNG artwork: its size"}},
              {},
              RunInfo},
             {"convert",

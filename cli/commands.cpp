@@ -37,8 +37,8 @@ bool IsPngFile(const std::filesystem::path& file)
 }
 
 // Artwork with the settings a PNG keeps (a skin source's), which the options given override. For
-// the dark toolbar the matte is its face: a kept matte is the light artwork's. A skin source with
-// dark artwork (its text names the slots) is the row of cells for the options' toolbar.
+// the dark toolbar the matte is its face: a kept matte is the light artwork's. A skin source (as
+// SourceRowsOf tells one) is the row of cells for the options' toolbar.
 TRgbaPicture ReadArtworkWithSettings(const std::filesystem::path& file, const TArtworkOptions& options,
                                      TArtworkSettings& settings)
 {
@@ -53,10 +53,10 @@ TRgbaPicture ReadArtworkWithSettings(const std::filesystem::path& file, const TA
     settings = options.Settings(options.toolbar == TToolbar::Dark
                                     ? TArtworkSettings {ToolbarFace(TToolbar::Dark), defaults.threshold}
                                     : defaults);
-    if (!kept.darkSlots)
+    if (!IsPngFile(file) || !IsSkinSourcePicture(artwork, texts))
         return artwork;
-    const TSourceRows rows = NamingFile(file, [&] { return CutSourceRows(artwork); });
-    return ComposeSourceStrip(options.toolbar == TToolbar::Dark && !rows.dark.empty() ? rows.dark : rows.light);
+    const TSkinSourceFile source = NamingFile(file, [&] { return SkinSourceOfPicture(artwork, texts); });
+    return ComposeSourceStrip(ToolbarArtwork(source.sources, source.darkSources, options.toolbar));
 }
 
 // Artwork of any kind but BMP, which an icon is, as its key colour says.
@@ -94,6 +94,16 @@ TRgbaPicture SourceOfIcon(const std::filesystem::path& file, const TArtworkOptio
     if (source.Height() != kIconSize || source.Width() != kIconSize)
         throw EFileError(ShownName(file), kIconSizeText);
     return source;
+}
+
+TRgbaPicture ReadPngFile(const std::filesystem::path& file, std::vector<TPngText>& texts)
+{
+    return NamingFile(file, [&] {
+        if (IsReadOnce(file))
+            return DecodePng(ReadOnceBytes(file), &texts);
+        TFileSource source(file);
+        return ReadPng(source, &texts);
+    });
 }
 
 TSkinSourceFile ReadSourceFile(const std::filesystem::path& file)
@@ -167,9 +177,24 @@ void TReport::Note(const std::filesystem::path& file, const std::string& text) c
     notes << "tovrin-skin: " << ShownName(file) << ": note: " << text << "\n";
 }
 
-std::string DescribeSource(const std::filesystem::path& file)
+std::string DescribePng(const std::filesystem::path& file)
 {
-    const TSkinSourceFile source = ReadSourceFile(file);
+    std::vector<TPngText> texts;
+    const TRgbaPicture picture = ReadPngFile(file, texts);
+    const TKeptSettings kept = KeptSettings(texts);
+    std::string settingsText;
+    if (kept.matte)
+        settingsText += ", matte " + MatteText(*kept.matte);
+    if (kept.threshold)
+        settingsText += ", threshold " + std::to_string(*kept.threshold);
+    const std::string size = std::to_string(picture.Width()) + " x " + std::to_string(picture.Height());
+    auto softText = [](int soft) {
+        return std::to_string(soft) + (soft == 1 ? " partly transparent pixel" : " partly transparent pixels");
+    };
+    if (!IsSkinSourcePicture(picture, texts))
+        return ShownName(file) + ": PNG artwork, " + size + ", " + softText(PartlyTransparentPixels(picture)) +
+            settingsText;
+    const TSkinSourceFile source = NamingFile(file, [&] { return SkinSourceOfPicture(picture, texts); });
     const int cells = int(source.sources.size());
     int soft = 0;
     for (const TRgbaPicture& cell : source.sources)
@@ -180,23 +205,17 @@ std::string DescribeSource(const std::filesystem::path& file)
             darkSlots += (darkSlots.empty() ? "" : ", ") + std::to_string(slot);
             soft += PartlyTransparentPixels(*source.darkSources[slot]);
         }
-    const int rows = darkSlots.empty() ? 1 : 2;
-    std::string text = ShownName(file) + ": skin source, " + std::to_string(cells * kIconSize) + " x " +
-        std::to_string(rows * kIconSize) + ", " + std::to_string(cells) + (cells == 1 ? " cell" : " cells") + ", " +
-        std::to_string(soft) + (soft == 1 ? " partly transparent pixel" : " partly transparent pixels");
+    std::string text = ShownName(file) + ": skin source, " + size + ", " + std::to_string(cells) +
+        (cells == 1 ? " cell" : " cells") + ", " + softText(soft);
     if (!darkSlots.empty())
         text += darkSlots.find(',') == std::string::npos ? ", dark artwork in slot " + darkSlots
                                                          : ", dark artwork in slots " + darkSlots;
-    if (source.kept.matte)
-        text += ", matte " + MatteText(*source.kept.matte);
-    if (source.kept.threshold)
-        text += ", threshold " + std::to_string(*source.kept.threshold);
-    return text;
+    return text + settingsText;
 }
 
 std::string Describe(const std::filesystem::path& file)
 {
-    return IsPngFile(file) ? DescribeSource(file) : DescribeBmp(file);
+    return IsPngFile(file) ? DescribePng(file) : DescribeBmp(file);
 }
 
 std::string DescribeBmp(const std::filesystem::path& file)

@@ -21,10 +21,11 @@ struct TReport {
 
 // One line about a BMP file: size, depth, compression, header, row order, cells.
 std::string DescribeBmp(const std::filesystem::path& file);
-// One line about a skin source: size, cells, partly transparent pixels, the slots with dark
-// artwork, the settings it keeps.
-std::string DescribeSource(const std::filesystem::path& file);
-// A PNG as a skin source, anything else as a BMP.
+// One line about a PNG: for a skin source its size, cells, partly transparent pixels, the slots
+// with dark artwork and the settings it keeps; for other artwork its size and partly transparent
+// pixels.
+std::string DescribePng(const std::filesystem::path& file);
+// A PNG as DescribePng tells it, anything else as a BMP.
 std::string Describe(const std::filesystem::path& file);
 
 // Reads any BMP variant and writes it in the one form the editor writes.

@@ -86,13 +86,22 @@ TRgbaPicture ComposeSourceRows(std::span<const TRgbaPicture> light, std::span<co
     return strip;
 }
 
+int SourceRowsOf(int width, int height, bool marked)
+{
+    const int cells = width / kIconSize;
+    if (width % kIconSize != 0 || cells < 1 || cells > kSlotCount)
+        return 0;
+    if (height == kIconSize)
+        return 1;
+    if (height == 2 * kIconSize && (marked || width != height))
+        return 2;
+    return 0;
+}
+
 TSourceRows CutSourceRows(const TRgbaPicture& strip)
 {
-    const int cells = strip.Width() / kIconSize;
-    const bool twoRows =
-        strip.Height() == 2 * kIconSize && strip.Width() % kIconSize == 0 && cells >= 1 && cells <= kSlotCount;
     // Anything else is told by the one-row rule, the whole picture's size in its text.
-    if (!twoRows)
+    if (SourceRowsOf(strip.Width(), strip.Height(), true) != 2)
         return {CutSourceStrip(strip), {}};
     TRgbaPicture top(strip.Width(), kIconSize);
     TRgbaPicture bottom(strip.Width(), kIconSize);

@@ -36,6 +36,12 @@ TRgbaPicture ComposeSourceStrip(std::span<const TRgbaPicture> sources);
 // wide for each of 1 to 18 slots".
 std::vector<TRgbaPicture> CutSourceStrip(const TRgbaPicture& strip);
 
+// How many rows of cells a picture has as a skin source: 1 or 2 where it is one or two rows of 1 to
+// 18 whole cells, 0 where it is other artwork. A square picture of two rows is an icon to a reader
+// that is not told it is a source (`marked`: the source's settings text, or the user's word), since
+// an image editor may drop the text and 64 × 64 is a common icon size.
+int SourceRowsOf(int width, int height, bool marked);
+
 // The two rows: the light artwork above, each slot's dark artwork (or its light one) below.
 TRgbaPicture ComposeSourceRows(std::span<const TRgbaPicture> light, std::span<const TRgbaPicture> dark);
 struct TSourceRows {
@@ -43,7 +49,7 @@ struct TSourceRows {
     // Empty for a strip of one row.
     std::vector<TRgbaPicture> dark;
 };
-// A strip of one row or two; anything else raises CutSourceStrip's error.
+// A strip of one row or two (SourceRowsOf, marked); anything else raises CutSourceStrip's error.
 TSourceRows CutSourceRows(const TRgbaPicture& strip);
 
 // Pictures for the dark toolbar as dark artwork: each slot's own where it is not its light artwork.

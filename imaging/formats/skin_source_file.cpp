@@ -41,10 +41,13 @@ std::string SlotListText(const TDarkSources& darkSources)
     return text;
 }
 
-TSkinSourceFile SourceOfStrip(const TRgbaPicture& strip, std::span<const TPngText> texts)
+}  // namespace
+
+TSkinSourceFile SkinSourceOfPicture(const TRgbaPicture& strip, std::span<const TPngText> texts)
 {
     TSkinSourceFile file {{}, {}, KeptSettings(texts)};
     TSourceRows rows = CutSourceRows(strip);
+    file.rows = rows.dark.empty() ? 1 : 2;
     file.sources = std::move(rows.light);
     file.darkSources.resize(file.sources.size());
     for (std::size_t slot = 0; slot < rows.dark.size(); ++slot) {
@@ -57,7 +60,10 @@ TSkinSourceFile SourceOfStrip(const TRgbaPicture& strip, std::span<const TPngTex
     return file;
 }
 
-}  // namespace
+bool IsSkinSourcePicture(const TRgbaPicture& picture, std::span<const TPngText> texts)
+{
+    return SourceRowsOf(picture.Width(), picture.Height(), KeptSettings(texts).marked) != 0;
+}
 
 TKeptSettings KeptSettings(std::span<const TPngText> texts)
 {
@@ -65,6 +71,7 @@ TKeptSettings KeptSettings(std::span<const TPngText> texts)
     for (const TPngText& text : texts) {
         if (text.keyword != kSourceSettingsKeyword)
             continue;
+        kept.marked = true;
         std::istringstream words(text.text);
         std::string word;
         while (words >> word) {
@@ -96,7 +103,7 @@ TSkinSourceFile DecodeSkinSource(std::span<const std::uint8_t> bytes)
 {
     std::vector<TPngText> texts;
     const TRgbaPicture strip = DecodePng(bytes, &texts);
-    return SourceOfStrip(strip, texts);
+    return SkinSourceOfPicture(strip, texts);
 }
 
 TSkinSourceFile ReadSkinSource(const std::filesystem::path& fileName)
@@ -104,5 +111,5 @@ TSkinSourceFile ReadSkinSource(const std::filesystem::path& fileName)
     TFileSource source(fileName);
     std::vector<TPngText> texts;
     const TRgbaPicture strip = ReadPng(source, &texts);
-    return SourceOfStrip(strip, texts);
+    return SkinSourceOfPicture(strip, texts);
 }

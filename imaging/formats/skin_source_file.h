@@ -23,6 +23,8 @@ inline constexpr const char* kSourceSettingsKeyword = "Tovrin artwork settings";
 
 // What a PNG keeps of the settings; a part missing or not understood is not there.
 struct TKeptSettings {
+    // Whether the PNG has the settings text at all: what marks it as a skin source.
+    bool marked = false;
     std::optional<TColor> matte;
     std::optional<int> threshold;
     // The slots with dark artwork of their own.
@@ -41,7 +43,15 @@ struct TSkinSourceFile {
     // One entry a slot.
     TDarkSources darkSources;
     TKeptSettings kept;
+    // 1, or 2 for a picture of two rows (whose slots may all repeat their light artwork below).
+    int rows = 1;
 };
+
+// Whether a PNG's picture is a skin source, by its size and settings text (SourceRowsOf): what
+// tovrin-skin asks of every PNG it is given as artwork or a source.
+bool IsSkinSourcePicture(const TRgbaPicture& picture, std::span<const TPngText> texts);
+// A PNG's picture as a skin source; raises CutSourceStrip's error for one of another size.
+TSkinSourceFile SkinSourceOfPicture(const TRgbaPicture& strip, std::span<const TPngText> texts);
 
 // `darkSources` empty or one entry a slot; without any dark artwork the file has one row.
 std::vector<std::uint8_t> EncodeSkinSource(std::span<const TRgbaPicture> sources, const TArtworkSettings& settings,

@@ -474,6 +474,53 @@ TEST_F(Cli, ASourceWithDarkArtworkFlattensForEachToolbarByTheMatteRuleOnEachArtw
     EXPECT_EQ(run({"flatten", "--toolbar", "dusk", path("source.png"), path("x.bmp")}).status, 2);
 }
 
+TEST_F(Cli, ASourceWhoseSettingsTextWasDroppedIsStillASourceOnEveryRoad)
+{
+    const TRgbaPicture dim = SoftArtwork(32, {40, 40, 44, 255});
+    const TRgbaPicture pale = SoftArtwork(32, {230, 230, 235, 255});
+    const TRgbaPicture red = SoftArtwork(32, {200, 0, 40, 255});
+    WriteBytes(dir / "dim.png", RgbaPng(dim));
+    WriteBytes(dir / "pale.png", RgbaPng(pale));
+    WriteBytes(dir / "red.png", RgbaPng(red));
+    ASSERT_EQ(run({"compose", "--source", path("source.png"), path("dim.png"), path("red.png"), path("dim.png"),
+                   "--dark", path("pale.png")})
+                  .status,
+              0);
+    // What an image editor that drops the text writes: the same pixels alone.
+    WriteBytes(dir / "bare.png", RgbaPng(DecodePng(ReadBytes(dir / "source.png"))));
+    for (const char* toolbar : {"light", "dark"}) {
+        SCOPED_TRACE(toolbar);
+        ASSERT_EQ(run({"flatten", path("source.png"), path("kept.bmp"), "--toolbar", toolbar}).status, 0);
+        const Result result = run({"flatten", path("bare.png"), path("bare.bmp"), "--toolbar", toolbar});
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(ReadBytes(dir / "bare.bmp"), ReadBytes(dir / "kept.bmp"));
+    }
+    EXPECT_EQ(run({"info", path("bare.png")}).out,
+              path("bare.png") + ": skin source, 96 x 64, 3 cells, " +
+                  std::to_string(2 * PartlyTransparentPixels(dim) + PartlyTransparentPixels(red) +
+                                 PartlyTransparentPixels(pale)) +
+                  " partly transparent pixels, dark artwork in slot 0\n");
+
+    // A square icon of 64 is artwork, as flatten takes it; a picture of two rows is told by its size.
+    const TRgbaPicture big = SoftArtwork(64, {20, 0, 200, 255});
+    WriteBytes(dir / "big.png", RgbaPng(big));
+    EXPECT_EQ(run({"info", path("big.png")}).out,
+              path("big.png") + ": PNG artwork, 64 x 64, " + std::to_string(PartlyTransparentPixels(big)) +
+                  " partly transparent pixels\n");
+    ASSERT_EQ(run({"flatten", path("big.png"), path("big.bmp")}).status, 0);
+    EXPECT_EQ(read("big.bmp"), FlattenToKey(big, clBtnFace));
+    TRgbaPicture tall(32, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 32; ++x)
+            tall.SetPixel(x, y, {9, 9, 9, 255});
+    WriteBytes(dir / "tall.png", RgbaPng(tall));
+    EXPECT_EQ(run({"info", path("tall.png")}).out,
+              path("tall.png") + ": skin source, 32 x 64, 1 cell, 0 partly transparent pixels\n");
+    WriteBytes(dir / "odd.png", RgbaPng(TRgbaPicture(40, 32)));
+    EXPECT_EQ(run({"info", path("odd.png")}).out,
+              path("odd.png") + ": PNG artwork, 40 x 32, 0 partly transparent pixels\n");
+}
+
 TEST_F(Cli, CheckTellsIconsThatDoNotStandOutFromTheirToolbar)
 {
     // Dark lines, seen only on the light toolbar; a faint white, seen only on the dark one.
