@@ -1,6 +1,7 @@
 #include "widgets/menu_bar.h"
 
 #include "model/skin_commands.h"
+#include "widgets/edit_keys.h"
 #include "widgets/keyboard.h"
 #include "windows/doctor_window.h"
 
@@ -36,7 +37,7 @@ TMenuBar::TMenuBar(QWidget* window, const TFormControls& controls, TSkinCommands
     Undo->setShortcut(QKeySequence::Undo);
     edit->addAction(Undo);
     Redo = commands.Document().Stack().createRedoAction(edit, "&Redo");
-    Redo->setShortcut(QKeySequence::Redo);
+    Redo->setShortcuts(EditKeys(QKeySequence::Redo));
     edit->addAction(Redo);
     edit->addSeparator();
     // The current slot's artwork, with other programs.

@@ -5,6 +5,7 @@
 #include "model/skin_commands.h"
 #include "seam/qt_conversions.h"
 #include "skin_strip.h"
+#include "widgets/edit_keys.h"
 #include "widgets/preview_look.h"
 #include "windows/pixel_tool_bar.h"
 
@@ -12,6 +13,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -233,11 +235,12 @@ TInspector::TInspector(QWidget& window, TSkinCommands& commands) : QWidget(&wind
     // Escape closes it, as it does a dialog.
     auto* close = new QShortcut(QKeySequence::Cancel, this);
     connect(close, &QShortcut::activated, this, &QWidget::close);
-    // The document's undo, as the main window's Edit menu has it.
-    auto* undo = new QShortcut(QKeySequence::Undo, this);
-    connect(undo, &QShortcut::activated, this, [this] { Editor->Undo(); });
-    auto* redo = new QShortcut(QKeySequence::Redo, this);
-    connect(redo, &QShortcut::activated, this, [this] { Editor->Redo(); });
+    // The Edit menu's keys, on this slot and its stroke.
+    ownKeys_ = {{EditKeys(QKeySequence::Undo), [this] { Editor->Undo(); }},
+                {EditKeys(QKeySequence::Redo), [this] { Editor->Redo(); }},
+                {EditKeys(QKeySequence::Cut), [this] { commands_.CutSlot(slot_); }},
+                {EditKeys(QKeySequence::Copy), [this] { commands_.CopySlot(slot_); }},
+                {EditKeys(QKeySequence::Paste), [this] { commands_.PasteIntoSlot(slot_); }}};
     resize(760, 560);
 
     background_ = commands.PreviewBackground();
@@ -247,6 +250,25 @@ TInspector::TInspector(QWidget& window, TSkinCommands& commands) : QWidget(&wind
     connect(&commands, &TSkinCommands::toolbarChanged, this, &TInspector::Refresh);
     window.installEventFilter(this);
     Refresh();
+}
+
+bool TInspector::event(QEvent* event)
+{
+    // Qt gives a tool window the window shortcuts of the window it belongs to as well, and a key
+    // that is a shortcut in both windows does neither. Its own keys act when Qt asks whether a
+    // shortcut may have them, which comes here whichever widget has the focus (the key press
+    // after it may not: the slot chooser takes letters); the key press is then no one's.
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        for (const auto& [keys, command] : ownKeys_)
+            if (IsOneOf(*key, keys)) {
+                event->accept();
+                if (event->type() == QEvent::ShortcutOverride)
+                    command();
+                return true;
+            }
+    }
+    return QWidget::event(event);
 }
 
 bool TInspector::eventFilter(QObject*, QEvent* event)

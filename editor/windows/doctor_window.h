@@ -4,9 +4,13 @@
 #include "pixel_tools.h"
 #include "preview.h"
 
+#include <QKeySequence>
+#include <QList>
 #include <QWidget>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -19,8 +23,8 @@ class TZoomView;
 // The key-colour doctor's window and the slot's editor: one slot at 8 × with a pixel grid and its
 // findings marked, which the pixel tools paint on, the slot as the toolbar shows it beside it, the
 // mends, and the whole skin in one row at 1 × and 2 ×, as the archiver's toolbar will show it. It
-// follows the slot list and the preview background as they change, Ctrl+Z in it undoes, and it
-// closes with the window it belongs to.
+// follows the slot list and the preview background as they change, the Edit menu's keys in it
+// (undo, redo, cut, copy, paste) act on its slot, and it closes with the window it belongs to.
 class TInspector final : public QWidget {
     Q_OBJECT
 
@@ -47,6 +51,7 @@ public:
     TPixelToolBar* Tools;
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // A stroke under way ends with the window, which may never see its button come up.
     void hideEvent(QHideEvent* event) override;
@@ -59,6 +64,7 @@ private:
     int slot_ = 0;
     TIconFindings findings_;
     TPreviewBackground background_;
+    std::vector<std::pair<QList<QKeySequence>, std::function<void()>>> ownKeys_;
 };
 
 // The window's inspector on `slot`, made the first time it is asked for.

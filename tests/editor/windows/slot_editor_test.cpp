@@ -2,6 +2,7 @@
 #include "FormMain.h"
 #include "model/pixel_editor.h"
 #include "skin_strip.h"
+#include "widgets/keyboard.h"
 #include "widgets/menu_bar.h"
 #include "windows/doctor_window.h"
 #include "windows/pixel_tool_bar.h"
@@ -9,7 +10,10 @@
 #include "pictures.h"
 #include "scripted_dialogs.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
+#include <QMimeData>
 #include <QTest>
 #include <QToolButton>
 
@@ -25,7 +29,8 @@ QPoint Cell(int x, int y)
     return {x * TZoomView::kZoom + TZoomView::kZoom / 2, y * TZoomView::kZoom + TZoomView::kZoom / 2};
 }
 
-// The real window and its inspector on a green slot with a stray pixel and a hole.
+// The real window, shown as a user has it (its menu's shortcuts are live), and its inspector on a
+// green slot with a stray pixel and a hole.
 class SlotEditor : public ::testing::Test {
 protected:
     void SetUp() override
@@ -34,11 +39,21 @@ protected:
         icon.SetPixel(3, 3, RGB(250, 2, 250));  // near the key: a stray the doctor sees
         form.ImageList.AddMasked(icon, clFuchsia);
         form.UpdateControls();
+        form.show();
         inspector = OpenInspector(form, form.Commands, 0);
         inspector->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(inspector));
     }
     QUndoStack& stack() { return form.Commands.Document().Stack(); }
+    // A key pressed as the user presses it: to the widget with the keyboard focus in the active
+    // window, the shortcuts of both windows looked at first.
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        ASSERT_EQ(focus->window(), QApplication::activeWindow());
+        QTest::keyClick(focus, key, modifiers);
+    }
     QColor toolbarPixel(int x, int y) const
     {
         return form.tbNew->icon().pixmap(QSize(32, 32)).toImage().pixelColor(x, y);
@@ -67,7 +82,7 @@ TEST_F(SlotEditor, AStrayPixelIsMendedByAPencilStrokeAndTheDoctorAndToolbarFollo
     EXPECT_EQ(stack().count(), 1);
     EXPECT_EQ(form.MenuBar->Undo->text(), "&Undo Pencil");
 
-    QTest::keyClick(inspector, Qt::Key_Z, Qt::ControlModifier);
+    press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(inspector->NearKeyCount->text(), "Near key: 1") << "Ctrl+Z in the inspector undoes";
     EXPECT_EQ(form.ImageList.Pixel(0, 3, 3), RGB(250, 2, 250));
 }
@@ -128,6 +143,63 @@ TEST_F(SlotEditor, TheArrowKeysMoveTheIconAndTheOutlineButtonRingsIt)
             EXPECT_EQ(form.ImageList.Pixel(0, x, y), x == 17 && y == 15 ? RGB(0, 0, 200) : clWhite) << x << "," << y;
     EXPECT_TRUE(form.ImageList.Transparent(0, 19, 15));
     EXPECT_EQ(form.MenuBar->Undo->text(), "&Undo Add Outline");
+}
+
+TEST_F(SlotEditor, TheUndoAndRedoKeysTakeOneStepEachInTheInspectorAndInTheWindow)
+{
+    for (int x = 0; x < 3; ++x)
+        QTest::mouseClick(inspector->Zoom, Qt::LeftButton, {}, Cell(x, 0));
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int index;
+    } presses[] = {{Qt::Key_Z, Qt::ControlModifier, 2},
+                   {Qt::Key_Z, Qt::ControlModifier, 1},
+                   {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, 2},
+                   {Qt::Key_Z, Qt::ControlModifier, 1},
+                   {Qt::Key_Y, Qt::ControlModifier, 2},
+                   {Qt::Key_Y, Qt::ControlModifier, 3}};
+    const std::pair<QWidget*, const char*> windows[] = {{inspector, "the inspector"}, {&form, "the window"}};
+    for (const auto& [window, name] : windows) {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        if (window == &form)
+            form.tbNew->setFocus();
+        ASSERT_EQ(stack().index(), 3);
+        for (const auto& [key, modifiers, index] : presses) {
+            press(key, modifiers);
+            EXPECT_EQ(stack().index(), index)
+                << QKeySequence(key | modifiers).toString().toStdString() << " in " << name;
+        }
+    }
+    EXPECT_EQ(form.ImageList.Pixel(0, 2, 0), RGB(0, 0, 0)) << "the pencil's black, redone";
+}
+
+TEST_F(SlotEditor, CutCopyAndPasteInTheInspectorAreOnItsSlotAndEscapeClosesIt)
+{
+    form.ImageList.AddMasked(Filled(RGB(200, 0, 0), 32, 32), clFuchsia);
+    form.UpdateControls();
+    inspector->ShowSlot(1);
+    ASSERT_EQ(form.Keyboard->CurrentSlot(), 0) << "the window's current slot is another";
+
+    QGuiApplication::clipboard()->clear();
+    press(Qt::Key_C, Qt::ControlModifier);
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(copied && copied->hasImage());
+    EXPECT_EQ(qvariant_cast<QImage>(copied->imageData()).pixelColor(16, 16), QColor(200, 0, 0));
+
+    press(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_TRUE(form.ImageList.Transparent(1, 16, 16));
+    EXPECT_EQ(form.ImageList.Pixel(0, 16, 16), RGB(0, 90, 0)) << "the window's current slot is left";
+    EXPECT_EQ(form.MenuBar->Undo->text(), "&Undo Cut");
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(form.ImageList.Pixel(1, 16, 16), RGB(200, 0, 0));
+    EXPECT_EQ(form.MenuBar->Undo->text(), "&Undo Paste");
+    EXPECT_EQ(stack().index(), 2) << "one step each";
+
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(inspector->isVisible());
+    EXPECT_TRUE(form.isVisible());
 }
 
 TEST_F(SlotEditor, AStrokeUnderWayWhenTheInspectorClosesIsAStepAndLaterOnesAreTheirOwn)
