@@ -36,6 +36,10 @@ answer_file_dialog '^Save As' "$work/skin"
 wait_for_file "$work/skin.bmp"
 "$helper" check-skin "$work/skin.bmp"
 
+# Cleared first: the title named skin.bmp before the Load too, so only its mark going shows that
+# the Load has ended and the next key reaches the loaded skin.
+press "$main" alt+c
+wait_for_window '^skin\.bmp\* ' >/dev/null
 press "$main" ctrl+o
 answer_file_dialog '^Select a Skin' "$work/skin.bmp"
 wait_for_window '^skin\.bmp ' >/dev/null
