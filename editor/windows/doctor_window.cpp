@@ -202,7 +202,8 @@ TInspector::TInspector(QWidget& window, TSkinCommands& commands) : QWidget(&wind
     legend->setColumnStretch(1, 1);
     DefringeButton = new QPushButton("&Defringe", this);
     DefringeButton->setToolTip("Blend each fringe pixel's artwork colour with the matte, or make it transparent");
-    SnapButton = new QPushButton("&Snap Near-Key", this);
+    // Alt+S is the window's Save, which a tool window's keys reach too.
+    SnapButton = new QPushButton("Snap &Near-Key", this);
     SnapButton->setToolTip("Make pixels that show as magenta transparent");
     connect(DefringeButton, &QPushButton::clicked, this, [this] { commands_.DefringeSlot(slot_); });
     connect(SnapButton, &QPushButton::clicked, this, [this] { commands_.SnapNearKeySlot(slot_); });

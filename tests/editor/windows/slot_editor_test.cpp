@@ -13,7 +13,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
+#include <QShortcut>
 #include <QTest>
 #include <QToolButton>
 
@@ -200,6 +202,53 @@ TEST_F(SlotEditor, CutCopyAndPasteInTheInspectorAreOnItsSlotAndEscapeClosesIt)
     press(Qt::Key_Escape);
     EXPECT_FALSE(inspector->isVisible());
     EXPECT_TRUE(form.isVisible());
+}
+
+// The window whose keys an object's shortcut is among: a menu's are its menu bar's.
+const QWidget* WindowOf(const QObject* object)
+{
+    while (object && (!object->isWidgetType() || qobject_cast<const QMenu*>(object)))
+        object = object->parent();
+    return object ? static_cast<const QWidget*>(object)->window() : nullptr;
+}
+
+// The keys that `window`'s shortcuts, menu titles and buttons answer to.
+QStringList KeysOf(const QWidget& window)
+{
+    auto inWindow = [&](const QObject* object) { return WindowOf(object) == &window; };
+    QList<QKeySequence> keys;
+    for (const QShortcut* shortcut : window.findChildren<QShortcut*>())
+        if (inWindow(shortcut))
+            keys += shortcut->keys();
+    for (const QAction* action : window.findChildren<QAction*>())
+        if (inWindow(action))
+            keys += action->shortcuts();
+    for (const QAbstractButton* button : window.findChildren<QAbstractButton*>())
+        if (inWindow(button))
+            keys += QKeySequence::mnemonic(button->text());
+    for (const QMenu* menu : window.findChildren<QMenu*>())
+        if (inWindow(menu))
+            keys += QKeySequence::mnemonic(menu->title());
+    QStringList names;
+    for (const QKeySequence& key : keys)
+        if (!key.isEmpty())
+            names += key.toString();
+    return names;
+}
+
+// Qt gives the inspector, a tool window, the window's shortcuts too, and a key that both have
+// does neither there.
+TEST_F(SlotEditor, NoKeyOfTheInspectorIsAlsoTheWindowsAndItsButtonsKeysClickThem)
+{
+    const QStringList window = KeysOf(form);
+    ASSERT_TRUE(window.contains("Ctrl+Z") && window.contains("Alt+S")) << window.join(", ").toStdString();
+    for (const QString& key : KeysOf(*inspector))
+        EXPECT_FALSE(window.contains(key)) << key.toStdString();
+
+    press(Qt::Key_N, Qt::AltModifier);
+    // A button's key clicks it as the mouse would, pressed and then released.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stack().count() == 1; })) << "Snap Near-Key";
+    EXPECT_EQ(inspector->NearKeyCount->text(), "Near key: 0");
 }
 
 TEST_F(SlotEditor, AStrokeUnderWayWhenTheInspectorClosesIsAStepAndLaterOnesAreTheirOwn)
