@@ -243,13 +243,22 @@ void TSkinCommands::NewSkinFromTheme()
     TArtworkSettings settings = artwork_.Settings;
     if (!dialogs_.chooseIconTheme(theme, settings, darkTheme))
         return;
+    // For the dark toolbar with dark artwork of its own, the skin is a project of two toolbars: the
+    // light artwork over the light face, and the window shows the dark one.
+    const bool darkToolbar = settings.matte == kDarkToolbarFace && !darkTheme.empty();
+    if (darkToolbar)
+        settings.matte = clBtnFace;
     std::vector<int> missing;
+    bool made = false;
     Run(
         [&] {
             artwork_.Settings = settings;
             PutThemeSkin(theme, missing, darkTheme);
+            made = true;
         },
         StepName::IconTheme);
+    if (darkToolbar && made)
+        SetToolbar(TToolbar::Dark);
 }
 
 std::vector<int> TSkinCommands::LoadThemeSkin(const std::string& theme)

@@ -2,6 +2,7 @@
 
 #include "model/theme_siblings.h"
 #include "seam/qt_conversions.h"
+#include "skin_source.h"
 #include "skin_strip.h"
 
 #include <QCheckBox>
@@ -37,8 +38,8 @@ TIconThemeDialog::TIconThemeDialog(const QStringList& searchPaths, const TArtwor
     Reading->setRange(0, 0);
     Reading->setTextVisible(false);
     Reading->hide();
-    reading_ = new QFutureWatcher<TThemeSkin>(this);
-    connect(reading_, &QFutureWatcher<TThemeSkin>::finished, this, [this] {
+    reading_ = new QFutureWatcher<TThemeRows>(this);
+    connect(reading_, &QFutureWatcher<TThemeRows>::finished, this, [this] {
         // Only a whole reading of the theme chosen now is shown; another choice reads again.
         if (readingTheme_ == Theme() && !*stale_)
             ShowTheme(reading_->result());
@@ -59,6 +60,7 @@ TIconThemeDialog::TIconThemeDialog(const QStringList& searchPaths, const TArtwor
     DarkArtwork->setObjectName("darkArtwork");
     DarkArtwork->setChecked(true);
     DarkArtwork->hide();
+    connect(DarkArtwork, &QCheckBox::toggled, this, [this] { ShowRow(); });
     auto* toolbars = new QHBoxLayout;
     toolbars->addWidget(LightToolbar);
     toolbars->addWidget(DarkToolbar);
@@ -138,33 +140,47 @@ void TIconThemeDialog::ReadTheme()
     stale_ = std::make_shared<std::atomic<bool>>(false);
     Missing->setText("Reading the theme's icons...");
     Reading->show();
-    reading_->setFuture(
-        QtConcurrent::run([theme = readingTheme_, paths = searchPaths_, settings = settings_, stale = stale_] {
+    reading_->setFuture(QtConcurrent::run(
+        [theme = readingTheme_, sibling = darkSibling_, paths = searchPaths_, settings = settings_, stale = stale_] {
             // A theme that went away since it was listed says so in place of its row.
+            TThemeRows rows;
             try {
-                return BuildThemeSkin(theme, paths, settings, stale.get());
+                rows.skin = BuildThemeSkin(theme, paths, settings, stale.get());
             } catch (const std::exception& error) {
-                TThemeSkin none;
-                none.unreadable.push_back(error.what());
-                return none;
+                rows.skin.unreadable.push_back(error.what());
+                return rows;
             }
+            // A sibling that cannot be read previews as the light artwork, as the new skin has it.
+            try {
+                if (!sibling.isEmpty())
+                    rows.darkSources = BuildThemeSkin(sibling, paths, settings, stale.get()).sources;
+            } catch (const std::exception&) {
+                rows.darkSources.clear();
+            }
+            return rows;
         }));
 }
 
 void TIconThemeDialog::ShowRow()
 {
+    const bool darkArtwork = DarkToolbar->isChecked() && !DarkTheme().isEmpty();
+    const std::vector<TRgbaPicture> sources = darkArtwork
+        ? ToolbarArtwork(shownSources_, DarkSourcesWhereTheyDiffer(shownSources_, shownDarkSources_), TToolbar::Dark)
+        : shownSources_;
     TImageList row(kIconSize, kIconSize);
-    for (const TRgbaPicture& source : shownSources_)
+    for (const TRgbaPicture& source : sources)
         row.ReplaceMasked(row.Count(), IconFromArtwork(source, settings_), clFuchsia);
     const TPreviewBackground toolbar =
         DarkToolbar->isChecked() ? TPreviewBackground::Dark() : TPreviewBackground::Light();
     Preview->setPixmap(QPixmap::fromImage(ToQImage(RenderPreview(row, toolbar))));
 }
 
-void TIconThemeDialog::ShowTheme(const TThemeSkin& skin)
+void TIconThemeDialog::ShowTheme(const TThemeRows& rows)
 {
+    const TThemeSkin& skin = rows.skin;
     Reading->hide();
     shownSources_ = skin.sources;
+    shownDarkSources_ = rows.darkSources;
     ShowRow();
     // A theme that could not be read at all has no row to speak of.
     if (skin.icons.empty()) {

@@ -20,7 +20,9 @@ class QRadioButton;
 // "New Skin from Icon Theme": the installed themes by name, the toolbar the skin is for (light or
 // dark), and a live row of the 18 icons the chosen theme gives on that toolbar, with the slots it
 // has no icon for. The row is read off the window's thread, one theme at a time, so that the
-// window stays usable meanwhile; another toolbar only flattens it anew.
+// window stays usable meanwhile; another toolbar only flattens it anew. On the dark toolbar, with
+// the dark sibling's artwork taken, the row is the sibling's where it differs: what the new skin
+// shows there.
 class TIconThemeDialog final : public QDialog {
 public:
     // A skin already matted for the dark toolbar starts with the dark toolbar chosen.
@@ -46,7 +48,12 @@ public:
 
 private:
     void ReadTheme();
-    void ShowTheme(const TThemeSkin& skin);
+    // The chosen theme's skin, and its dark sibling's sources where it has one.
+    struct TThemeRows {
+        TThemeSkin skin;
+        std::vector<TRgbaPicture> darkSources;
+    };
+    void ShowTheme(const TThemeRows& rows);
     void ShowRow();
 
     void ShowDarkSibling();
@@ -57,7 +64,8 @@ private:
     TArtworkSettings settings_;
     // The row shown, whose sources a change of toolbar flattens anew.
     std::vector<TRgbaPicture> shownSources_;
-    QFutureWatcher<TThemeSkin>* reading_;
+    std::vector<TRgbaPicture> shownDarkSources_;
+    QFutureWatcher<TThemeRows>* reading_;
     // A reading that is no longer wanted stops soon, inside a lookup or a reader's run.
     std::shared_ptr<std::atomic<bool>> stale_;
     QString readingTheme_;

@@ -5,6 +5,7 @@
 #include "model/theme_siblings.h"
 #include "scale.h"
 #include "skin_strip.h"
+#include "toolbar_skin.h"
 #include "windows/theme_dialog.h"
 
 #include "files.h"
@@ -404,6 +405,73 @@ TEST_F(IconThemes, TheDialogOffersTheDarkSiblingForTheDarkArtwork)
     EXPECT_EQ(commands.Skin().DarkSource(0), paleNew);
     EXPECT_FALSE(commands.Skin().HasDarkArtwork(1)) << "inherited: the light artwork";
     EXPECT_EQ(list.Pixel(0, 16, 16), RGB(200, 20, 20)) << "the light icon is the theme's";
+}
+
+// For the dark toolbar with the sibling's artwork taken, the dialog previews the sibling's artwork
+// there, and the new skin is a project of two toolbars with the window on the dark one.
+TEST_F(IconThemes, TheDarkToolbarWithTheSiblingsArtworkPreviewsAndMakesTheDarkSkin)
+{
+    WriteText(dir / "icons" / "tiny-dark" / "index.theme",
+              "[Icon Theme]\nName=Tiny Test Dark\nInherits=tiny\nDirectories=32x32/actions\n\n"
+              "[32x32/actions]\nSize=32\nType=Fixed\n");
+    const TRgbaPicture paleNew = Solid(32, {250, 200, 200, 255});
+    WriteIcon(dir / "icons" / "tiny-dark" / "32x32" / "actions" / "document-new.png", paleNew);
+    {
+        TIconThemeDialog dialog(paths, settings);
+        for (int at = 0; at < dialog.Themes->count(); ++at)
+            if (dialog.Themes->item(at)->data(Qt::UserRole).toString() == "tiny")
+                dialog.Themes->setCurrentRow(at);
+        // The row is shown once the reading's end reaches the dialog, which says what it found.
+        QTRY_VERIFY(!dialog.IsReading() && !dialog.Missing->text().startsWith("Reading"));
+        auto showsPaleNew = [&] {
+            const QImage image = dialog.Preview->pixmap().toImage();
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (image.pixel(x, y) == qRgb(250, 200, 200))
+                        return true;
+            return false;
+        };
+        EXPECT_FALSE(showsPaleNew()) << "the light toolbar shows the light artwork";
+        dialog.DarkToolbar->setChecked(true);
+        EXPECT_TRUE(showsPaleNew()) << "the dark toolbar shows the sibling's";
+        dialog.DarkArtwork->setChecked(false);
+        EXPECT_FALSE(showsPaleNew()) << "not taken: the light artwork on the dark face";
+    }
+
+    struct Case {
+        const char* name;
+        std::deque<std::string> darkThemes;
+        TToolbar shown;
+        TColor lightMatte;
+    };
+    const Case cases[] = {
+        {"with the sibling's artwork", {"tiny-dark"}, TToolbar::Dark, clBtnFace},
+        {"without: the light artwork over the dark matte", {}, TToolbar::Light, kDarkToolbarFace},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedDialogs dialogs;
+        TImageList list(kIconSize, kIconSize);
+        TSkinCommands commands(list, dialogs);
+        dialogs.themes.push_back("tiny");
+        dialogs.darkThemes = c.darkThemes;
+        dialogs.themeToolbars.push_back(kDarkToolbarFace);
+        commands.NewSkinFromTheme();
+        ASSERT_EQ(list.Count(), 18);
+        EXPECT_EQ(commands.Toolbar(), c.shown);
+        const TArtworkSettings light {c.lightMatte, kDefaultAlphaThreshold};
+        EXPECT_EQ(commands.Artwork().Settings, light);
+        const TThemeSkin lightSkin = BuildThemeSkin("tiny", paths, light);
+        for (int slot = 0; slot < 18; ++slot)
+            EXPECT_EQ(Pixels(RenderSlotIcon(list, slot)), Pixels(lightSkin.icons[std::size_t(slot)])) << slot;
+        if (c.shown == TToolbar::Dark) {
+            // The dark skin is what --save-dark writes: the sibling's skin over the dark face.
+            const TThemeSkin darkSkin = BuildThemeSkin("tiny-dark", paths, {kDarkToolbarFace, kDefaultAlphaThreshold});
+            const TImageList dark = ToolbarIcons(commands.Skin(), TToolbar::Dark, commands.Artwork().Settings);
+            for (int slot = 0; slot < 18; ++slot)
+                EXPECT_EQ(Pixels(RenderSlotIcon(dark, slot)), Pixels(darkSkin.icons[std::size_t(slot)])) << slot;
+        }
+    }
 }
 
 }  // namespace
