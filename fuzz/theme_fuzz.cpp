@@ -40,7 +40,9 @@ void Write(const std::filesystem::path& file, const std::string& bytes)
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     static QCoreApplication application(*argc, *argv);
-    // The last input's theme folders go when the run ends.
+    // The last input's theme folders go when the run ends. The folder's name is made first, so
+    // that it is destroyed only after the handler that needs it has run.
+    Root();
     std::atexit([] {
         std::error_code ignored;
         std::filesystem::remove_all(Root(), ignored);

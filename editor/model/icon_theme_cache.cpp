@@ -136,6 +136,7 @@ bool TIconThemeCache::Text(std::size_t at, std::size_t maxBytes, std::string_vie
 
 bool TIconThemeCache::TextIs(std::size_t at, std::string_view name) const
 {
+    // An empty view may hold no pointer at all, which memcmp may not be given.
     return at < bytes_.size() && bytes_.size() - at > name.size() && bytes_[at + name.size()] == 0 &&
-        std::memcmp(bytes_.data() + at, name.data(), name.size()) == 0;
+        (name.empty() || std::memcmp(bytes_.data() + at, name.data(), name.size()) == 0);
 }
