@@ -10,11 +10,15 @@
 #include "seam/qt_dialogs.h"
 
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <cstdio>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -28,7 +32,7 @@ struct TCommandLine {
     QCommandLineOption save {"save", "With --from-theme: write that skin to FILE and exit, without a window.", "FILE"};
     QCommandLineOption saveSource {"save-source",
                                    "With --from-theme: write the theme's artwork as a skin source (RGBA PNG) to FILE "
-                                   "and exit, without a window.",
+                                   "and exit, without a window, with the dark artwork --save-dark takes.",
                                    "FILE"};
     QCommandLineOption saveDark {"save-dark",
                                  "With --from-theme: write the skin for a dark toolbar to FILE and exit, without a "
@@ -96,6 +100,29 @@ struct TCommandLine {
         return settings;
     }
 
+    // Two of --save, --save-dark and --save-source naming one file would leave only the last
+    // written; false, with the message said, when they do.
+    bool OutputsDiffer() const
+    {
+        const std::pair<const QCommandLineOption*, const char*> outputs[] = {
+            {&save, "--save"}, {&saveDark, "--save-dark"}, {&saveSource, "--save-source"}};
+        auto where = [&](const QCommandLineOption& option) {
+            const QFileInfo file(parser.value(option));
+            const QString canonical = file.canonicalFilePath();
+            return canonical.isEmpty() ? QDir::cleanPath(file.absoluteFilePath()) : canonical;
+        };
+        for (std::size_t first = 0; first < std::size(outputs); ++first)
+            for (std::size_t second = first + 1; second < std::size(outputs); ++second)
+                if (parser.isSet(*outputs[first].first) && parser.isSet(*outputs[second].first) &&
+                    where(*outputs[first].first) == where(*outputs[second].first)) {
+                    Refuse(
+                        QString("%1 and %2 name the same file, %3")
+                            .arg(outputs[first].second, outputs[second].second, parser.value(*outputs[second].first)));
+                    return false;
+                }
+        return true;
+    }
+
 private:
     static std::optional<TArtworkSettings> Refuse(const QString& message)
     {
@@ -130,7 +157,7 @@ int RunWithoutWindow(QCoreApplication& application, TCommandLine& commandLine)
     if (!parser.isSet(commandLine.fromTheme))
         parser.showHelp(2);
     const std::optional<TArtworkSettings> settings = commandLine.Settings();
-    if (!settings)
+    if (!settings || !commandLine.OutputsDiffer())
         return 2;
     TThemeSaves saves;
     saves.theme = parser.value(commandLine.fromTheme);
@@ -138,7 +165,9 @@ int RunWithoutWindow(QCoreApplication& application, TCommandLine& commandLine)
     saves.sourceOutput = parser.value(commandLine.saveSource);
     saves.darkOutput = parser.value(commandLine.saveDark);
     saves.darkTheme = parser.value(commandLine.darkTheme);
-    saves.withDark = parser.isSet(commandLine.saveDark) || parser.isSet(commandLine.darkTheme);
+    // The source keeps the dark artwork a dark skin would take, so that it flattens to that skin.
+    saves.withDark = parser.isSet(commandLine.saveDark) || parser.isSet(commandLine.darkTheme) ||
+        parser.isSet(commandLine.saveSource);
     saves.settings = *settings;
     saves.darkSettings.threshold = settings->threshold;
     // With a dark skin asked for, --matte is its matte, and the light skin keeps the light face.

@@ -13,7 +13,7 @@ struct TThemeSaves {
     // --dark-theme: where the dark artwork comes from; empty for the theme's dark sibling, else the
     // theme itself (DarkArtworkTheme).
     QString darkTheme;
-    // Whether the skin has dark artwork at all: a dark skin or a dark theme was asked for.
+    // Whether the skin has dark artwork at all: a dark skin, a dark theme or a source was asked for.
     bool withDark = false;
     TArtworkSettings settings;
     TArtworkSettings darkSettings {kDarkToolbarFace, kDefaultAlphaThreshold};

@@ -366,6 +366,51 @@ TEST_F(IconThemes, FromThemeSaveDarkTakesTheDarkSiblingsArtwork)
     EXPECT_EQ(ReadBytes(dir / "parent-dark.bmp"), ReadBytes(dir / "parent-matte.bmp"));
 }
 
+// A source alone keeps the sibling's artwork too, so that it flattens to the dark skin; the theme
+// itself named for the dark artwork keeps it without.
+TEST_F(IconThemes, FromThemeSaveSourceKeepsTheDarkSiblingsArtwork)
+{
+    WriteText(dir / "icons" / "tiny-dark" / "index.theme",
+              "[Icon Theme]\nName=Tiny Test Dark\nInherits=tiny\nDirectories=32x32/actions\n\n"
+              "[32x32/actions]\nSize=32\nType=Fixed\n");
+    const TRgbaPicture paleNew = Solid(32, {250, 200, 200, 255});
+    WriteIcon(dir / "icons" / "tiny-dark" / "32x32" / "actions" / "document-new.png", paleNew);
+    const auto file = [&](const char* name) { return QString::fromStdString((dir / name).string()); };
+    auto run = [&](const QString& program, const QStringList& arguments) {
+        const TProgramRun result = RunProgram(program, arguments, dir.path());
+        EXPECT_EQ(result.status, 0) << result.err;
+    };
+    run(TOVRIN_SKIN_BUILDER, {"--from-theme", "tiny", "--save-source", file("source.png")});
+    run(TOVRIN_SKIN_BUILDER, {"--from-theme", "tiny", "--save-dark", file("dark.bmp")});
+    EXPECT_EQ(ReadSkinSource(dir / "source.png").darkSources[0], paleNew);
+    run(TOVRIN_SKIN, {"flatten", file("source.png"), file("flat.bmp"), "--toolbar", "dark"});
+    EXPECT_EQ(ReadBytes(dir / "flat.bmp"), ReadBytes(dir / "dark.bmp"));
+    run(TOVRIN_SKIN_BUILDER, {"--from-theme", "tiny", "--save-source", file("light.png"), "--dark-theme", "tiny"});
+    EXPECT_EQ(ReadSkinSource(dir / "light.png").rows, 1);
+}
+
+// Two outputs of one name are refused before any work, as a usage error.
+TEST_F(IconThemes, FromThemeRefusesTwoOutputsOfOneFile)
+{
+    const auto file = [&](const char* name) { return QString::fromStdString((dir / name).string()); };
+    const QStringList cases[] = {
+        {"--save", file("same.bmp"), "--save-dark", file("same.bmp")},
+        {"--save-dark", file("same.png"), "--save-source", file("./same.png")},
+        {"--save", file("same.png"), "--save-source", file("same.png")},
+    };
+    for (const QStringList& outputs : cases) {
+        SCOPED_TRACE(outputs.join(' ').toStdString());
+        const TProgramRun result =
+            RunProgram(TOVRIN_SKIN_BUILDER, QStringList {"--from-theme", "tiny"} + outputs, dir.path());
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.err,
+                  "tovrin-skin-builder: " + outputs[0].toStdString() + " and " + outputs[2].toStdString() +
+                      " name the same file, " + outputs[3].toStdString() + "\n");
+        EXPECT_FALSE(std::filesystem::exists(dir / "same.bmp"));
+        EXPECT_FALSE(std::filesystem::exists(dir / "same.png"));
+    }
+}
+
 // The dialog offers the chosen theme's dark sibling for the dark artwork, and the new skin takes it.
 TEST_F(IconThemes, TheDialogOffersTheDarkSiblingForTheDarkArtwork)
 {
