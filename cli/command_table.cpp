@@ -211,7 +211,7 @@ const TCliProgram& TovrinSkinProgram()
             {"split",
              {{"STRIP DIR",
                "write each slot of a skin strip as a 32 x 32 icon file in DIR;\n"
-               "a skin source's slots as RGBA PNG icons"}},
+               "a skin source's slots as RGBA PNG icons, its dark artwork in DIR/dark"}},
              {kStrict, {"--plain-names", nullptr, "icon names without spaces (10-Virus-Scan.bmp)"}},
              RunSplit,
              TOperandKind::FilesThenFolder},

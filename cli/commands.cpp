@@ -295,6 +295,16 @@ std::vector<std::filesystem::path> SplitSource(const std::filesystem::path& sour
         written.push_back((folder / SlotFileName(slot, count, plainNames)).replace_extension(".png"));
         SaveBytes(EncodePng(file.sources[std::size_t(slot)]), written.back());
     }
+    if (file.rows == 1)
+        return written;
+    // The second row as it is, so that compose --dark takes it back: a slot without dark artwork
+    // of its own repeats its light icon, which leaves it without again.
+    const std::filesystem::path darkFolder = MadeFolder(folder / "dark");
+    const std::vector<TRgbaPicture> dark = ToolbarArtwork(file.sources, file.darkSources, TToolbar::Dark);
+    for (int slot = 0; slot < count; ++slot) {
+        written.push_back((darkFolder / SlotFileName(slot, count, plainNames)).replace_extension(".png"));
+        SaveBytes(EncodePng(dark[std::size_t(slot)]), written.back());
+    }
     return written;
 }
 

@@ -37,7 +37,8 @@ void Convert(const std::filesystem::path& input, const std::filesystem::path& ou
 std::vector<std::filesystem::path> Split(const std::filesystem::path& strip, const std::filesystem::path& folder,
                                          bool plainNames, const TReport& report);
 
-// Each slot of a skin source as a 32 × 32 RGBA PNG icon in `folder`, named as Split names them.
+// Each slot of a skin source as a 32 × 32 RGBA PNG icon in `folder`, named as Split names them;
+// of a source with dark artwork, its second row in `folder`/dark the same way.
 std::vector<std::filesystem::path> SplitSource(const std::filesystem::path& source, const std::filesystem::path& folder,
                                                bool plainNames);
 

@@ -568,6 +568,26 @@ TEST_F(Cli, SplitOfASourceWritesRgbaIcons)
                   "and 32 pixels wide for each of 1 to 18 slots\n");
 }
 
+TEST_F(Cli, SplitOfASourceWithDarkArtworkWritesItsDarkIconsForComposeToTakeBack)
+{
+    WriteBytes(dir / "dim.png", RgbaPng(SoftArtwork(32, {40, 40, 44, 255})));
+    WriteBytes(dir / "pale.png", RgbaPng(SoftArtwork(32, {230, 230, 235, 255})));
+    WriteBytes(dir / "red.png", RgbaPng(SoftArtwork(32, {200, 0, 40, 255})));
+    ASSERT_EQ(
+        run({"compose", "--source", path("source.png"), path("dim.png"), path("red.png"), "--dark", path("pale.png")})
+            .status,
+        0);
+    const Result result = run({"split", path("source.png"), path("icons"), "--plain-names"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(sortedNames("icons"), (std::vector<std::string> {"00-New.png", "01-Open.png", "dark"}));
+    EXPECT_EQ(sortedNames("icons/dark"), (std::vector<std::string> {"00-New.png", "01-Open.png"}));
+    ASSERT_EQ(run({"compose", "--source", path("again.png"), path("icons/00-New.png"), path("icons/01-Open.png"),
+                   "--dark", path("icons/dark/00-New.png"), path("icons/dark/01-Open.png")})
+                  .status,
+              0);
+    EXPECT_EQ(ReadBytes(dir / "again.png"), ReadBytes(dir / "source.png"));
+}
+
 TEST_F(Cli, KindsOnlyTheArtworkReaderDecodesNeedIt)
 {
     const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'>"
