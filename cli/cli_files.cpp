@@ -1,6 +1,8 @@
 #include "cli_files.h"
 
+#include "formats/png_reader.h"
 #include "formats/png_writer.h"
+#include "formats/skin_source_file.h"
 #include "platform/byte_source.h"
 #include "platform/safe_file.h"
 #include "standard_streams.h"
@@ -12,14 +14,43 @@ std::string ShownName(const std::filesystem::path& file, bool output)
     return DisplayName(file);
 }
 
+namespace {
+
+// Whether a file is a PNG that is a skin source; false for anything that cannot be read as one.
+bool IsSkinSourceFile(const std::filesystem::path& file)
+{
+    try {
+        std::vector<TPngText> texts;
+        if (IsReadOnce(file)) {
+            const std::span<const std::uint8_t> bytes = ReadOnceBytes(file);
+            return IsPng(bytes) && IsSkinSourcePicture(DecodePng(bytes, &texts), texts);
+        }
+        TFileSource source(file);
+        if (!IsPng(source.Read(0, 8)))
+            return false;
+        return IsSkinSourcePicture(ReadPng(source, &texts), texts);
+    } catch (const EImageError&) {
+        return false;
+    }
+}
+
+}  // namespace
+
 TBitmap LoadPicture(const std::filesystem::path& file, TCutShort* cutShort)
 {
     return NamingFile(file, [&] {
         TBitmap picture;
-        if (IsReadOnce(file))
-            picture.LoadFromMemory(ReadOnceBytes(file), cutShort);
-        else
-            picture.LoadFromFile(file, cutShort);
+        try {
+            if (IsReadOnce(file))
+                picture.LoadFromMemory(ReadOnceBytes(file), cutShort);
+            else
+                picture.LoadFromFile(file, cutShort);
+        } catch (const EInvalidGraphic& error) {
+            // A skin source given where a skin is wanted is told what makes a skin of it.
+            if (error.Detail().empty() && IsSkinSourceFile(file))
+                throw EInvalidGraphic("it is a skin source, of which tovrin-skin flatten makes a skin");
+            throw;
+        }
         return picture;
     });
 }

@@ -125,6 +125,16 @@ std::optional<int> RunCompose(const TCommandLine& line)
     const std::optional<std::string> source = line.Value("--source");
     const std::vector<std::string> dark = line.Values("--dark");
     const TArtworkOptions options = ArtworkOptions(line);
+    // --dark takes every argument after it up to the next option, so its misuses are told apart
+    // from a plain wrong count.
+    if (line.Given("--dark")) {
+        if (!source)
+            throw EUsageError("--dark is the dark artwork of a skin source: it needs --source SOURCE.png");
+        if (dark.empty())
+            throw EUsageError("--dark names no icons: give the dark icons after it, or leave it out");
+        if (files.empty())
+            throw EUsageError("--dark takes every icon after it: put the skin's icons before --dark");
+    }
     if (source && !files.empty()) {
         ComposeSource(File(*source), Files(files.begin(), files.end()), Files(dark.begin(), dark.end()), options,
                       Report(line));

@@ -469,8 +469,26 @@ TEST_F(Cli, ASourceWithDarkArtworkFlattensForEachToolbarByTheMatteRuleOnEachArtw
                   .status,
               2)
         << "more dark icons than icons";
-    EXPECT_EQ(run({"compose", path("x.bmp"), path("dim.png"), "--dark", path("pale.png")}).status, 2)
-        << "dark artwork needs a source";
+    // Each misuse of --dark says why.
+    const struct {
+        std::vector<std::string> arguments;
+        std::string reason;
+    } misuses[] = {
+        {{path("x.bmp"), path("dim.png"), "--dark", path("pale.png")},
+         "--dark is the dark artwork of a skin source: it needs --source SOURCE.png"},
+        {{"--source", path("x.png"), "--dark", path("pale.png"), path("dim.png")},
+         "--dark takes every icon after it: put the skin's icons before --dark"},
+        {{"--source", path("x.png"), path("dim.png"), "--dark"},
+         "--dark names no icons: give the dark icons after it, or leave it out"},
+    };
+    for (const auto& misuse : misuses) {
+        std::vector<std::string> arguments = {"compose"};
+        arguments.insert(arguments.end(), misuse.arguments.begin(), misuse.arguments.end());
+        const Result refused = run(arguments);
+        EXPECT_EQ(refused.status, 2) << misuse.reason;
+        EXPECT_EQ(refused.err.rfind("tovrin-skin: " + misuse.reason + "\n", 0), 0u) << refused.err;
+        EXPECT_FALSE(std::filesystem::exists(dir / "x.png"));
+    }
     EXPECT_EQ(run({"flatten", "--toolbar", "dusk", path("source.png"), path("x.bmp")}).status, 2);
 }
 
@@ -586,6 +604,29 @@ TEST_F(Cli, SplitOfASourceWithDarkArtworkWritesItsDarkIconsForComposeToTakeBack)
                   .status,
               0);
     EXPECT_EQ(ReadBytes(dir / "again.png"), ReadBytes(dir / "source.png"));
+}
+
+TEST_F(Cli, ASkinSourceWhereASkinIsWantedIsToldWhatMakesASkinOfIt)
+{
+    WriteBytes(dir / "red.png", RgbaPng(SoftArtwork(32, {200, 0, 40, 255})));
+    ASSERT_EQ(run({"compose", "--source", path("source.png"), path("red.png")}).status, 0);
+    const std::string told = "tovrin-skin: " + path("source.png") +
+        ": Bitmap image is not valid: it is a skin source, of which tovrin-skin flatten makes a skin\n";
+    const std::vector<std::string> commands[] = {
+        {"check", path("source.png")},
+        {"preview", path("source.png"), path("p.png")},
+        {"defringe", path("source.png"), path("d.bmp")},
+        {"unflatten", path("source.png"), path("u.png")},
+    };
+    for (const std::vector<std::string>& command : commands) {
+        SCOPED_TRACE(command[0]);
+        const Result result = run(command);
+        EXPECT_NE(result.status, 0);
+        EXPECT_EQ(result.err, told);
+    }
+    // Other PNG artwork has no such hint.
+    WriteBytes(dir / "odd.png", RgbaPng(TRgbaPicture(40, 40)));
+    EXPECT_EQ(run({"check", path("odd.png")}).err, "tovrin-skin: " + path("odd.png") + ": Bitmap image is not valid\n");
 }
 
 TEST_F(Cli, KindsOnlyTheArtworkReaderDecodesNeedIt)
