@@ -403,9 +403,11 @@ TEST_F(IconThemes, FromThemeRefusesTwoOutputsOfOneFile)
         const TProgramRun result =
             RunProgram(TOVRIN_SKIN_BUILDER, QStringList {"--from-theme", "tiny"} + outputs, dir.path());
         EXPECT_EQ(result.status, 2);
-        EXPECT_EQ(result.err,
+        // One line, whatever line end the system's console writes.
+        EXPECT_EQ(result.err.substr(0, result.err.find_first_of("\r\n")),
                   "tovrin-skin-builder: " + outputs[0].toStdString() + " and " + outputs[2].toStdString() +
-                      " name the same file, " + outputs[3].toStdString() + "\n");
+                      " name the same file, " + outputs[3].toStdString());
+        EXPECT_EQ(result.err.find('\n'), result.err.find_last_of('\n')) << result.err;
         EXPECT_FALSE(std::filesystem::exists(dir / "same.bmp"));
         EXPECT_FALSE(std::filesystem::exists(dir / "same.png"));
     }
