@@ -5,7 +5,7 @@
 QStringList UserIconThemeFolders()
 {
     QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-    // The base directory specification ignores a relative path here.
+    // A relative XDG_DATA_HOME counts as unset, as desktops take it.
     if (dataHome.isEmpty() || !dataHome.startsWith('/'))
         dataHome = QDir::homePath() + "/.local/share";
     return {QDir::homePath() + "/.icons", dataHome + "/icons"};

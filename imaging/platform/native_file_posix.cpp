@@ -212,7 +212,7 @@ bool ProcessIsRunning(int id)
 
 std::filesystem::path UserStateFolder()
 {
-    // The base directory specification ignores a relative path here.
+    // A relative XDG_STATE_HOME counts as unset, as desktops take it.
     if (const char* state = std::getenv("XDG_STATE_HOME"); state && state[0] == '/')
         return state;
     if (const char* home = std::getenv("HOME"); home && *home)

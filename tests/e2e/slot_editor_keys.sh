@@ -3,11 +3,11 @@
 # click there is undone by Ctrl+Z and redone by Ctrl+Shift+Z and by Ctrl+Y, as the window's title
 # shows (its modified mark goes with the undo and comes back with the redo), and no key of it is
 # the window's as well.
-# Usage: inspector_keys.sh EDITOR HELPER BUILD_DIR
+# Usage: slot_editor_keys.sh EDITOR HELPER BUILD_DIR
 set -euo pipefail
 editor=$1 helper=$2 build=$3
 work=$(mktemp -d)
-failure_picture="$build/e2e-inspector-keys-failure.png"
+failure_picture="$build/e2e-slot-editor-keys-failure.png"
 
 source "$(dirname "$0")/x_session.sh"
 trap end_session EXIT
