@@ -48,6 +48,22 @@ private:
     int ends_[2];
 };
 
+// Starts the program with its standard files as `actions` says, and is done with `actions`.
+// Gives posix_spawn's answer: 0 once the child runs.
+int Spawn(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+          posix_spawn_file_actions_t& actions, pid_t& child)
+{
+    std::string file = program.string();
+    std::vector<char*> argv {file.data()};
+    std::vector<std::string> copies = arguments;
+    for (std::string& argument : copies)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const int spawned = posix_spawn(&child, file.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return spawned;
+}
+
 }  // namespace
 
 TChildRun RunChild(const std::filesystem::path& program, const std::vector<std::string>& arguments,
@@ -62,15 +78,8 @@ TChildRun RunChild(const std::filesystem::path& program, const std::vector<std::
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, output.Write(), STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::string file = program.string();
-    std::vector<char*> argv {file.data()};
-    std::vector<std::string> copies = arguments;
-    for (std::string& argument : copies)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, file.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const int spawned = Spawn(program, arguments, actions, child);
     if (spawned != 0)
         return run;
     output.CloseWrite();
@@ -184,15 +193,8 @@ std::unique_ptr<TChildSession> TChildSession::Start(const std::filesystem::path&
     posix_spawn_file_actions_adddup2(&actions, ends[1], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::string file = program.string();
-    std::vector<char*> argv {file.data()};
-    std::vector<std::string> copies = arguments;
-    for (std::string& argument : copies)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, file.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const int spawned = Spawn(program, arguments, actions, child);
     close(ends[1]);
     if (spawned != 0) {
         close(ends[0]);

@@ -66,6 +66,31 @@ HANDLE ChildrenJob()
     return job;
 }
 
+// Starts the program with these standard handles, held until it is in the job, so that it runs not
+// a single instruction outside it. Gives its process handle, or nothing.
+HANDLE StartInJob(const std::filesystem::path& program, const std::vector<std::string>& arguments, HANDLE input,
+                  HANDLE output, HANDLE error)
+{
+    std::wstring commandLine = Quoted(program.wstring());
+    for (const std::string& argument : arguments)
+        commandLine += L" " + Quoted(Wide(argument));
+    STARTUPINFOW startup {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = input;
+    startup.hStdOutput = output;
+    startup.hStdError = error;
+    PROCESS_INFORMATION process {};
+    if (!CreateProcessW(program.wstring().c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                        CREATE_NO_WINDOW | CREATE_SUSPENDED, nullptr, nullptr, &startup, &process))
+        return nullptr;
+    if (ChildrenJob())
+        AssignProcessToJobObject(ChildrenJob(), process.hProcess);
+    ResumeThread(process.hThread);
+    CloseHandle(process.hThread);
+    return process.hProcess;
+}
+
 }  // namespace
 
 TChildRun RunChild(const std::filesystem::path& program, const std::vector<std::string>& arguments,
@@ -79,25 +104,9 @@ TChildRun RunChild(const std::filesystem::path& program, const std::vector<std::
         return run;
     nul.handle = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
                              OPEN_EXISTING, 0, nullptr);
-    std::wstring commandLine = Quoted(program.wstring());
-    for (const std::string& argument : arguments)
-        commandLine += L" " + Quoted(Wide(argument));
-    STARTUPINFOW startup {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = nul.handle;
-    startup.hStdOutput = writeEnd.handle;
-    startup.hStdError = nul.handle;
-    PROCESS_INFORMATION process {};
-    // Started held, so that it is in the job before it runs a single instruction.
-    if (!CreateProcessW(program.wstring().c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                        CREATE_NO_WINDOW | CREATE_SUSPENDED, nullptr, nullptr, &startup, &process))
+    THandle child {StartInJob(program, arguments, nul.handle, writeEnd.handle, nul.handle)};
+    if (!child.handle)
         return run;
-    THandle child {process.hProcess};
-    if (ChildrenJob())
-        AssignProcessToJobObject(ChildrenJob(), child.handle);
-    ResumeThread(process.hThread);
-    CloseHandle(process.hThread);
     writeEnd.Close();
 
     // The pipe is read on a thread of its own, so that the wait below can be bounded.
@@ -197,25 +206,11 @@ std::unique_ptr<TChildSession> TChildSession::Start(const std::filesystem::path&
         return nullptr;
     nul.handle = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
                              OPEN_EXISTING, 0, nullptr);
-    std::wstring commandLine = Quoted(program.wstring());
-    for (const std::string& argument : arguments)
-        commandLine += L" " + Quoted(Wide(argument));
-    STARTUPINFOW startup {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = inRead.handle;
-    startup.hStdOutput = outWrite.handle;
-    startup.hStdError = nul.handle;
-    PROCESS_INFORMATION process {};
-    if (!CreateProcessW(program.wstring().c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                        CREATE_NO_WINDOW | CREATE_SUSPENDED, nullptr, nullptr, &startup, &process))
+    const HANDLE process = StartInJob(program, arguments, inRead.handle, outWrite.handle, nul.handle);
+    if (!process)
         return nullptr;
-    if (ChildrenJob())
-        AssignProcessToJobObject(ChildrenJob(), process.hProcess);
-    ResumeThread(process.hThread);
-    CloseHandle(process.hThread);
     std::unique_ptr<TChildSession> session(new TChildSession);
-    session->process_ = reinterpret_cast<std::intptr_t>(process.hProcess);
+    session->process_ = reinterpret_cast<std::intptr_t>(process);
     session->input_ = reinterpret_cast<std::intptr_t>(std::exchange(inWrite.handle, nullptr));
     session->output_ = reinterpret_cast<std::intptr_t>(std::exchange(outRead.handle, nullptr));
     return session;
