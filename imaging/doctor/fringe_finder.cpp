@@ -84,14 +84,20 @@ const std::vector<int>& TFringeFinder::Depth()
     return depth;
 }
 
-bool TFringeFinder::ColourGoesOn(std::size_t at)
+bool TFringeFinder::ColourGoesOn(std::size_t at, bool orAlongTheMiddle)
 {
     // An outline pixel is a step from the transparent pixels, and a neighbour further is one off
     // the outline: most pixels asked about need no measure of the whole icon.
     if (kind_[at] & kOutline)
         return AlikeNeighbour(at, [&](std::size_t next) { return !(kind_[next] & kOutline); });
     const std::vector<int>& depth = Depth();
-    return AlikeNeighbour(at, [&](std::size_t next) { return depth[next] > depth[at]; });
+    if (AlikeNeighbour(at, [&](std::size_t next) { return depth[next] > depth[at]; }))
+        return true;
+    if (!orAlongTheMiddle)
+        return false;
+    bool deepest = true;
+    ForNeighbours<1>(at, [&](std::size_t next) { deepest = deepest && depth[next] <= depth[at]; });
+    return deepest && AlikeNeighbour(at, [&](std::size_t next) { return depth[next] == depth[at]; });
 }
 
 void TFringeFinder::ByDecomposition(std::size_t at, TExplanations& explanations)
@@ -106,15 +112,20 @@ void TFringeFinder::ByDecomposition(std::size_t at, TExplanations& explanations)
     const bool shadow = alpha <= kFringeShadowAlpha && Dark(decomposed);
     const bool greyAtLeast = Grey(decomposed);
     const double plain = !greyAtLeast && alpha <= kHaloReading.greyAlpha ? GreyAlphaAtPlainest(colour, alpha) : 2;
-    int goesOn = -1;  // not yet asked
+    int goesOn = -1, goesOnAlong = -1;  // not yet asked
     auto explains = [&](const TFringeReading& reading) {
         if (shadow || (greyAtLeast && alpha <= reading.greyAlpha))
             return true;
-        if (alpha > reading.mostlyKeyAlpha && plain > reading.greyAlpha)
+        if (plain <= reading.greyAlpha) {
+            if (goesOn < 0)
+                goesOn = ColourGoesOn(at, false);
+            return !goesOn;
+        }
+        if (alpha > reading.mostlyKeyAlpha)
             return false;
-        if (goesOn < 0)
-            goesOn = ColourGoesOn(at);
-        return !goesOn;
+        if (goesOnAlong < 0)
+            goesOnAlong = ColourGoesOn(at, true);
+        return !goesOnAlong;
     };
     const TExplanation own {TExplanation::TKind::ByDecomposition, -1, float(alpha)};
     if (!explanations.careful.Fringe() && explains(kCarefulReading))

@@ -108,18 +108,22 @@ private:
     // Each pixel's steps to the nearest transparent pixel (depth_map.h), measured when first needed.
     const std::vector<int>& Depth();
 
-    // Whether the colour of the pixel goes on into the artwork, further from the transparent pixels.
-    bool ColourGoesOn(std::size_t at);
+    // Whether the colour of the pixel goes on into the artwork, further from the transparent pixels,
+    // or, `orAlongTheMiddle`, along the middle of a shape where no neighbour lies further in.
+    bool ColourGoesOn(std::size_t at, bool orAlongTheMiddle = false);
 
-    // Whether the two colours lie within kFringeUnchanged of each other: a level or two, as a
-    // filter's ringing leaves the inside of a shape.
-    static bool Unchanged(TColor colour, TColor other)
+    // The distance between two colours, squared.
+    static int Distance2(TColor colour, TColor other)
     {
         const int red = int(GetRValue(other)) - int(GetRValue(colour)),
                   green = int(GetGValue(other)) - int(GetGValue(colour)),
                   blue = int(GetBValue(other)) - int(GetBValue(colour));
-        return red * red + green * green + blue * blue <= kUnchanged2;
+        return red * red + green * green + blue * blue;
     }
+
+    // Whether the two colours lie within kFringeUnchanged of each other: a level or two, as a
+    // filter's ringing leaves the inside of a shape.
+    static bool Unchanged(TColor colour, TColor other) { return Distance2(colour, other) <= kUnchanged2; }
 
     // Whether an opaque neighbour of the pixel for which `where` holds lies within kFringeSameColour
     // of it.
@@ -130,11 +134,7 @@ private:
         ForNeighbours<1>(at, [&](std::size_t next) {
             if (alike || !Opaque(next) || !where(next))
                 return;
-            const TColor other = colour_[next];
-            const int red = int(GetRValue(other)) - int(GetRValue(colour)),
-                      green = int(GetGValue(other)) - int(GetGValue(colour)),
-                      blue = int(GetBValue(other)) - int(GetBValue(colour));
-            alike = red * red + green * green + blue * blue <= kSameColour2;
+            alike = Distance2(colour, colour_[next]) <= kSameColour2;
         });
         return alike;
     }
@@ -180,6 +180,10 @@ private:
     // pixel a little more opaque than the one outside it. Of several, the one whose line passes
     // nearest explains it.
     bool ByFringe(std::size_t at);
+
+    // Whether `colour`, to within kFringeSameColour, is opaque within kFringeSearchRadius of the
+    // pixel and nearer the transparent pixels than it.
+    bool LiesNearerTheEdge(std::size_t at, TColor colour);
 
     // What the fringe pixel is a blend of by the halo reading, as it was when first asked, its alpha
     // into blendAlpha: a gradient asks each pixel's blend of the many beyond it.

@@ -40,8 +40,8 @@ void ExpectBars(const TBars& bars, const TDoctorTally& tally)
 
 // The themes scripts/install-deps.sh installs.
 const TBars kThemes[] = {
-    {"Adwaita", 99.9, 99.7, 0, 0, 0},          {"Tango", 98.7, 97.6, 0, 0, 60},   {"gnome", 99.1, 97.7, 0, 0, 6},
-    {"elementary-xfce", 95.0, 95.3, 6, 0, 16}, {"oxygen", 97.4, 98.0, 50, 0, 15},
+    {"Adwaita", 99.9, 99.7, 0, 0, 0},          {"Tango", 98.6, 97.5, 0, 0, 60},   {"gnome", 99.0, 97.6, 0, 0, 6},
+    {"elementary-xfce", 95.0, 95.3, 6, 0, 16}, {"oxygen", 97.4, 98.0, 50, 0, 16},
 };
 
 TEST(DoctorQuality, OnIconThemes)
@@ -55,9 +55,9 @@ TEST(DoctorQuality, OnIconThemes)
 
 TEST(DoctorQuality, OnShapesScaledDown)
 {
-    // Scaled with their alpha, every shape's inside is the artwork's, but for the purple one's:
-    // purple is a blend of the key with green as much as a colour of its own. Drawn over the key
-    // and scaled as opaque pictures, the Lanczos filter's rings still lead the fringe inside.
+    // Scaled with their alpha or drawn over the key and scaled as opaque pictures, every shape's
+    // inside is the artwork's, but for the purple one's: purple is a blend of the key with green
+    // as much as a colour of its own.
     TDoctorTally withAlpha, overKey, purple;
     for (const TResampledShape& shape : ResampledShapes()) {
         const bool isPurple = shape.name.find("9632AA") != std::string::npos;
@@ -65,8 +65,8 @@ TEST(DoctorQuality, OnShapesScaledDown)
         MeasureDoctor(shape.artwork, shape.overKey, shape.inside, isPurple ? purple : overKey);
     }
     ExpectBars({"shapes with alpha", 100, 99.7, 0, 0, 0}, withAlpha);
-    ExpectBars({"shapes over the key", 100, 92.4, 0, 506, 18}, overKey);
-    ExpectBars({"purple shapes", 100, 86.9, 0, 837, 49}, purple);
+    ExpectBars({"shapes over the key", 100, 95.1, 0, 0, 13}, overKey);
+    ExpectBars({"purple shapes", 100, 91.1, 0, 354, 23}, purple);
 }
 
 }  // namespace
