@@ -2,11 +2,13 @@
 // icon themes, the 32 × 32 icons of every eighth file, and shapes scaled down with good filters. Each group keeps the
 // floors and ceilings of its last measurement, so that no change of the rule makes it worse
 // unseen; the whole measurement is bench/doctor_quality.
+#include "doctor/key_colour_doctor.h"
 #include "doctor_measure.h"
 #include "resampled_shapes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -67,6 +69,49 @@ TEST(DoctorQuality, OnShapesScaledDown)
     ExpectBars({"shapes with alpha", 100, 99.7, 0, 0, 0}, withAlpha);
     ExpectBars({"shapes over the key", 100, 95.1, 0, 0, 13}, overKey);
     ExpectBars({"purple shapes", 100, 91.1, 0, 354, 23}, purple);
+}
+
+// The disc of the rule's worst case (its inside was all taken by a rule before, then 34 of its
+// 230 pixels), a gradient over the key through the same filter, and a purple disc's middle, whose
+// colour is mostly key by its decomposition: each is reported at its edge only, and a defringe
+// leaves its inside as it was.
+TEST(DoctorQuality, PlainShapesKeepTheirInside)
+{
+    const struct {
+        const char* name;
+        bool overKey;
+    } cases[] = {
+        {"disc 1E5AC8, lanczos", true},
+        {"gradient 1E5AC8, lanczos", true},
+        {"disc 9632AA, box", false},
+        {"disc 9632AA, box", true},
+    };
+    const std::vector<TResampledShape> shapes = ResampledShapes();
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(std::string(testCase.name) + (testCase.overKey ? ", over the key" : ", with its alpha"));
+        const auto shape = std::find_if(shapes.begin(), shapes.end(),
+                                        [&](const TResampledShape& each) { return each.name == testCase.name; });
+        ASSERT_NE(shape, shapes.end());
+        const TBitmap icon = testCase.overKey ? shape->overKey : NaiveExport(shape->artwork);
+        const TIconFindings findings = InspectIcon(icon);
+        EXPECT_FALSE(findings.fringe.empty()) << "its soft edge is fringe";
+        EXPECT_TRUE(findings.holes.empty());
+        long insideFound = 0, inside = 0;
+        for (const auto* found : {&findings.fringe, &findings.nearKey})
+            for (const TPixel& pixel : *found)
+                insideFound += shape->inside[std::size_t(pixel.y) * 32 + std::size_t(pixel.x)];
+        EXPECT_EQ(insideFound, 0);
+        const TBitmap mended = Defringe(icon, clBtnFace);
+        long insideChanged = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                if (shape->inside[std::size_t(y) * 32 + std::size_t(x)]) {
+                    ++inside;
+                    insideChanged += mended.Pixel(x, y) != icon.Pixel(x, y);
+                }
+        EXPECT_GT(inside, 100);
+        EXPECT_EQ(insideChanged, 0);
+    }
 }
 
 }  // namespace
