@@ -79,7 +79,7 @@ TDoctorTally& TDoctorTally::operator+=(const TDoctorTally& other)
          {&TDoctorTally::icons, &TDoctorTally::blended, &TDoctorTally::found, &TDoctorTally::falsePixels,
           &TDoctorTally::falseIcons, &TDoctorTally::properChanged, &TDoctorTally::pixels, &TDoctorTally::within4,
           &TDoctorTally::within8, &TDoctorTally::opaque, &TDoctorTally::opaqueTaken, &TDoctorTally::falseHoles,
-          &TDoctorTally::inside, &TDoctorTally::insideFound, &TDoctorTally::insideChanged})
+          &TDoctorTally::strayHoles, &TDoctorTally::inside, &TDoctorTally::insideFound, &TDoctorTally::insideChanged})
         this->*member += other.*member;
     differences += other.differences;
     worst = std::max(worst, other.worst);
@@ -108,9 +108,13 @@ void MeasureDoctor(const TRgbaPicture& art, const TBitmap& naive, const std::vec
         for (const TPixel& pixel : hole)
             properHole[at(pixel.x, pixel.y)] = 1;
     for (const TIconFindings& found : {findings, InspectIcon(naiveMended)})
-        for (const std::vector<TPixel>& hole : found.holes)
+        for (const std::vector<TPixel>& hole : found.holes) {
+            long outside = 0;
             for (const TPixel& pixel : hole)
-                tally.falseHoles += !properHole[at(pixel.x, pixel.y)];
+                outside += !properHole[at(pixel.x, pixel.y)];
+            tally.falseHoles += outside;
+            tally.strayHoles += outside == long(hole.size());
+        }
     const TBitmap recovered = FlattenToKey(UnflattenIcon(naive));
     for (int y = 0; y < art.Height(); ++y)
         for (int x = 0; x < width; ++x) {
@@ -166,9 +170,9 @@ TDoctorTally MeasureDoctorOnFolder(const std::string& folder, int stride)
 std::string DoctorTallyHeading()
 {
     char line[256];
-    std::snprintf(line, sizeof line, "%-24s %6s %8s %15s %8s %7s %9s %9s %6s %5s %6s %13s", "icons of", "icons",
+    std::snprintf(line, sizeof line, "%-24s %6s %8s %15s %8s %7s %9s %9s %6s %5s %6s %6s %13s", "icons of", "icons",
                   "recall", "false alarms", "changed", "opaque", "within 4", "within 8", "mean", "worst", "holes",
-                  "inside found");
+                  "stray", "inside found");
     return line;
 }
 
@@ -176,9 +180,9 @@ std::string DoctorTallyLine(const std::string& name, const TDoctorTally& tally)
 {
     char line[256];
     std::snprintf(line, sizeof line,
-                  "%-24s %6ld %7.2f%% %6ld in %5ld %8ld %6.2f%% %8.2f%% %8.2f%% %6.2f %5d %6ld %6ld/%ld", name.c_str(),
-                  tally.icons, tally.Recall(), tally.falsePixels, tally.falseIcons, tally.properChanged,
+                  "%-24s %6ld %7.2f%% %6ld in %5ld %8ld %6.2f%% %8.2f%% %8.2f%% %6.2f %5d %6ld %6ld %6ld/%ld",
+                  name.c_str(), tally.icons, tally.Recall(), tally.falsePixels, tally.falseIcons, tally.properChanged,
                   tally.OpaqueTaken(), tally.Within4(), tally.Within8(), tally.MeanDifference(), tally.worst,
-                  tally.falseHoles, tally.insideFound, tally.insideChanged);
+                  tally.falseHoles, tally.strayHoles, tally.insideFound, tally.insideChanged);
     return line;
 }

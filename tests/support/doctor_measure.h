@@ -14,7 +14,8 @@
 //   levels a channel of the proper export, their mean and worst difference (a pixel that should be
 //   transparent and is not, or the other way, counts as 255);
 // - false holes: pixels of holes found in the naive export, or in it once defringed, that are no
-//   hole's in the proper export: the key lies there, but not inside the artwork;
+//   hole's in the proper export: the key lies there, but not inside the artwork; and stray holes,
+//   those holes none of whose pixels is a hole's in the proper export;
 // - and where the artwork says which pixels are drawn from the shape alone (resampled shapes):
 //   how many of them it finds in the naive export, and how many a defringe changes.
 
@@ -25,7 +26,8 @@
 
 struct TDoctorTally {
     long icons = 0, blended = 0, found = 0, falsePixels = 0, falseIcons = 0, properChanged = 0, pixels = 0, within4 = 0,
-         within8 = 0, opaque = 0, opaqueTaken = 0, falseHoles = 0, inside = 0, insideFound = 0, insideChanged = 0;
+         within8 = 0, opaque = 0, opaqueTaken = 0, falseHoles = 0, strayHoles = 0, inside = 0, insideFound = 0,
+         insideChanged = 0;
     double differences = 0;
     int worst = 0;
 

@@ -24,6 +24,7 @@ struct TBars {
     long mostFalseAlarms;  // fringe and near-key pixels found in the proper exports, or defringed
     long mostInsideFound;  // pixels drawn from a shape alone found in its naive export
     long mostFalseHoles;  // hole pixels where the proper export has none
+    long mostStrayHoles;  // holes none of whose pixels is a hole's in the proper export
 };
 
 void ExpectBars(const TBars& bars, const TDoctorTally& tally)
@@ -38,12 +39,14 @@ void ExpectBars(const TBars& bars, const TDoctorTally& tally)
     EXPECT_LE(tally.insideFound, bars.mostInsideFound);
     EXPECT_LE(tally.insideChanged, bars.mostInsideFound);
     EXPECT_LE(tally.falseHoles, bars.mostFalseHoles);
+    EXPECT_LE(tally.strayHoles, bars.mostStrayHoles);
 }
 
 // The themes scripts/install-deps.sh installs.
 const TBars kThemes[] = {
-    {"Adwaita", 99.9, 99.7, 0, 0, 0},          {"Tango", 98.6, 97.5, 0, 0, 60},   {"gnome", 99.0, 97.6, 0, 0, 6},
-    {"elementary-xfce", 95.0, 95.3, 6, 0, 16}, {"oxygen", 97.4, 98.0, 50, 0, 16},
+    {"Adwaita", 99.9, 99.7, 0, 0, 0, 0},  {"Tango", 98.6, 97.5, 0, 0, 60, 10},
+    {"gnome", 99.0, 97.6, 0, 0, 6, 1},    {"elementary-xfce", 95.0, 95.3, 6, 0, 16, 2},
+    {"oxygen", 97.4, 98.0, 50, 0, 16, 6},
 };
 
 TEST(DoctorQuality, OnIconThemes)
@@ -66,9 +69,9 @@ TEST(DoctorQuality, OnShapesScaledDown)
         MeasureDoctor(shape.artwork, NaiveExport(shape.artwork), shape.inside, isPurple ? purple : withAlpha);
         MeasureDoctor(shape.artwork, shape.overKey, shape.inside, isPurple ? purple : overKey);
     }
-    ExpectBars({"shapes with alpha", 100, 99.7, 0, 0, 0}, withAlpha);
-    ExpectBars({"shapes over the key", 100, 95.1, 0, 0, 13}, overKey);
-    ExpectBars({"purple shapes", 100, 91.1, 0, 354, 23}, purple);
+    ExpectBars({"shapes with alpha", 100, 99.7, 0, 0, 0, 0}, withAlpha);
+    ExpectBars({"shapes over the key", 100, 95.1, 0, 0, 13, 0}, overKey);
+    ExpectBars({"purple shapes", 100, 91.1, 0, 354, 23, 0}, purple);
 }
 
 // The disc of the rule's worst case (its inside was all taken by a rule before, then 34 of its
