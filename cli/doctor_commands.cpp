@@ -121,9 +121,10 @@ TCheckResult Check(const std::vector<std::filesystem::path>& skins, bool quiet, 
                     out << ShownName(file) << ": " << (fails ? "" : "note: ") << CutShortText(cutShort) << "\n";
             }
             const std::vector<TIconFindings> findings = InspectIcons(slots);
+            TContrastMeter contrast(ToolbarFace(toolbar));
             for (int slot = 0; slot < slots.Count(); ++slot) {
                 auto lines = FindingLines(findings[std::size_t(slot)]);
-                if (LowContrast(RenderSlotIcon(slots, slot), ToolbarFace(toolbar)))
+                if (contrast.LowContrast(RenderSlotIcon(slots, slot)))
                     lines.emplace_back(TFinding::Contrast, LowContrastText(toolbar));
                 for (const auto& [kind, line] : lines) {
                     const bool fails = failOn.contains(kind);

@@ -8,12 +8,6 @@
 
 namespace {
 
-struct TLab {
-    double lightness;
-    double a;
-    double b;
-};
-
 // sRGB to linear light, a table of the 256 levels.
 const std::array<double, 256>& LinearLevels()
 {
@@ -36,7 +30,7 @@ double LabCurve(double t)
 }
 
 // sRGB's primaries to XYZ, relative to the D65 white.
-TLab Lab(TColor colour)
+TColourLab Lab(TColor colour)
 {
     const auto& linear = LinearLevels();
     const double r = linear[GetRValue(colour)];
@@ -48,13 +42,19 @@ TLab Lab(TColor colour)
     return {116.0 * y - 16.0, 500.0 * (x - y), 200.0 * (y - z)};
 }
 
+double Distance(const TColourLab& p, const TColourLab& q)
+{
+    return std::hypot(p.lightness - q.lightness, p.a - q.a, p.b - q.b);
+}
+
+// No colour of 24 bits, with its measure below it, is all ones.
+constexpr std::uint32_t kUnknown = ~std::uint32_t(0);
+
 }  // namespace
 
 double ColourDifference(TColor a, TColor b)
 {
-    const TLab p = Lab(a);
-    const TLab q = Lab(b);
-    return std::hypot(p.lightness - q.lightness, p.a - q.a, p.b - q.b);
+    return Distance(Lab(a), Lab(b));
 }
 
 double IconContrast(const TBitmap& icon, TColor face)
@@ -76,8 +76,50 @@ double IconContrast(const TBitmap& icon, TColor face)
 
 bool LowContrast(const TBitmap& icon, TColor face)
 {
-    const double contrast = IconContrast(icon, face);
-    return contrast > 0 && contrast < kLowContrastDifference;
+    return TContrastMeter(face).LowContrast(icon);
+}
+
+// Enough room for the colours of a theme's worth of icons, in a processor's nearest cache.
+constexpr std::size_t kKnownColours = 4096;
+
+TContrastMeter::TContrastMeter(TColor face) : face_(Lab(face)), known_(kKnownColours, kUnknown)
+{
+}
+
+std::uint32_t TContrastMeter::Measure(TColor colour)
+{
+    const std::uint32_t rgb = colour & 0xFFFFFF;
+    // Fibonacci hashing: the top 12 bits of the product, spread over all of the colour's.
+    std::uint32_t& known = known_[(rgb * 2654435761u) >> 20];
+    if (known >> 2 == rgb)
+        return known & 3;
+    const double difference = Distance(Lab(colour), face_);
+    const std::uint32_t measure =
+        (difference > 0 ? kDiffers : 0) | (difference >= kLowContrastDifference ? kStandsOut : 0);
+    known = rgb << 2 | measure;
+    return measure;
+}
+
+// IconContrast's k-th largest difference, k the least of kContrastPixels and the opaque pixels,
+// is at least the threshold when k pixels reach it, and above 0 when k pixels differ at all: so
+// counting answers what sorting did, and kContrastPixels that reach it answer for any k.
+bool TContrastMeter::LowContrast(const TBitmap& icon)
+{
+    int opaque = 0, differing = 0, standing = 0;
+    for (int y = 0; y < icon.Height(); ++y) {
+        const TColor* row = icon.ScanLine(y);
+        for (int x = 0; x < icon.Width(); ++x) {
+            if (row[x] == clFuchsia)
+                continue;
+            ++opaque;
+            const std::uint32_t measure = Measure(row[x]);
+            differing += int(measure & kDiffers);
+            if (measure & kStandsOut && ++standing == kContrastPixels)
+                return false;
+        }
+    }
+    const int reaching = std::min(opaque, kContrastPixels);
+    return opaque > 0 && differing >= reaching && standing < reaching;
 }
 
 std::string LowContrastText(TToolbar toolbar)

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -76,6 +79,74 @@ TEST(Contrast, AnIconIsLowWhenFewerThanALineOfItsPixelsReachTheThreshold)
     EXPECT_TRUE(LowContrast(Icon(RGB(35, 38, 41), 300), kDarkToolbarFace));
     EXPECT_FALSE(LowContrast(Icon(RGB(35, 38, 41), 300), clBtnFace));
     EXPECT_FALSE(LowContrast(Icon(RGB(0, 255, 40), 300), clBtnFace)) << "bright green on the light face";
+}
+
+// The rule as docs/doctor.md words it: the difference that kContrastPixels of the opaque pixels
+// reach, taken from every pixel's difference, sorted.
+bool LowByTheRule(const TBitmap& icon, TColor face)
+{
+    const double contrast = IconContrast(icon, face);
+    return contrast > 0 && contrast < kLowContrastDifference;
+}
+
+// Every colour within 12 levels a channel of the face: the threshold of 8 runs through them.
+std::vector<TColor> AroundTheFace(TColor face)
+{
+    std::vector<TColor> colours;
+    for (int r = -12; r <= 12; ++r)
+        for (int g = -12; g <= 12; ++g)
+            for (int b = -12; b <= 12; ++b)
+                colours.push_back(RGB(std::uint8_t(GetRValue(face) + r), std::uint8_t(GetGValue(face) + g),
+                                      std::uint8_t(GetBValue(face) + b)));
+    return colours;
+}
+
+TEST(Contrast, OneMeterForManyIconsAnswersAsTheRuleDoesForEach)
+{
+    for (const TColor face : {clBtnFace, kDarkToolbarFace}) {
+        SCOPED_TRACE(face);
+        const std::vector<TColor> colours = AroundTheFace(face);
+        // More colours than the meter keeps, so that some take each other's place in it.
+        TContrastMeter meter(face);
+        int low = 0;
+        for (const TColor colour : colours) {
+            const TBitmap icon = Icon(colour, 1);
+            ASSERT_EQ(meter.LowContrast(icon), LowByTheRule(icon, face)) << "one pixel of " << colour;
+            low += LowByTheRule(icon, face);
+        }
+        ASSERT_GT(low, 100);
+        ASSERT_LT(low, int(colours.size()) - 100) << "both sides of the threshold are met";
+        // Again, in another order and among colours of every kind, which the meter has not met.
+        std::mt19937 random(43);
+        std::vector<TColor> mixed = colours;
+        for (int index = 0; index < 20000; ++index)
+            mixed.push_back(TColor(random() & 0xFFFFFF));
+        std::shuffle(mixed.begin(), mixed.end(), random);
+        for (const TColor colour : mixed)
+            ASSERT_EQ(meter.LowContrast(Icon(colour, 1)), LowByTheRule(Icon(colour, 1), face)) << colour;
+
+        // Icons of a few of those colours, with the face's own colour among them (a difference of
+        // 0, which no count of pixels makes low contrast) and counts of pixels round a line's worth.
+        std::uniform_int_distribution<std::size_t> pick(0, colours.size() - 1);
+        std::uniform_int_distribution<int> count(1, 80);
+        int lowIcons = 0;
+        for (int round = 0; round < 3000; ++round) {
+            TBitmap icon = Filled(clFuchsia, 32, 32);
+            const TColor palette[] = {colours[pick(random)], colours[pick(random)], colours[pick(random)], face};
+            const int pixels = count(random);
+            for (int index = 0; index < pixels; ++index)
+                icon.SetPixel(int(random() % 32), int(random() % 32), palette[random() % std::size(palette)]);
+            ASSERT_EQ(meter.LowContrast(icon), LowByTheRule(icon, face)) << "round " << round;
+            ASSERT_EQ(LowContrast(icon, face), LowByTheRule(icon, face)) << "round " << round;
+            lowIcons += LowByTheRule(icon, face);
+        }
+        EXPECT_GT(lowIcons, 300);
+        EXPECT_LT(lowIcons, 2700);
+    }
+    // All the face's colour: its contrast is 0, as an empty icon's is.
+    EXPECT_FALSE(TContrastMeter(clBtnFace).LowContrast(Icon(clBtnFace, 300)));
+    EXPECT_FALSE(TContrastMeter(clBtnFace).LowContrast(Icon(Grey(238), 10, clBtnFace, 40)));
+    EXPECT_TRUE(TContrastMeter(clBtnFace).LowContrast(Icon(Grey(238), 40, clBtnFace, 10)));
 }
 
 }  // namespace
