@@ -11,6 +11,7 @@
 #include "skin_strip.h"
 
 #include "bmp_builder.h"
+#include "halo_strip.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -321,24 +322,6 @@ void EncodeQt(benchmark::State& state, const Size& size)
         image.save(&buffer, "BMP");
         benchmark::DoNotOptimize(out.data());
     }
-}
-
-// 18 icons with anti-aliased rims blended against the key, as exported artwork often is: about
-// half of each cell is key colour, in the shapes icons have.
-TBitmap HaloStrip()
-{
-    TBitmap strip;
-    strip.SetSize(32 * 18, 32);
-    for (int icon = 0; icon < 18; ++icon)
-        for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x) {
-                const double cover = std::clamp(12.5 - std::hypot(x + 0.5 - 16, y + 0.5 - 16), 0.0, 1.0);
-                const auto blend = [&](int artwork, int key) {
-                    return std::uint8_t(std::lround(cover * artwork + (1 - cover) * key));
-                };
-                strip.SetPixel(32 * icon + x, y, RGB(blend(icon * 12, 255), blend(120, 0), blend(40, 255)));
-            }
-    return strip;
 }
 
 TImageList HaloSkin()
