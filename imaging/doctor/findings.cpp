@@ -4,15 +4,13 @@
 #include "doctor/near_key.h"
 
 #include "matte.h"
+#include "shared_among_cores.h"
 #include "skin_strip.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <exception>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -251,37 +249,11 @@ TIconFindings InspectIcon(const TImageList& imageList, int index)
 
 std::vector<TIconFindings> InspectIcons(const TImageList& imageList)
 {
-    // Fewer icons than this a thread would take longer to start than to inspect.
-    constexpr int kLeastIconsAThread = 64;
-    const int count = imageList.Count();
-    std::vector<TIconFindings> findings(std::size_t(std::max(count, 0)));
-    const int threads =
-        std::clamp(int(std::thread::hardware_concurrency()), 1, std::max(1, count / kLeastIconsAThread));
-    // Share `share` of the icons, its failure kept for after every share is done.
-    std::vector<std::exception_ptr> failures(static_cast<std::size_t>(threads));
-    auto inspect = [&](int share) {
-        try {
-            TIconInspector inspector;  // this thread's own
-            for (int index = count * share / threads; index < count * (share + 1) / threads; ++index)
-                findings[std::size_t(index)] = inspector.Inspect(imageList, index);
-        } catch (...) {
-            failures[std::size_t(share)] = std::current_exception();
-        }
-    };
-    {
-        // Joined as they go out of scope, whatever happens.
-        std::vector<std::jthread> helpers;
-        for (int share = 1; share < threads; ++share) {
-            try {
-                helpers.emplace_back(inspect, share);
-            } catch (const std::system_error&) {
-                inspect(share);  // no thread to be had: this one takes the share
-            }
-        }
-        inspect(0);
-    }
-    for (const std::exception_ptr& failure : failures)
-        if (failure)
-            std::rethrow_exception(failure);
+    std::vector<TIconFindings> findings(std::size_t(std::max(imageList.Count(), 0)));
+    ShareAmongCores(imageList.Count(), kLeastIconsAThread, [&](int first, int last) {
+        TIconInspector inspector;  // this thread's own
+        for (int index = first; index < last; ++index)
+            findings[std::size_t(index)] = inspector.Inspect(imageList, index);
+    });
     return findings;
 }

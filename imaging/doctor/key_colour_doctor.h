@@ -58,6 +58,8 @@ TIconFindings InspectIcon(const TImageList& imageList, int index);
 // Every icon of the slot list, in order: shared among the processor's cores when there are many,
 // as on a big strip.
 std::vector<TIconFindings> InspectIcons(const TImageList& imageList);
+// Fewer icons than this a thread would take longer to start than to inspect.
+constexpr int kLeastIconsAThread = 64;
 
 // Each fringe pixel, by the blend it is (fringe.h): below one half of its artwork it becomes
 // transparent, otherwise its artwork colour at that alpha over `matte` by the matte rule, so that
