@@ -4,6 +4,7 @@
 #include "cli_files.h"
 #include "doctor/contrast.h"
 #include "doctor/key_colour_doctor.h"
+#include "doctor/strip_check.h"
 #include "formats/skin_source_file.h"
 #include "image_list.h"
 #include "skin_strip.h"
@@ -16,9 +17,9 @@ namespace {
 // How many pixels a finding's line names before it says there are more.
 constexpr std::size_t kPixelsNamed = 3;
 
-TImageList LoadSkin(const std::filesystem::path& file, TCutShort* cutShort = nullptr)
+TImageList LoadSkin(const std::filesystem::path& file)
 {
-    const TBitmap strip = LoadPicture(file, cutShort);
+    const TBitmap strip = LoadPicture(file);
     TImageList slots(kIconSize, kIconSize);
     NamingFile(file, [&] { LoadStrip(slots, strip); });
     return slots;
@@ -113,18 +114,18 @@ TCheckResult Check(const std::vector<std::filesystem::path>& skins, bool quiet, 
         TCheckResult skin;
         try {
             TCutShort cutShort;
-            const TImageList slots = LoadSkin(file, &cutShort);
+            const TBitmap strip = LoadPicture(file, &cutShort);
+            NamingFile(file, [&] { StripIconCount(strip); });
             if (cutShort) {
                 const bool fails = failOn.contains(TFinding::CutShort);
                 ++(fails ? skin.failing : skin.notes);
                 if (!quiet)
                     out << ShownName(file) << ": " << (fails ? "" : "note: ") << CutShortText(cutShort) << "\n";
             }
-            const std::vector<TIconFindings> findings = InspectIcons(slots);
-            TContrastMeter contrast(ToolbarFace(toolbar));
-            for (int slot = 0; slot < slots.Count(); ++slot) {
-                auto lines = FindingLines(findings[std::size_t(slot)]);
-                if (contrast.LowContrast(RenderSlotIcon(slots, slot)))
+            const std::vector<TIconCheck> icons = CheckStripIcons(strip, ToolbarFace(toolbar));
+            for (int slot = 0; slot < int(icons.size()); ++slot) {
+                auto lines = FindingLines(icons[std::size_t(slot)].findings);
+                if (icons[std::size_t(slot)].lowContrast)
                     lines.emplace_back(TFinding::Contrast, LowContrastText(toolbar));
                 for (const auto& [kind, line] : lines) {
                     const bool fails = failOn.contains(kind);

@@ -1,6 +1,7 @@
 #include "skin_strip.h"
 
 #include "assertion.h"
+#include "errors.h"
 
 #include <algorithm>
 
@@ -42,4 +43,21 @@ TBitmap RenderSlotIcon(const TImageList& imageList, int slot)
 void LoadStrip(TImageList& imageList, const TBitmap& strip)
 {
     imageList.AssignMasked(strip, clFuchsia);
+}
+
+int StripIconCount(const TBitmap& strip)
+{
+    if (strip.Width() < kIconSize || strip.Height() < kIconSize)
+        throw EInvalidImageSize();
+    return strip.Width() / kIconSize;
+}
+
+void CopyStripIcon(const TBitmap& strip, int index, TBitmap& icon)
+{
+    TOVRIN_ASSERT(index >= 0 && index < StripIconCount(strip), "an icon the strip holds");
+    // A slot keeps its cell's colours and makes the key colour transparent, which renders as the
+    // key colour again: the icon is the cell as it is.
+    icon.SetSize(kIconSize, kIconSize);
+    for (int y = 0; y < kIconSize; ++y)
+        std::copy_n(strip.ScanLine(y) + std::size_t(index) * kIconSize, kIconSize, icon.ScanLine(y));
 }

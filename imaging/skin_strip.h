@@ -50,3 +50,10 @@ TBitmap RenderSlotIcon(const TImageList& imageList, int slot);
 // Replaces the list's icons with the cells of a skin strip, as one change; a strip too small for a
 // cell raises "Invalid image size" and leaves the list as it was.
 void LoadStrip(TImageList& imageList, const TBitmap& strip);
+
+// How many icons a skin strip holds, LoadStrip's count of them: its whole cells from the left, in
+// its top kIconSize rows. A strip too small for a cell raises "Invalid image size", as LoadStrip does.
+int StripIconCount(const TBitmap& strip);
+// Icon `index` of the strip into `icon`, the same picture as RenderSlotIcon of the slot LoadStrip
+// fills from it, without a slot list: for reading a big strip's icons once each.
+void CopyStripIcon(const TBitmap& strip, int index, TBitmap& icon);

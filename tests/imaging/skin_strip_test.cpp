@@ -138,4 +138,32 @@ TEST(SkinStrip, ColumnsPastTheLastWholeCellAreDropped)
     EXPECT_TRUE(composed == Strip(3));
 }
 
+TEST(SkinStrip, AStripsIconsReadWithoutAListAreTheSlotsIcons)
+{
+    struct Size {
+        int width;
+        int height;
+    };
+    // A cell and more; columns past the last whole cell; rows below the first 32; too narrow, too low.
+    for (const Size size : {Size {32, 32}, Size {5 * 32 + 17, 32}, Size {96, 45}, Size {31, 32}, Size {64, 31}}) {
+        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+        TBitmap strip = Strip(7);
+        strip.SetSize(size.width, size.height);
+        strip.SetPixel(size.width - 1, size.height - 1, RGB(1, 2, 3));
+        TImageList list(32, 32);
+        if (size.width < 32 || size.height < 32) {
+            EXPECT_THROW(LoadStrip(list, strip), EInvalidImageSize);
+            EXPECT_THROW(StripIconCount(strip), EInvalidImageSize);
+            continue;
+        }
+        LoadStrip(list, strip);
+        ASSERT_EQ(StripIconCount(strip), list.Count());
+        TBitmap icon = Filled(clBlue, 7, 3);  // of another size first: it becomes the icon
+        for (int slot = 0; slot < list.Count(); ++slot) {
+            CopyStripIcon(strip, slot, icon);
+            EXPECT_TRUE(icon == RenderSlotIcon(list, slot)) << "slot " << slot;
+        }
+    }
+}
+
 }  // namespace
