@@ -27,3 +27,5 @@ echo
 bash scripts/first-paint.sh
 echo
 bash scripts/theme-skin-time.sh
+echo
+bash scripts/check-time.sh
