@@ -110,7 +110,7 @@ TEST(Contrast, OneMeterForManyIconsAnswersAsTheRuleDoesForEach)
         TContrastMeter meter(face);
         int low = 0;
         for (const TColor colour : colours) {
-            const TBitmap icon = Icon(colour, 1);
+            const TBitmap icon = Filled(colour, 1, 1);
             ASSERT_EQ(meter.LowContrast(icon), LowByTheRule(icon, face)) << "one pixel of " << colour;
             low += LowByTheRule(icon, face);
         }
@@ -123,7 +123,7 @@ TEST(Contrast, OneMeterForManyIconsAnswersAsTheRuleDoesForEach)
             mixed.push_back(TColor(random() & 0xFFFFFF));
         std::shuffle(mixed.begin(), mixed.end(), random);
         for (const TColor colour : mixed)
-            ASSERT_EQ(meter.LowContrast(Icon(colour, 1)), LowByTheRule(Icon(colour, 1), face)) << colour;
+            ASSERT_EQ(meter.LowContrast(Filled(colour, 1, 1)), LowByTheRule(Filled(colour, 1, 1), face)) << colour;
 
         // Icons of a few of those colours, with the face's own colour among them (a difference of
         // 0, which no count of pixels makes low contrast) and counts of pixels round a line's worth.
