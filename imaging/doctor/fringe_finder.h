@@ -181,10 +181,6 @@ private:
     // nearest explains it.
     bool ByFringe(std::size_t at);
 
-    // Whether `colour`, to within kFringeSameColour, is opaque within kFringeSearchRadius of the
-    // pixel and nearer the transparent pixels than it.
-    bool LiesNearerTheEdge(std::size_t at, TColor colour);
-
     // What the fringe pixel is a blend of by the halo reading, as it was when first asked, its alpha
     // into blendAlpha: a gradient asks each pixel's blend of the many beyond it.
     TColor BlendColour(std::size_t at);

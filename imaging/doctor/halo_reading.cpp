@@ -74,6 +74,10 @@ bool TFringeFinder::ByFringe(std::size_t at)
     const double offset2 = Dot(offset, offset);
     if (offset2 < kMinContrast2)  // near the key it is a blend of nearly anything, as pink artwork is
         return false;
+    // A translucent gradient's steps are blends each a share apart; one whose colour goes on
+    // inwards is a gradient drawn in the artwork.
+    if (ColourGoesOn(at))
+        return false;
     TExplanation nearest;
     double nearestOffLine2 = 0;
     // A colour just tried explains no better a second time, and its own colour at a share of 1
@@ -98,10 +102,6 @@ bool TFringeFinder::ByFringe(std::size_t at)
         const std::optional<TLineFit> fit = OnLineFromKey(offset, offset2, line, length2);
         if (!fit || (nearest.Fringe() && fit->offLine2 >= nearestOffLine2) || Shading(p, colour, fit->offLine2))
             return;
-        // Mostly that colour, the pixel lies on the inside of it, as a blend does: that colour
-        // opaque nearer the transparent pixels makes the pixel a filter's ringing inside it.
-        if (fit->share > kHaloReading.mostlyKeyAlpha && LiesNearerTheEdge(at, blendOf))
-            return;
         nearest = {TExplanation::TKind::ByFringe, int(from), float(fit->share)};
         nearestOffLine2 = fit->offLine2;
     });
@@ -109,17 +109,6 @@ bool TFringeFinder::ByFringe(std::size_t at)
         return false;
     tables_.explanations[at].halo = nearest;
     return true;
-}
-
-bool TFringeFinder::LiesNearerTheEdge(std::size_t at, TColor colour)
-{
-    const std::vector<int>& depth = Depth();
-    bool nearer = false;
-    ForNeighbours<kFringeSearchRadius>(at, [&](std::size_t from) {
-        nearer =
-            nearer || (Opaque(from) && depth[from] < depth[at] && Distance2(colour, colour_[from]) <= kSameColour2);
-    });
-    return nearer;
 }
 
 TColor TFringeFinder::BlendColour(std::size_t at)

@@ -44,9 +44,9 @@ void ExpectBars(const TBars& bars, const TDoctorTally& tally)
 
 // The themes scripts/install-deps.sh installs.
 const TBars kThemes[] = {
-    {"Adwaita", 99.9, 99.7, 0, 0, 0, 0},  {"Tango", 98.6, 97.5, 0, 0, 60, 10},
+    {"Adwaita", 99.9, 99.7, 0, 0, 0, 0},  {"Tango", 98.5, 97.5, 0, 0, 60, 10},
     {"gnome", 99.0, 97.6, 0, 0, 6, 1},    {"elementary-xfce", 95.0, 95.3, 6, 0, 16, 2},
-    {"oxygen", 97.4, 98.0, 50, 0, 16, 6},
+    {"oxygen", 97.2, 98.0, 50, 0, 16, 6},
 };
 
 TEST(DoctorQuality, OnIconThemes)
@@ -70,24 +70,22 @@ TEST(DoctorQuality, OnShapesScaledDown)
         MeasureDoctor(shape.artwork, shape.overKey, shape.inside, isPurple ? purple : overKey);
     }
     ExpectBars({"shapes with alpha", 100, 99.7, 0, 0, 0, 0}, withAlpha);
-    ExpectBars({"shapes over the key", 100, 95.1, 0, 0, 13, 0}, overKey);
-    ExpectBars({"purple shapes", 100, 91.1, 0, 354, 23, 0}, purple);
+    ExpectBars({"shapes over the key", 100, 94.5, 0, 0, 13, 0}, overKey);
+    ExpectBars({"purple shapes", 100, 95.5, 0, 27, 8, 0}, purple);
 }
 
 // The disc of the rule's worst case (its inside was all taken by a rule before, then 34 of its
-// 230 pixels), a gradient over the key through the same filter, and a purple disc's middle, whose
-// colour is mostly key by its decomposition: each is reported at its edge only, and a defringe
-// leaves its inside as it was.
+// 230 pixels), a gradient over the key through the same filter, a purple disc's middle, whose
+// colour is mostly key by its decomposition, and a purple gradient, which reads as a translucent
+// one: each is reported at its edge only, and a defringe leaves its inside as it was.
 TEST(DoctorQuality, PlainShapesKeepTheirInside)
 {
     const struct {
         const char* name;
         bool overKey;
     } cases[] = {
-        {"disc 1E5AC8, lanczos", true},
-        {"gradient 1E5AC8, lanczos", true},
-        {"disc 9632AA, box", false},
-        {"disc 9632AA, box", true},
+        {"disc 1E5AC8, lanczos", true}, {"gradient 1E5AC8, lanczos", true},  {"disc 9632AA, box", false},
+        {"disc 9632AA, box", true},     {"gradient 9632AA, lanczos", false},
     };
     const std::vector<TResampledShape> shapes = ResampledShapes();
     for (const auto& testCase : cases) {
