@@ -99,13 +99,16 @@ struct TLineFit {
 // p as a blend with A by its line from the key: `offset` is p − K, `line` A − K, and the share
 // lies below the halo reading's largest; p lies within kFringeLineTolerance of the line, and within
 // kFringeLineSlope times its distance from A along it. Nothing where p is no such blend.
-inline std::optional<TLineFit> OnLineFromKey(const TVector& offset, double offset2, const TVector& line, double length2)
+// `onTheOutline`: p touches a transparent pixel, where a colour within kFringeSameColour of A is
+// A's anti-aliased edge, not its ringing or shading.
+inline std::optional<TLineFit> OnLineFromKey(const TVector& offset, double offset2, const TVector& line, double length2,
+                                             bool onTheOutline = false)
 {
     const double share = Dot(offset, line) * (1 / length2);
     if (share < 0 || share >= kHaloReading.maximumShare)
         return std::nullopt;
     // Within kFringeSameColour of A itself: the artwork's own ringing or shading, not a blend.
-    if (offset2 - 2 * share * length2 + length2 <= kFringeSameColour * kFringeSameColour)
+    if (!onTheOutline && offset2 - 2 * share * length2 + length2 <= kFringeSameColour * kFringeSameColour)
         return std::nullopt;
     const double offLine2 = std::max(0.0, offset2 - share * share * length2);
     const double slope = kFringeLineSlope * (1 - share);

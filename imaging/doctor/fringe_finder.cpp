@@ -182,7 +182,8 @@ void TFringeFinder::ExplainByArtworkAndDecomposition(std::size_t at, TExplanatio
             if (length2 == 0 || colour_[from] == tried)  // not opaque, too near the key, or tried
                 return;
             tried = colour_[from];
-            const std::optional<TLineFit> fit = OnLineFromKey(offset, offset2, Of(tried) - kKey, length2);
+            const std::optional<TLineFit> fit =
+                OnLineFromKey(offset, offset2, Of(tried) - kKey, length2, kind_[at] & kOutline);
             if (!fit)
                 return;
             const auto [share, offLine2] = *fit;

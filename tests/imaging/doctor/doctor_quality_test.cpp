@@ -44,7 +44,7 @@ void ExpectBars(const TBars& bars, const TDoctorTally& tally)
 
 // The themes scripts/install-deps.sh installs.
 const TBars kThemes[] = {
-    {"Adwaita", 99.9, 99.7, 0, 0, 0, 0},  {"Tango", 98.5, 97.5, 0, 0, 60, 10},
+    {"Adwaita", 99.9, 99.8, 0, 0, 0, 0},  {"Tango", 98.5, 97.5, 0, 0, 60, 10},
     {"gnome", 99.0, 97.6, 0, 0, 6, 1},    {"elementary-xfce", 95.0, 95.3, 6, 0, 16, 2},
     {"oxygen", 97.2, 98.0, 50, 0, 16, 6},
 };
@@ -69,9 +69,9 @@ TEST(DoctorQuality, OnShapesScaledDown)
         MeasureDoctor(shape.artwork, NaiveExport(shape.artwork), shape.inside, isPurple ? purple : withAlpha);
         MeasureDoctor(shape.artwork, shape.overKey, shape.inside, isPurple ? purple : overKey);
     }
-    ExpectBars({"shapes with alpha", 100, 99.7, 0, 0, 0, 0}, withAlpha);
+    ExpectBars({"shapes with alpha", 100, 99.8, 0, 0, 0, 0}, withAlpha);
     ExpectBars({"shapes over the key", 100, 94.5, 0, 0, 13, 0}, overKey);
-    ExpectBars({"purple shapes", 100, 95.5, 0, 27, 8, 0}, purple);
+    ExpectBars({"purple shapes", 100, 95.6, 0, 26, 11, 0}, purple);
 }
 
 // The disc of the rule's worst case (its inside was all taken by a rule before, then 34 of its
