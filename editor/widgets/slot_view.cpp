@@ -65,6 +65,7 @@ void TSlotView::Show(int first, int last)
     clear.fill(Qt::transparent);
     const QIcon empty = PixelTrueIcon(clear);
     TIconInspector inspector;
+    TContrastMeter contrast(face);
     for (TToolButton* button : buttons_) {
         if (button->ImageIndex() < first || button->ImageIndex() >= last)
             continue;
@@ -74,7 +75,7 @@ void TSlotView::Show(int first, int last)
         QString tip = QString("Slot %1: %2").arg(button->Tag()).arg(QString(button->text()).remove('&'));
         if (filled) {
             std::string summary = FindingsSummary(inspector.Inspect(icons, button->ImageIndex()));
-            if (LowContrast(RenderSlotIcon(icons, button->ImageIndex()), face))
+            if (contrast.LowContrast(RenderSlotIcon(icons, button->ImageIndex())))
                 summary += (summary.empty() ? "" : ", ") + LowContrastText(commands_.Toolbar());
             if (!summary.empty())
                 tip += QString(" \u2014 ") + QString::fromStdString(summary);

@@ -56,5 +56,6 @@ private:
     // Colours met, each with its measure in the lowest two bits, by a hash of the colour.
     std::vector<std::uint32_t> known_;
 };
+
 // "low contrast against the dark toolbar", as the finding is told.
 std::string LowContrastText(TToolbar toolbar);
