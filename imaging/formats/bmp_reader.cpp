@@ -4,12 +4,13 @@
 
 #include "errors.h"
 #include "formats/little_endian.h"
+#include "formats/row_stores.h"
 #include "formats/rows_24.h"
+#include "formats/rows_32.h"
 #include "formats/rows_565.h"
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 
 std::uint8_t ScaleChannel(std::uint32_t value, int bits)
 {
@@ -108,18 +109,7 @@ void Decode16Row(const std::uint8_t* row, int count, const TBitFields& fields, T
         out[x] = fields(std::uint32_t(row[0] | (row[1] << 8)));
 }
 
-// Stored blue, green, red, unused: red and blue trade places and the fourth byte goes. Whole
-// words in and out, so that the compiler can do many at once.
-void DecodeDefault32Row(const std::uint8_t* row, int count, TColor* out)
-{
-    for (int x = 0; x < count; ++x, row += 4) {
-        std::uint32_t bgrx;
-        std::memcpy(&bgrx, row, sizeof bgrx);
-        out[x] = ((bgrx & 0xFF) << 16) | (bgrx & 0xFF00) | ((bgrx >> 16) & 0xFF);
-    }
-}
-
-void Decode32Row(const std::uint8_t* row, int count, const TBitFields& fields, TColor* out)
+void Decode32BitFieldsRow(const std::uint8_t* row, int count, const TBitFields& fields, TColor* out)
 {
     for (int x = 0; x < count; ++x, row += 4)
         out[x] = fields(U32({row, 4}, 0));
@@ -163,7 +153,7 @@ constexpr std::uint64_t kWholeTableFrom = 65536;
 
 // Each depth's tables are made once a picture, and only the tables it needs: the channel tables
 // cost more than decoding an icon.
-void DecodeRows(const TBmpInfo& info, TByteSource& data, TPixels& pixels)
+void DecodeRows(const TBmpInfo& info, TByteSource& data, TPixels& pixels, TRowStores stores)
 {
     switch (info.bitsPerPixel) {
     case 24:
@@ -193,12 +183,15 @@ void DecodeRows(const TBmpInfo& info, TByteSource& data, TPixels& pixels)
         return;
     }
     case 32:
-        if (info.masks == DefaultMasks(32)) {
-            DecodeEachRow(info, data, pixels, DecodeDefault32Row);
+        // Channels of a whole byte each are a shuffle of the row's bytes, for any order of them.
+        if (const auto channels = ByteChannelsOf(info.masks)) {
+            DecodeEachRow(info, data, pixels, [&](const std::uint8_t* row, int count, TColor* out) {
+                Decode32Row(row, count, *channels, stores, out);
+            });
         } else {
             const TBitFields fields(info.masks);
             DecodeEachRow(info, data, pixels, [&](const std::uint8_t* row, int count, TColor* out) {
-                Decode32Row(row, count, fields, out);
+                Decode32BitFieldsRow(row, count, fields, out);
             });
         }
         return;
@@ -212,6 +205,41 @@ void DecodeRows(const TBmpInfo& info, TByteSource& data, TPixels& pixels)
     }
 }
 
+// An 8-bit run is written a few pixels at a time, as many as the compiler stores at once; its last
+// step may run past its end, onto pixels the codes after it write again, or into the line's slack.
+constexpr int kRunStep = 8;
+
+// The runs from `at` on, clipped at the row's end, into `line` from the pen on; stops at the first
+// code that is not a run (its count 0) or at the end of the codes, and says where. Runs are most
+// of the codes: in a loop of their own the pen stays in a register.
+template <bool fourBit>
+std::size_t DecodeRuns(std::span<const std::uint8_t> data, std::size_t at, const std::array<TColor, 256>& lookup,
+                       int width, TColor* line, int& x)
+{
+    int pen = x;
+    for (; at + 2 <= data.size() && data[at] > 0; at += 2) {
+        const int end = std::min(width, pen + data[at]);
+        const std::uint8_t code = data[at + 1];
+        if constexpr (fourBit) {
+            const TColor colours[2] = {lookup[code >> 4], lookup[code & 0x0F]};
+            for (int i = 0; pen < end; ++i, ++pen)
+                line[pen] = colours[i % 2];
+        } else {
+            // The pen is at most at the row's end, so a first step always fits the line.
+            const TColor colour = lookup[code];
+            int step = pen;
+            do {
+                for (int k = 0; k < kRunStep; ++k)
+                    line[step + k] = colour;
+                step += kRunStep;
+            } while (step < end);
+            pen = end;
+        }
+    }
+    x = pen;
+    return at;
+}
+
 // Run-length codes, rows bottom-up: (n, c) is a run of n pixels; (0, 0) ends the line, (0, 1) the
 // picture, (0, 2, dx, dy) moves the pen; (0, n ≥ 3) is n literal indices padded to a word.
 // Runs are clipped at the row's end and codes below the picture's top are dropped. The pen only
@@ -219,44 +247,36 @@ void DecodeRows(const TBmpInfo& info, TByteSource& data, TPixels& pixels)
 // never reach) are written black as it skips them, and every pixel is written once.
 // Codes that stop short of the end-of-picture code, with the pen still inside the picture, were
 // cut short: the rows from the pen's up are missing (its own only if it is not whole yet).
-TCutShort DecodeRunLength(const TBmpInfo& info, std::span<const std::uint8_t> data, TPixels& pixels)
+// Each row is made in a line that stays in the caches and put into the picture once it is done.
+template <bool fourBit>
+TCutShort DecodeRunLength(const TBmpInfo& info, std::span<const std::uint8_t> data, TPixels& pixels, TRowStores stores)
 {
     const auto lookup = PaletteLookup(info.palette);
-    const bool fourBit = info.compression == BI_RLE4;
     const int width = info.width;
     const int height = info.height;
+    std::vector<TColor> lineMemory(std::size_t(width) + kRunStep);
+    TColor* const line = lineMemory.data();
     int x = 0;
     int row = 0;  // counted from the bottom
-    auto rowStart = [&](int bottomUp) {
-        return pixels.data() + std::size_t(height - 1 - bottomUp) * std::size_t(width);
-    };
     // Blackens from the pen to (toX, toRow), or to the picture's end, and puts the pen there.
     auto skipTo = [&](int toX, int toRow) {
-        for (; row < toRow && row < height; ++row, x = 0)
-            std::fill(rowStart(row) + x, rowStart(row) + width, clBlack);
+        for (; row < toRow && row < height; ++row, x = 0) {
+            std::fill(line + x, line + width, clBlack);
+            PutRow(line, width, stores, pixels.data() + std::size_t(height - 1 - row) * std::size_t(width));
+        }
         if (row < height)
-            std::fill(rowStart(row) + x, rowStart(row) + std::max(x, toX), clBlack);
+            std::fill(line + x, line + std::max(x, toX), clBlack);
         x = std::max(x, toX);
     };
 
     std::size_t at = 0;
     bool ended = false;
-    while (at + 2 <= data.size() && row < height) {
-        const int count = data[at];
+    while (row < height) {
+        at = DecodeRuns<fourBit>(data, at, lookup, width, line, x);
+        if (at + 2 > data.size())
+            break;
         const std::uint8_t code = data[at + 1];
         at += 2;
-        TColor* out = rowStart(row);
-        if (count > 0) {
-            const int end = std::min(width, x + count);
-            if (!fourBit) {
-                std::fill(out + x, out + end, lookup[code]);
-                x = end;
-            } else {
-                for (int i = 0; x < end; ++i, ++x)
-                    out[x] = lookup[(i % 2) ? code & 0x0F : code >> 4];
-            }
-            continue;
-        }
         if (code == 0) {
             skipTo(0, row + 1);
         } else if (code == 1) {
@@ -274,9 +294,13 @@ TCutShort DecodeRunLength(const TBmpInfo& info, std::span<const std::uint8_t> da
             const std::size_t heldBytes = std::min(literalBytes, data.size() - at);
             const int held = int(fourBit ? std::min<std::size_t>(code, heldBytes * 2) : heldBytes);
             const int end = std::min(width, x + held);
-            for (int i = 0; x < end; ++i, ++x) {
-                const std::uint8_t byte = data[at + std::size_t(fourBit ? i / 2 : i)];
-                out[x] = lookup[fourBit ? ((i % 2) ? byte & 0x0F : byte >> 4) : byte];
+            const std::uint8_t* literal = data.data() + at;
+            if constexpr (fourBit) {
+                for (int i = 0; x < end; ++i, ++x)
+                    line[x] = lookup[(i % 2) ? literal[i / 2] & 0x0F : literal[i / 2] >> 4];
+            } else {
+                for (int i = 0; x < end; ++i, ++x)
+                    line[x] = lookup[literal[i]];
             }
             at += (literalBytes + 1) & ~std::size_t(1);
         }
@@ -326,9 +350,14 @@ TBitmap DecodeBmp(TByteSource& source, const TBmpInfo& info)
 
 TCutShort DecodeBmp(TByteSource& source, const TBmpInfo& info, TPixels& pixels)
 {
-    pixels.resize(std::size_t(info.width) * std::size_t(info.height));
-    if (IsRunLength(info))
-        return DecodeRunLength(info, source.Read(info.pixelOffset, std::size_t(info.pixelBytes)), pixels);
-    DecodeRows(info, source, pixels);
+    const std::size_t count = std::size_t(info.width) * std::size_t(info.height);
+    const TRowStores stores = RowStoresFor(count * sizeof(TColor), pixels.capacity() >= count);
+    pixels.resize(count);
+    if (IsRunLength(info)) {
+        const auto codes = source.Read(info.pixelOffset, std::size_t(info.pixelBytes));
+        return info.compression == BI_RLE4 ? DecodeRunLength<true>(info, codes, pixels, stores)
+                                           : DecodeRunLength<false>(info, codes, pixels, stores);
+    }
+    DecodeRows(info, source, pixels, stores);
     return CutShortOf(info);
 }

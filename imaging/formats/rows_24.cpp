@@ -1,11 +1,8 @@
 #include "formats/rows_24.h"
 
-#include <cstring>
+#include "formats/shuffle_rows.h"
 
-#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
-#define TOVRIN_SHUFFLE_ROWS 1
-#include <immintrin.h>
-#endif
+#include <cstring>
 
 void Decode24RowPortable(const std::uint8_t* row, int count, TColor* out)
 {
@@ -57,19 +54,13 @@ __attribute__((target("ssse3"))) void Encode24RowShuffled(const TColor* row, int
     Encode24RowPortable(row + x, count - x, out);
 }
 
-bool CanShuffle()
-{
-    static const bool can = __builtin_cpu_supports("ssse3");
-    return can;
-}
-
 }  // namespace
 #endif
 
 void Decode24Row(const std::uint8_t* row, int count, TColor* out)
 {
 #ifdef TOVRIN_SHUFFLE_ROWS
-    if (CanShuffle()) {
+    if (CanShuffleRows()) {
         Decode24RowShuffled(row, count, out);
         return;
     }
@@ -80,7 +71,7 @@ void Decode24Row(const std::uint8_t* row, int count, TColor* out)
 void Encode24Row(const TColor* row, int count, std::uint8_t* out)
 {
 #ifdef TOVRIN_SHUFFLE_ROWS
-    if (CanShuffle()) {
+    if (CanShuffleRows()) {
         Encode24RowShuffled(row, count, out);
         return;
     }

@@ -1,7 +1,9 @@
 #include "bitmap.h"
 #include "errors.h"
 #include "formats/bmp_reader.h"
+#include "formats/row_stores.h"
 #include "formats/rows_24.h"
+#include "formats/rows_32.h"
 #include "formats/rows_565.h"
 
 #include "bmp_builder.h"
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <limits>
 #include <thread>
 
@@ -564,5 +567,177 @@ TEST(BmpReader, RunLengthDecodingMatchesItsRulesOnRandomStreams)
         TPixels reused(std::size_t(width) * height + 7, clWhite);
         DecodeBmp(source, info, reused);
         ASSERT_EQ(std::vector<TColor>(reused.begin(), reused.end()), expected);
+    }
+}
+
+namespace {
+
+// Random 32-bit words, the same on every run.
+std::vector<std::uint32_t> Words(std::size_t count)
+{
+    std::vector<std::uint32_t> words(count);
+    std::uint32_t state = 2463534242u;
+    for (std::uint32_t& word : words) {
+        state ^= state << 13, state ^= state >> 17, state ^= state << 5;
+        word = state;
+    }
+    return words;
+}
+
+// A bit-field pixel as the masks say: each channel's bits, scaled to 8.
+TColor BitFieldColour(std::uint32_t word, const std::array<std::uint32_t, 3>& masks)
+{
+    const auto channel = [&](std::uint32_t mask) {
+        return ScaleChannel((word & mask) >> std::countr_zero(mask), std::popcount(mask));
+    };
+    return RGB(channel(masks[0]), channel(masks[1]), channel(masks[2]));
+}
+
+}  // namespace
+
+TEST(BmpReader, ThirtyTwoBitRowsOfEveryByteOrderGiveTheirBitFieldColours)
+{
+    // Red, green and blue masks: whole bytes in the orders writers use (the first two with alpha,
+    // or nothing, in the fourth byte), one byte for all three, and 10-bit channels, which are not
+    // whole bytes.
+    const std::array<std::uint32_t, 3> layouts[] = {
+        {0x00FF0000, 0x0000FF00, 0x000000FF}, {0x000000FF, 0x0000FF00, 0x00FF0000},
+        {0x0000FF00, 0x00FF0000, 0xFF000000}, {0xFF000000, 0x00FF0000, 0x0000FF00},
+        {0x000000FF, 0x000000FF, 0x000000FF}, {0x3FF00000, 0x000FFC00, 0x000003FF},
+    };
+    const std::vector<std::uint32_t> words = Words(19 * 2);
+    for (const auto& masks : layouts)
+        for (int width = 1; width <= 19; ++width) {
+            const std::vector<std::uint32_t> pixels(words.begin(), words.begin() + 2 * width);
+            const TBitmap bitmap = Load(BmpBuilder {}
+                                            .size(width, 2)
+                                            .bitsPerPixel(32)
+                                            .bitFields(masks[0], masks[1], masks[2])
+                                            .pixels(pixels)
+                                            .build());
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < width; ++x)
+                    ASSERT_EQ(bitmap.Pixel(x, y), BitFieldColour(pixels[std::size_t(y * width + x)], masks))
+                        << std::hex << masks[0] << " " << masks[1] << " " << masks[2] << std::dec << ", width " << width
+                        << ", at " << x << ", " << y;
+        }
+}
+
+TEST(BmpReader, TheFast32BitRowsGiveThePortableColoursInTheCachesAndPastThem)
+{
+    // From every place in a 16-byte line, since rows stored past the caches start with the pixels
+    // before the first whole aligned 16 bytes.
+    const std::vector<std::uint32_t> words = Words(64);
+    std::vector<std::uint8_t> bytes(words.size() * 4);
+    std::memcpy(bytes.data(), words.data(), bytes.size());
+    for (const auto& masks : {std::array<std::uint32_t, 3> {0x00FF0000, 0x0000FF00, 0x000000FF},
+                              std::array<std::uint32_t, 3> {0x0000FF00, 0x00FF0000, 0xFF000000}}) {
+        const auto channels = ByteChannelsOf(masks);
+        ASSERT_TRUE(channels);
+        for (const TRowStores stores : {TRowStores::cached, TRowStores::pastCaches})
+            for (int start = 0; start < 4; ++start)
+                for (int count = 0; count <= 40; ++count) {
+                    std::vector<TColor> fast(std::size_t(count) + 5, 0xDEADBEEF);
+                    std::vector<TColor> portable(std::size_t(count), 0xDEADBEEF);
+                    Decode32Row(bytes.data() + 4 * start, count, *channels, stores, fast.data() + start);
+                    Decode32RowPortable(bytes.data() + 4 * start, count, *channels, portable.data());
+                    SCOPED_TRACE(testing::Message() << "from " << start << ", " << count << " pixels");
+                    EXPECT_TRUE(std::equal(portable.begin(), portable.end(), fast.begin() + start));
+                    for (int x = 0; x < count; ++x)
+                        ASSERT_EQ(portable[std::size_t(x)], BitFieldColour(words[std::size_t(start + x)], masks));
+                    EXPECT_TRUE(std::all_of(fast.begin(), fast.begin() + start, [](TColor c) {
+                        return c == 0xDEADBEEF;
+                    })) << "nothing before the row is written";
+                    EXPECT_TRUE(std::all_of(fast.begin() + start + count, fast.end(), [](TColor c) {
+                        return c == 0xDEADBEEF;
+                    })) << "nothing past the row is written";
+                }
+    }
+}
+
+TEST(BmpReader, RowsPutPastTheCachesAreTheRowsAndNoMore)
+{
+    std::vector<TColor> row(40);
+    for (std::size_t x = 0; x < row.size(); ++x)
+        row[x] = TColor(x * 0x010203 + 7);
+    for (int start = 0; start < 4; ++start)
+        for (int count = 0; count <= 40; ++count) {
+            std::vector<TColor> out(std::size_t(count) + 5, 0xDEADBEEF);
+            PutRow(row.data(), count, TRowStores::pastCaches, out.data() + start);
+            std::vector<TColor> expected(std::size_t(count) + 5, 0xDEADBEEF);
+            std::copy_n(row.begin(), count, expected.begin() + start);
+            EXPECT_EQ(out, expected) << "from " << start << ", " << count << " pixels";
+        }
+}
+
+TEST(BmpReader, LargePicturesDecodedAgainIntoTheirOwnMemoryKeepTheirPixels)
+{
+    // Past the size from which a picture decoded into memory it already has is stored past the
+    // caches; an odd width, so that its rows start anywhere in a 16-byte line.
+    const int width = 2049, height = 2048;
+    const std::size_t count = std::size_t(width) * height;
+    ASSERT_EQ(RowStoresFor(count * sizeof(TColor), true), TRowStores::pastCaches);
+    ASSERT_EQ(RowStoresFor(count * sizeof(TColor), false), TRowStores::cached);
+
+    std::vector<TColor> palette;
+    for (int index = 0; index < 256; ++index)
+        palette.push_back(RGB(std::uint8_t(index), std::uint8_t(index * 3), std::uint8_t(255 - index)));
+    const std::vector<std::uint32_t> words = Words(count);
+    // Runs and literals of every length, ends of lines and moves, as the random streams have.
+    const auto randomCodes = [&](bool fourBit) {
+        std::vector<std::uint8_t> codes;
+        for (std::size_t at = 0; codes.size() < count / 8; ++at) {
+            const std::uint32_t word = words[at];
+            switch (word % 64) {
+            case 0:
+                codes.insert(codes.end(), {0, 0});
+                break;
+            case 1:
+                codes.insert(codes.end(), {0, 2, std::uint8_t(word >> 8), std::uint8_t((word >> 16) % 3)});
+                break;
+            case 2:
+            case 3: {
+                const std::uint8_t literal = std::uint8_t(3 + (word >> 8) % 253);
+                codes.insert(codes.end(), {0, literal});
+                for (std::size_t held = 0; held < ((fourBit ? (literal + 1u) / 2 : literal) + 1u) / 2 * 2; ++held)
+                    codes.push_back(std::uint8_t(words[at + 1 + held]));
+                break;
+            }
+            default:
+                codes.insert(codes.end(), {std::uint8_t(1 + (word >> 8) % 255), std::uint8_t(word >> 16)});
+            }
+        }
+        return codes;
+    };
+    const std::vector<std::uint8_t> rle8 = randomCodes(false), rle4 = randomCodes(true);
+    std::vector<TColor> colours;
+    for (const std::uint32_t word : words)
+        colours.push_back(BitFieldColour(word, DefaultMasks(32)));
+    const std::vector<TColor> palette16(palette.begin(), palette.begin() + 16);
+
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> file;
+        std::vector<TColor> expected;
+    } cases[] = {
+        {"32 bits", BmpBuilder {}.size(width, height).bitsPerPixel(32).pixels(words).build(), colours},
+        {"8-bit run lengths", BmpBuilder {}.size(width, height).bitsPerPixel(8).palette(palette).rle8(rle8).build(),
+         RunLengthModel(width, height, palette, false, rle8)},
+        {"4-bit run lengths", BmpBuilder {}.size(width, height).bitsPerPixel(4).palette(palette16).rle4(rle4).build(),
+         RunLengthModel(width, height, palette16, true, rle4)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMemorySource source(c.file);
+        const TBmpInfo info = ReadBmpInfo(source);
+        TPixels pixels;
+        DecodeBmp(source, info, pixels);
+        ASSERT_TRUE(std::equal(pixels.begin(), pixels.end(), c.expected.begin(), c.expected.end()))
+            << "into new memory";
+        // No pixel of the picture before may show through.
+        std::fill(pixels.begin(), pixels.end(), clWhite);
+        DecodeBmp(source, info, pixels);
+        ASSERT_TRUE(std::equal(pixels.begin(), pixels.end(), c.expected.begin(), c.expected.end()))
+            << "into its own memory again";
     }
 }
