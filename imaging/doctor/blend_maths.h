@@ -117,6 +117,42 @@ inline std::optional<TLineFit> OnLineFromKey(const TVector& offset, double offse
     return TLineFit {share, offLine2};
 }
 
+// A colour less the key, in whole levels a channel: the exact integers the quick tests below
+// work on.
+struct TLevels {
+    int red = 0, green = 0, blue = 0;
+};
+
+inline TLevels LevelsFromKey(TColor color)
+{
+    return {int(GetRValue(color)) - 255, int(GetGValue(color)), int(GetBValue(color)) - 255};
+}
+
+inline int Dot(const TLevels& a, const TLevels& b)
+{
+    return a.red * b.red + a.green * b.green + a.blue * b.blue;
+}
+
+// Whether OnLineFromKey surely finds p no blend with A, told without a division from the exact
+// products of whole levels (each below 2^53, so exact as doubles too): p lies behind the key or
+// beyond the largest share, or further from the line than kFringeLineTolerance or the slope
+// allows, each by a margin far above OnLineFromKey's rounding,
+// so that a pixel it rules out is one that OnLineFromKey rules out. Most colours a pixel is tried
+// against end here.
+inline bool SurelyOffLineFromKey(const TLevels& offset, int offset2, const TLevels& line, int length2)
+{
+    constexpr double kMargin = 1e-4;  // in levels squared; the rounding is below 1e-6
+    const int dot = Dot(offset, line);
+    if (dot < 0 || double(dot) >= (kHaloReading.maximumShare + kMargin) * length2)
+        return true;
+    // The distance from the line, squared, times |A − K|²: |p − K|²·|A − K|² − ((p − K)·(A − K))².
+    const double offLine2Times = double(offset2) * double(length2) - double(dot) * double(dot);
+    const double beyond = double(length2 - dot);  // |A − K|² times A's distance along the line from p, over |A − K|
+    return offLine2Times > std::max(kFringeLineTolerance * kFringeLineTolerance * length2,
+                                    kFringeLineSlope * kFringeLineSlope * beyond * beyond) +
+        kMargin * length2;
+}
+
 // Whether p, `offLine2` from the line to A, lies nearer a lighter, darker or greyer A than that
 // line by kFringeShadeRatio: it is shading then, not a blend with the key.
 inline bool Shading(const TVector& p, const TVector& artwork, double offLine2)
@@ -220,7 +256,16 @@ inline double GreyAlphaAtPlainest(TColor p, double least)
 
 inline TColor Rounded(const TVector& colour)
 {
-    auto channel = [](double value) { return std::uint8_t(std::clamp(std::lround(value), 0L, 255L)); };
+    // To the nearest level, halves away from zero as std::lround does, without its call: every
+    // fringe pixel's colour is rounded.
+    auto channel = [](double value) {
+        if (!(value > 0))
+            return std::uint8_t(0);
+        if (value >= 255)
+            return std::uint8_t(255);
+        const int whole = int(value);
+        return std::uint8_t(whole + (value - whole >= 0.5));
+    };
     return RGB(channel(colour.red), channel(colour.green), channel(colour.blue));
 }
 

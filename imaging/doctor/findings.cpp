@@ -178,7 +178,7 @@ TIconFindings TIconInspector::Inspect(const TImageList& imageList, int index)
 
 TIconFindings TIconInspector::Inspect(const TBitmap& icon)
 {
-    const std::vector<TKeyBlend> blends = FindFringe(icon, *tables_);
+    const std::vector<TKeyBlend>& blends = FindFringe(icon, *tables_);
     const int width = icon.Width();
     TIconFindings findings;
     // The transparent and the open pixels (TIconMap) a row a word, for the holes of icons that fit one.

@@ -59,7 +59,7 @@ TFringeFinder::TFringeFinder(const TBitmap& icon, TFinderTables& tables)
     }
 }
 
-std::vector<TKeyBlend> TFringeFinder::Find()
+const std::vector<TKeyBlend>& TFringeFinder::Find()
 {
     Grow(&TExplanations::careful);
     const std::vector<std::size_t>& outline = tables_.outline;
@@ -158,6 +158,8 @@ void TFringeFinder::ExplainByArtworkAndDecomposition(std::size_t at, TExplanatio
     const TVector p = Of(colour);
     const TVector offset = p - kKey;
     const double offset2 = Dot(offset, offset);
+    const TLevels levels = LevelsFromKey(colour);
+    const int levels2 = Dot(levels, levels);
     // The artwork colour whose line passes nearest, for each reading's largest share.
     double nearestCareful = 0, nearestHalo = 0;
     // No artwork colour explains a pixel as far from the key as the farthest of them, or nearly:
@@ -182,6 +184,8 @@ void TFringeFinder::ExplainByArtworkAndDecomposition(std::size_t at, TExplanatio
             if (length2 == 0 || colour_[from] == tried)  // not opaque, too near the key, or tried
                 return;
             tried = colour_[from];
+            if (SurelyOffLineFromKey(levels, levels2, LevelsFromKey(tried), length2_[from]))
+                return;
             const std::optional<TLineFit> fit =
                 OnLineFromKey(offset, offset2, Of(tried) - kKey, length2, kind_[at] & kOutline);
             if (!fit)
@@ -224,7 +228,8 @@ void TFringeFinder::Grow(TReading reading)
         Cleared(tables_.blendKnown);
         for (int y = 0; y < height_; ++y)
             for (std::size_t at = Index(0, y), end = at + std::size_t(width_); at < end; ++at)
-                if (colour_[at] != clFuchsia && !queued[at] && (TranslucentBlackOrGrey(at) || MostlyKeyBlend(at))) {
+                if (colour_[at] != clFuchsia && !queued[at] && LeastAlphaLevel(colour_[at]) <= kSeedLevel &&
+                    (TranslucentBlackOrGrey(at) || MostlyKeyBlend(at))) {
                     queued[at] = 1;
                     pending.push_back(at);
                 }
@@ -243,14 +248,23 @@ void TFringeFinder::Grow(TReading reading)
     }
 }
 
-std::vector<TKeyBlend> TFringeFinder::Blends(TReading reading) const
+const std::vector<TKeyBlend>& TFringeFinder::Blends(TReading reading)
 {
-    std::vector<TKeyBlend> blends(std::size_t(width_) * std::size_t(height_));
+    std::vector<TKeyBlend>& blends = tables_.blends;
+    std::vector<std::size_t>& set = tables_.blendsSet;
+    const std::size_t pixels = std::size_t(width_) * std::size_t(height_);
+    if (blends.size() != pixels)
+        blends.assign(pixels, TKeyBlend {});
+    else
+        for (const std::size_t at : set)
+            blends[at] = TKeyBlend {};
+    set.clear();
     // Every fringe pixel was explained on the way, and so is among those Grow took up.
     for (const std::size_t at : tables_.pending)
         if (tables_.fringe[at]) {
             const std::size_t x = at % std::size_t(stride_) - kMargin, y = at / std::size_t(stride_) - kMargin;
-            blends[y * std::size_t(width_) + x] = Blend(reading, at);
+            set.push_back(y * std::size_t(width_) + x);
+            blends[set.back()] = Blend(reading, at);
         }
     return blends;
 }
@@ -286,7 +300,7 @@ TKeyBlend TFringeFinder::Blend(TReading reading, std::size_t at) const
     return {true, artwork, std::clamp(alpha, 1.0 / 255, 1.0)};
 }
 
-std::vector<TKeyBlend> FindFringe(const TBitmap& icon, TFinderTables& tables)
+const std::vector<TKeyBlend>& FindFringe(const TBitmap& icon, TFinderTables& tables)
 {
     return TFringeFinder(icon, tables).Find();
 }
@@ -294,5 +308,6 @@ std::vector<TKeyBlend> FindFringe(const TBitmap& icon, TFinderTables& tables)
 std::vector<TKeyBlend> FindFringe(const TBitmap& icon)
 {
     TFinderTables tables;
-    return FindFringe(icon, tables);
+    FindFringe(icon, tables);
+    return std::move(tables.blends);
 }

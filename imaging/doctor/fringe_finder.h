@@ -7,6 +7,7 @@
 #include "doctor/blend_maths.h"
 #include "doctor/fringe.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -49,6 +50,10 @@ struct TFinderTables {
     std::vector<std::size_t> pending;
     std::vector<std::uint8_t> fringe, queued;
     std::vector<std::uint8_t> column;  // a row's transparency, each pixel's with the one above and below
+    // What the finder found, and where its last icon had fringe: only those need clearing for the
+    // next icon of the same size.
+    std::vector<TKeyBlend> blends;
+    std::vector<std::size_t> blendsSet;
 };
 
 // The icon's pixels with a margin of kFringeSearchRadius on every side, so that no look at a
@@ -58,7 +63,8 @@ class TFringeFinder {
 public:
     TFringeFinder(const TBitmap& icon, TFinderTables& tables);
 
-    std::vector<TKeyBlend> Find();
+    // Into the tables' blends, which it returns.
+    const std::vector<TKeyBlend>& Find();
 
 private:
     using TReading = TExplanation TExplanations::*;
@@ -68,6 +74,9 @@ private:
     static constexpr std::int32_t kMinContrast2 = std::int32_t(kFringeMinContrast * kFringeMinContrast);
     static constexpr int kSameColour2 = int(kFringeSameColour * kFringeSameColour);
     static constexpr int kUnchanged2 = int(kFringeUnchanged * kFringeUnchanged);
+    // The largest least alpha level (LeastAlphaLevel) of a pixel that the halo reading grows fringe
+    // from wherever it lies: the scan for them passes over the artwork's pixels at a look.
+    static constexpr int kSeedLevel = int(std::max(kHaloReading.mostlyKeyAlpha, kHaloGreySeedAlpha) * 255);
 
     // `table` holding count_ zeros, its storage kept.
     template <typename T> std::vector<T>& Cleared(std::vector<T>& table) const
@@ -194,7 +203,7 @@ private:
     // A blend with a fringe pixel is a blend with what that pixel is a blend of, at the product
     // of the shares; followed a few steps at most, since shares below one make a loop impossible
     // only up to rounding.
-    std::vector<TKeyBlend> Blends(TReading reading) const;
+    const std::vector<TKeyBlend>& Blends(TReading reading);
 
     TKeyBlend Blend(TReading reading, std::size_t at) const;
 
@@ -213,5 +222,5 @@ private:
         around_ {};  // and to those within kFringeSearchRadius
 };
 
-// FindFringe with the tables of the icons before.
-std::vector<TKeyBlend> FindFringe(const TBitmap& icon, TFinderTables& tables);
+// FindFringe with the tables of the icons before, into them: the answer lasts until the next.
+const std::vector<TKeyBlend>& FindFringe(const TBitmap& icon, TFinderTables& tables);

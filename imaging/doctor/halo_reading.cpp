@@ -45,7 +45,6 @@ bool TFringeFinder::TranslucentBlackOrGrey(std::size_t at) const
     const TColor colour = colour_[at];
     // The least alpha's numerator first, against the largest it may be: most pixels of the
     // artwork end here, undivided.
-    constexpr int kSeedLevel = int(std::max(kHaloReading.mostlyKeyAlpha, kHaloGreySeedAlpha) * 255);
     if (LeastAlphaLevel(colour) > kSeedLevel)
         return false;
     const double alpha = LeastAlpha(colour);
@@ -61,6 +60,7 @@ bool TFringeFinder::MostlyKeyBlend(std::size_t at)
     // A blend at a share of at most the mostly-key alpha has a least alpha no larger, up to
     // the line's tolerance: most pixels of the artwork end here, before a search.
     constexpr int kLevel = int(kHaloReading.mostlyKeyAlpha * 255);
+    static_assert(kLevel <= kSeedLevel);
     if (LeastAlphaLevel(colour_[at]) > kLevel)
         return false;
     const TExplanation& blend = Explain(at, &TExplanations::careful).halo;
@@ -78,6 +78,8 @@ bool TFringeFinder::ByFringe(std::size_t at)
     // inwards is a gradient drawn in the artwork.
     if (ColourGoesOn(at))
         return false;
+    const TLevels levels = LevelsFromKey(colour_[at]);
+    const int levels2 = Dot(levels, levels);
     TExplanation nearest;
     double nearestOffLine2 = 0;
     // A colour just tried explains no better a second time, and its own colour at a share of 1
@@ -97,7 +99,7 @@ bool TFringeFinder::ByFringe(std::size_t at)
         if (length2 >= kMinContrast2 && Dot(offset, line) <= double(tables_.blendAlpha[from]) * length2)
             return;
         tried = blendOf;
-        if (length2 < kMinContrast2)
+        if (length2 < kMinContrast2 || SurelyOffLineFromKey(levels, levels2, LevelsFromKey(blendOf), int(length2)))
             return;
         const std::optional<TLineFit> fit = OnLineFromKey(offset, offset2, line, length2);
         if (!fit || (nearest.Fringe() && fit->offLine2 >= nearestOffLine2) || Shading(p, colour, fit->offLine2))
