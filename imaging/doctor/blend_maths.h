@@ -174,7 +174,7 @@ inline double LeastAlpha(TColor p)
 // As opaque as artwork: no reading explains a pixel by its decomposition at so high a least alpha.
 inline bool AsOpaqueAsArtwork(double leastAlpha)
 {
-    return leastAlpha > std::max({kFringeShadowAlpha, kHaloReading.mostlyKeyAlpha, kHaloReading.greyAlpha});
+    return leastAlpha > std::max({kHaloReading.shadowAlpha, kHaloReading.mostlyKeyAlpha, kHaloReading.greyAlpha});
 }
 
 // The colour c of p = a·c + (1 − a)·K; at the least alpha every channel lies in range.

@@ -16,7 +16,6 @@ constexpr double kFringeLineTolerance = 24.0;
 constexpr double kFringeLineSlope = 0.35;
 constexpr double kFringeMinContrast = 64.0;
 constexpr double kFringeShadeRatio = 0.5;
-constexpr double kFringeShadowAlpha = 0.9;
 constexpr int kFringeShadowDarkness = 16;
 constexpr double kFringeSameColour = 12.0;
 constexpr double kFringeUnchanged = 2.9;
@@ -28,9 +27,10 @@ struct TFringeReading {
     double maximumShare;
     double mostlyKeyAlpha;
     double greyAlpha;
+    double shadowAlpha;
 };
-constexpr TFringeReading kCarefulReading {0.75, 0.25, 0.25};
-constexpr TFringeReading kHaloReading {0.98, 0.5, 0.9};
+constexpr TFringeReading kCarefulReading {0.75, 0.25, 0.25, 0.8};
+constexpr TFringeReading kHaloReading {0.98, 0.5, 0.9, 0.9};
 constexpr double kHaloOutlineShare = 0.1;
 constexpr double kHaloGreySeedAlpha = 0.75;
 

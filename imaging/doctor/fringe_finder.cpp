@@ -103,18 +103,19 @@ bool TFringeFinder::ColourGoesOn(std::size_t at, bool orAlongTheMiddle)
 void TFringeFinder::ByDecomposition(std::size_t at, TExplanations& explanations)
 {
     static_assert(kCarefulReading.mostlyKeyAlpha <= kHaloReading.mostlyKeyAlpha &&
-                  kCarefulReading.greyAlpha <= kHaloReading.greyAlpha);
+                  kCarefulReading.greyAlpha <= kHaloReading.greyAlpha &&
+                  kCarefulReading.shadowAlpha <= kHaloReading.shadowAlpha);
     const TColor colour = colour_[at];
     const double alpha = LeastAlpha(colour);
     if (AsOpaqueAsArtwork(alpha))
         return;  // most pixels inside the artwork end here
     const TVector decomposed = DecomposedColour(colour, alpha);
-    const bool shadow = alpha <= kFringeShadowAlpha && Dark(decomposed);
+    const bool dark = Dark(decomposed);
     const bool greyAtLeast = Grey(decomposed);
     const double plain = !greyAtLeast && alpha <= kHaloReading.greyAlpha ? GreyAlphaAtPlainest(colour, alpha) : 2;
     int goesOn = -1, goesOnAlong = -1;  // not yet asked
     auto explains = [&](const TFringeReading& reading) {
-        if (shadow || (greyAtLeast && alpha <= reading.greyAlpha))
+        if ((dark && alpha <= reading.shadowAlpha) || (greyAtLeast && alpha <= reading.greyAlpha))
             return true;
         if (plain <= reading.greyAlpha) {
             if (goesOn < 0)

@@ -92,6 +92,14 @@ TEST(IconFindings, SmallPicturesWithKnownFindings)
     greyRim.SetBrushColor(RGB(110, 182, 77));
     greyRim.FillRect({8, 8, 24, 24});
 
+    // Dark magenta is black at 0.4 over the key, and the near-black outline black at 0.84: drawn
+    // so in a clean icon, neither is a shadow, and no chain of blends leads into the fill.
+    TBitmap darkMagenta = Filled(clFuchsia, 32, 32);
+    darkMagenta.SetBrushColor(RGB(40, 2, 40));
+    darkMagenta.FillRect({7, 7, 25, 25});
+    darkMagenta.SetBrushColor(RGB(154, 0, 159));
+    darkMagenta.FillRect({8, 8, 24, 24});
+
     TBitmap dot = clean;
     dot.SetPixel(15, 9, RGB(254, 0, 254));
     dot.SetPixel(16, 9, RGB(235, 20, 250));
@@ -113,6 +121,7 @@ TEST(IconFindings, SmallPicturesWithKnownFindings)
         {"a disc anti-aliased against magenta", disc, blended, 0, 0, false},
         {"a frame around a transparent middle", frame, 0, 0, 1, false},
         {"a grey rim around green is shading", greyRim, 0, 0, 0, false},
+        {"dark magenta in a near-black outline is drawn", darkMagenta, 0, 0, 0, false},
         {"two near-key dots", dot, 0, 2, 0, false},
         {"an empty icon", Filled(clFuchsia, 32, 32), 0, 0, 0, true},
     };
