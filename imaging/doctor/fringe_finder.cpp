@@ -114,14 +114,19 @@ void TFringeFinder::ByDecomposition(std::size_t at, TExplanations& explanations)
     const bool greyAtLeast = Grey(decomposed);
     const double plain = !greyAtLeast && alpha <= kHaloReading.greyAlpha ? GreyAlphaAtPlainest(colour, alpha) : 2;
     int goesOn = -1, goesOnAlong = -1;  // not yet asked
+    auto goesOnInwards = [&] {
+        if (goesOn < 0)
+            goesOn = ColourGoesOn(at, false);
+        return goesOn == 1;
+    };
     auto explains = [&](const TFringeReading& reading) {
-        if ((dark && alpha <= reading.shadowAlpha) || (greyAtLeast && alpha <= reading.greyAlpha))
+        // Read carefully, a dark colour that goes on inwards is drawn, as dark magenta artwork is.
+        if (dark && alpha <= reading.shadowAlpha && (&reading == &kHaloReading || !goesOnInwards()))
             return true;
-        if (plain <= reading.greyAlpha) {
-            if (goesOn < 0)
-                goesOn = ColourGoesOn(at, false);
-            return !goesOn;
-        }
+        if (greyAtLeast && alpha <= reading.greyAlpha)
+            return true;
+        if (plain <= reading.greyAlpha)
+            return !goesOnInwards();
         if (alpha > reading.mostlyKeyAlpha)
             return false;
         if (goesOnAlong < 0)

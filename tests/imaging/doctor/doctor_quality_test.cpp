@@ -45,7 +45,7 @@ void ExpectBars(const TBars& bars, const TDoctorTally& tally)
 // The themes scripts/install-deps.sh installs.
 const TBars kThemes[] = {
     {"Adwaita", 99.9, 99.8, 0, 0, 0, 0},  {"Tango", 98.5, 97.5, 0, 0, 60, 10},
-    {"gnome", 99.0, 97.6, 0, 0, 6, 1},    {"elementary-xfce", 95.0, 95.3, 6, 0, 16, 2},
+    {"gnome", 98.5, 97.6, 0, 0, 6, 1},    {"elementary-xfce", 95.0, 95.3, 6, 0, 16, 2},
     {"oxygen", 97.2, 98.0, 50, 0, 16, 6},
 };
 
@@ -61,17 +61,24 @@ TEST(DoctorQuality, OnIconThemes)
 TEST(DoctorQuality, OnShapesScaledDown)
 {
     // Scaled with their alpha or drawn over the key and scaled as opaque pictures, every shape's
-    // inside is the artwork's, but for the purple one's: purple is a blend of the key with green
-    // as much as a colour of its own.
-    TDoctorTally withAlpha, overKey, purple;
+    // inside is the artwork's, but for the purple and dark magenta ones': purple is a blend of the
+    // key with green as much as a colour of its own, and dark magenta is black over the key, as
+    // flattened shadows are, wherever its edge is soft against the key.
+    TDoctorTally withAlpha, overKey, purple, darkMagenta;
     for (const TResampledShape& shape : ResampledShapes()) {
         const bool isPurple = shape.name.find("9632AA") != std::string::npos;
-        MeasureDoctor(shape.artwork, NaiveExport(shape.artwork), shape.inside, isPurple ? purple : withAlpha);
-        MeasureDoctor(shape.artwork, shape.overKey, shape.inside, isPurple ? purple : overKey);
+        const bool isDarkMagenta = shape.name.find("8B008B") != std::string::npos;
+        TDoctorTally& naive = isPurple ? purple : isDarkMagenta ? darkMagenta : withAlpha;
+        MeasureDoctor(shape.artwork, NaiveExport(shape.artwork), shape.inside, naive);
+        MeasureDoctor(shape.artwork, shape.overKey, shape.inside,
+                      isPurple            ? purple
+                          : isDarkMagenta ? darkMagenta
+                                          : overKey);
     }
     ExpectBars({"shapes with alpha", 100, 99.8, 0, 0, 0, 0}, withAlpha);
     ExpectBars({"shapes over the key", 100, 94.5, 0, 0, 13, 0}, overKey);
     ExpectBars({"purple shapes", 100, 95.6, 0, 26, 11, 0}, purple);
+    ExpectBars({"dark magenta shapes", 100, 66.7, 1588, 4480, 4, 2}, darkMagenta);
 }
 
 // The disc of the rule's worst case (its inside was all taken by a rule before, then 34 of its

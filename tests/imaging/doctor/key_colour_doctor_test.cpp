@@ -100,6 +100,11 @@ TEST(IconFindings, SmallPicturesWithKnownFindings)
     darkMagenta.SetBrushColor(RGB(154, 0, 159));
     darkMagenta.FillRect({8, 8, 24, 24});
 
+    // Purple (128, 0, 128) is black at 0.5 over the key: drawn with a hard edge, it is artwork.
+    TBitmap purpleSquare = Filled(clFuchsia, 32, 32);
+    purpleSquare.SetBrushColor(RGB(128, 0, 128));
+    purpleSquare.FillRect({6, 6, 26, 26});
+
     TBitmap dot = clean;
     dot.SetPixel(15, 9, RGB(254, 0, 254));
     dot.SetPixel(16, 9, RGB(235, 20, 250));
@@ -122,6 +127,7 @@ TEST(IconFindings, SmallPicturesWithKnownFindings)
         {"a frame around a transparent middle", frame, 0, 0, 1, false},
         {"a grey rim around green is shading", greyRim, 0, 0, 0, false},
         {"dark magenta in a near-black outline is drawn", darkMagenta, 0, 0, 0, false},
+        {"a hard-edged purple square is drawn", purpleSquare, 0, 0, 0, false},
         {"two near-key dots", dot, 0, 2, 0, false},
         {"an empty icon", Filled(clFuchsia, 32, 32), 0, 0, 0, true},
     };
