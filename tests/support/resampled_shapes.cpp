@@ -205,10 +205,10 @@ std::vector<TResampledShape> ResampledShapes()
     // Each colour with the one its gradient runs to: blue (the disc that rang), red, green, yellow,
     // near black, white, grey, purple, and dark magenta (black over the key at 0.45) to pink.
     const std::pair<TColor, TColor> colours[] = {
-        {RGB(30, 90, 200), RGB(60, 200, 230)}, {RGB(200, 40, 40), RGB(250, 210, 60)},
-        {RGB(40, 160, 60), RGB(10, 70, 20)},   {RGB(240, 200, 40), RGB(250, 130, 20)},
-        {RGB(30, 30, 30), RGB(230, 230, 230)}, {RGB(250, 250, 250), RGB(150, 150, 150)},
-        {RGB(128, 128, 128), RGB(40, 40, 40)}, {RGB(150, 50, 170), RGB(90, 30, 120)},
+        {RGB(30, 90, 200), RGB(60, 200, 230)},  {RGB(200, 40, 40), RGB(250, 210, 60)},
+        {RGB(40, 160, 60), RGB(10, 70, 20)},    {RGB(240, 200, 40), RGB(250, 130, 20)},
+        {RGB(30, 30, 30), RGB(230, 230, 230)},  {RGB(250, 250, 250), RGB(150, 150, 150)},
+        {RGB(128, 128, 128), RGB(40, 40, 40)},  {RGB(150, 50, 170), RGB(90, 30, 120)},
         {RGB(139, 0, 139), RGB(255, 105, 180)},
     };
     const std::pair<TResampleFilter, const char*> filters[] = {
