@@ -157,6 +157,15 @@ inline bool SurelyOffLineFromKey(const TLevels& offset, int offset2, const TLeve
 // line by kFringeShadeRatio: it is shading then, not a blend with the key.
 inline bool Shading(const TVector& p, const TVector& artwork, double offLine2)
 {
+    // Every shade of A lies in the plane through black, white and A, and p lies no nearer the
+    // nearest of them than that plane: a p near its line and far from the plane, as most blends
+    // are, is no shading, told from exact products of whole levels with a margin far above the
+    // rounding of the nearest shade's distance.
+    constexpr double kMargin = 1e-3;
+    const TVector normal {artwork.green - artwork.blue, artwork.blue - artwork.red, artwork.red - artwork.green};
+    const double normal2 = Dot(normal, normal), across = Dot(p, normal);
+    if (normal2 > 0 && offLine2 * normal2 < kFringeShadeRatio * kFringeShadeRatio * across * across - kMargin * normal2)
+        return false;
     return offLine2 > kFringeShadeRatio * kFringeShadeRatio * DistanceToShades2(p, artwork);
 }
 

@@ -59,6 +59,9 @@ TEST(DepthMap, IsTheChessboardDistanceFromEveryEdge)
         {"#.####", "######", "####.#", "######"},  // two, the nearer wins
         {"#"},  // one pixel, nothing transparent
         {"######"},  // one row
+        // Wider than a row of bits: measured pass by pass.
+        {std::string(69, '#') + ".", std::string(70, '#'), "." + std::string(69, '#')},
+        {std::string(64, '#'), std::string(63, '#') + "."},  // the widest measured a row a word
     };
     for (const auto& rows : pictures)
         for (const int margin : {1, 2}) {
