@@ -19,6 +19,7 @@ constexpr double kFringeShadeRatio = 0.5;
 constexpr int kFringeShadowDarkness = 16;
 constexpr double kFringeSameColour = 12.0;
 constexpr double kFringeUnchanged = 2.9;
+constexpr double kFringeRingingShare = 0.9;
 constexpr double kFringeGreyness = 24.0;
 constexpr double kFringeShadeKeyShare = 0.1;
 constexpr double kFringeShadeTolerance = 12.0;

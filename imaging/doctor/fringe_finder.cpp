@@ -216,9 +216,18 @@ void TFringeFinder::ExplainByArtworkAndDecomposition(std::size_t at, TExplanatio
                 nearestCareful = offLine2;
             }
         });
-    // A line of one colour that runs inwards is drawn, not blended, in an icon that is clean.
-    if (explanations.careful.kind == TExplanation::TKind::ByArtwork && ColourGoesOn(at))
-        explanations.careful = {};
+    // A line of one colour that runs inwards is drawn, not blended, in an icon that is clean; and
+    // in a flattened one, mostly artwork, it is a shape's flat inside beside the brighter ring a
+    // filter leaves at its edge.
+    const bool careful = explanations.careful.kind == TExplanation::TKind::ByArtwork;
+    const bool flatInside = !(kind_[at] & kOutline) && explanations.halo.kind == TExplanation::TKind::ByArtwork &&
+        explanations.halo.share > kFringeRingingShare;
+    if ((careful || flatInside) && ColourGoesOn(at)) {
+        if (careful)
+            explanations.careful = {};
+        if (flatInside)
+            explanations.halo = {};
+    }
     ByDecomposition(at, explanations);
 }
 

@@ -46,7 +46,7 @@ void ExpectBars(const TBars& bars, const TDoctorTally& tally)
 const TBars kThemes[] = {
     {"Adwaita", 99.9, 99.8, 0, 0, 0, 0},  {"Tango", 98.5, 97.5, 0, 0, 60, 10},
     {"gnome", 98.5, 97.6, 0, 0, 6, 1},    {"elementary-xfce", 95.0, 95.3, 6, 0, 16, 2},
-    {"oxygen", 97.2, 98.0, 50, 0, 16, 6},
+    {"oxygen", 97.2, 98.0, 50, 0, 17, 7},
 };
 
 TEST(DoctorQuality, OnIconThemes)
@@ -76,8 +76,8 @@ TEST(DoctorQuality, OnShapesScaledDown)
                                           : overKey);
     }
     ExpectBars({"shapes with alpha", 100, 99.8, 0, 0, 0, 0}, withAlpha);
-    ExpectBars({"shapes over the key", 100, 94.5, 0, 0, 13, 0}, overKey);
-    ExpectBars({"purple shapes", 100, 95.6, 0, 26, 11, 0}, purple);
+    ExpectBars({"shapes over the key", 100, 96.0, 0, 0, 13, 0}, overKey);
+    ExpectBars({"purple shapes", 100, 96.1, 0, 26, 11, 0}, purple);
     ExpectBars({"dark magenta shapes", 100, 66.7, 1588, 4480, 4, 2}, darkMagenta);
 }
 

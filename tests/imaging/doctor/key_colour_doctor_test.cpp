@@ -425,6 +425,20 @@ TEST(IconFindings, ALineRunningInFromTheOutlineOfACleanIconIsDrawnNotBlended)
     EXPECT_EQ(InspectIcon(Painted(square, {{olive, {6, 15, 7, 16}}})).fringe, (std::vector<TPixel> {{6, 15}}));
 }
 
+TEST(IconFindings, TheFlatInsideBesideAFiltersBrighterRingIsArtworkInAFlattenedIcon)
+{
+    // A green band with a soft edge over the key, and inside it a pixel brighter than the band
+    // (a filter's ringing), of which the band's green is a blend at 0.94 with the key. The band
+    // goes on inwards: only its soft edge is fringe.
+    const TColor green = RGB(32, 160, 64), brighter = RGB(9, 177, 44);
+    const TBitmap band =
+        Painted(Filled(clFuchsia, 32, 32), {{BlendWithKey(green, 0.5), {4, 9, 28, 22}}, {green, {5, 10, 27, 21}}});
+    const TBitmap ringing = Painted(band, {{brighter, {16, 12, 17, 13}}});
+    const std::vector<TPixel> edge = InspectIcon(band).fringe;
+    ASSERT_FALSE(edge.empty());
+    EXPECT_EQ(InspectIcon(ringing).fringe, edge);
+}
+
 TEST(IconFindings, ATranslucentRimInAShadeOfItsArtworkIsFringeInAFlattenedIcon)
 {
     // A red square framed by its own colour at 0.6, (132, 48, 36): at 0.7 over the key it is
