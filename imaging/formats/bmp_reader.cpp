@@ -119,10 +119,13 @@ void Decode32BitFieldsRow(const std::uint8_t* row, int count, const TBitFields& 
 constexpr std::uint64_t kRowsBlockBytes = 256 * 1024;
 
 // Calls `decode(row, count, out)` for each row, with the whole pixels the file holds of it; the
-// rest of the picture is black.
+// rest of the picture is black. Rows stored past the caches are decoded into a line that stays in
+// them, and put from there.
 template <typename TRowDecoder>
-void DecodeEachRow(const TBmpInfo& info, TByteSource& source, TPixels& pixels, TRowDecoder decode)
+void DecodeEachRow(const TBmpInfo& info, TByteSource& source, TPixels& pixels, TRowDecoder decode,
+                   TRowStores stores = TRowStores::cached)
 {
+    std::vector<TColor> line(stores == TRowStores::pastCaches ? std::size_t(info.width) : 0);
     const std::uint64_t rowBytes = info.RowBytes();
     const std::uint64_t rowsPerBlock = std::max<std::uint64_t>(1, kRowsBlockBytes / rowBytes);
     for (std::uint64_t first = 0; first < std::uint64_t(info.height); first += rowsPerBlock) {
@@ -141,8 +144,12 @@ void DecodeEachRow(const TBmpInfo& info, TByteSource& source, TPixels& pixels, T
             // A row cut short keeps its whole pixels.
             const int count =
                 int(std::min<std::uint64_t>(std::uint64_t(info.width), held * 8 / std::uint64_t(info.bitsPerPixel)));
-            if (count > 0)
+            if (count > 0 && line.empty()) {
                 decode(data.data() + rowStart, count, out);
+            } else if (count > 0) {
+                decode(data.data() + rowStart, count, line.data());
+                PutRow(line.data(), count, stores, out);
+            }
             std::fill(out + std::max(count, 0), out + info.width, clBlack);
         }
     }
@@ -197,9 +204,15 @@ void DecodeRows(const TBmpInfo& info, TByteSource& data, TPixels& pixels, TRowSt
         return;
     default: {
         const auto lookup = PaletteLookup(info.palette);
-        DecodeEachRow(info, data, pixels, [&](const std::uint8_t* row, int count, TColor* out) {
-            DecodeIndexedRow(row, count, info.bitsPerPixel, lookup, out);
-        });
+        // Packed rows go through the line when their stores go past the caches: at 4096² that took
+        // 4 bits from 1.7 to 1.0–1.2 times a memcpy and 1 bit from 1.9 to 1.0–1.2, where 8 bits
+        // (and 16 and 24) measured slower for the extra pass.
+        DecodeEachRow(
+            info, data, pixels,
+            [&](const std::uint8_t* row, int count, TColor* out) {
+                DecodeIndexedRow(row, count, info.bitsPerPixel, lookup, out);
+            },
+            info.bitsPerPixel < 8 ? stores : TRowStores::cached);
         return;
     }
     }

@@ -713,7 +713,14 @@ TEST(BmpReader, LargePicturesDecodedAgainIntoTheirOwnMemoryKeepTheirPixels)
     std::vector<TColor> colours;
     for (const std::uint32_t word : words)
         colours.push_back(BitFieldColour(word, DefaultMasks(32)));
-    const std::vector<TColor> palette16(palette.begin(), palette.begin() + 16);
+    const std::vector<TColor> palette16(palette.begin(), palette.begin() + 16),
+        palette2(palette.begin(), palette.begin() + 2);
+    std::vector<std::uint32_t> indices4, indices1;
+    std::vector<TColor> colours4, colours1;
+    for (const std::uint32_t word : words) {
+        indices4.push_back(word % 16), colours4.push_back(palette16[word % 16]);
+        indices1.push_back(word % 2), colours1.push_back(palette2[word % 2]);
+    }
 
     const struct {
         const char* name;
@@ -721,6 +728,10 @@ TEST(BmpReader, LargePicturesDecodedAgainIntoTheirOwnMemoryKeepTheirPixels)
         std::vector<TColor> expected;
     } cases[] = {
         {"32 bits", BmpBuilder {}.size(width, height).bitsPerPixel(32).pixels(words).build(), colours},
+        {"4 bits", BmpBuilder {}.size(width, height).bitsPerPixel(4).palette(palette16).pixels(indices4).build(),
+         colours4},
+        {"1 bit", BmpBuilder {}.size(width, height).bitsPerPixel(1).palette(palette2).pixels(indices1).build(),
+         colours1},
         {"8-bit run lengths", BmpBuilder {}.size(width, height).bitsPerPixel(8).palette(palette).rle8(rle8).build(),
          RunLengthModel(width, height, palette, false, rle8)},
         {"4-bit run lengths", BmpBuilder {}.size(width, height).bitsPerPixel(4).palette(palette16).rle4(rle4).build(),
