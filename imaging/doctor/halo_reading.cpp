@@ -12,6 +12,9 @@ void TFringeFinder::ByShade(std::size_t at, TExplanations& explanations) const
     const double least = LeastAlpha(colour);
     if (least > 1 - kFringeShadeKeyShare)  // too little key in it for any blend to hold enough
         return;
+    // A grey holding key would be tinted by it: one beside coloured artwork is that artwork's own.
+    if (Grey(Of(colour)))
+        return;
     std::optional<TShadeFit> darker, lighter;  // made at the first colour to try: often there is none
     double keyShare = 0;
     TColor tried = clFuchsia;

@@ -44,9 +44,9 @@ void ExpectBars(const TBars& bars, const TDoctorTally& tally)
 
 // The themes scripts/install-deps.sh installs.
 const TBars kThemes[] = {
-    {"Adwaita", 99.9, 99.8, 0, 0, 0, 0},  {"Tango", 98.5, 97.5, 0, 0, 60, 10},
+    {"Adwaita", 99.9, 99.8, 0, 0, 0, 0},  {"Tango", 98.4, 97.5, 0, 0, 60, 10},
     {"gnome", 98.5, 97.6, 0, 0, 6, 1},    {"elementary-xfce", 95.0, 95.3, 6, 0, 16, 2},
-    {"oxygen", 97.2, 98.0, 50, 0, 17, 7},
+    {"oxygen", 97.2, 98.2, 50, 0, 17, 7},
 };
 
 TEST(DoctorQuality, OnIconThemes)

@@ -439,6 +439,20 @@ TEST(IconFindings, TheFlatInsideBesideAFiltersBrighterRingIsArtworkInAFlattenedI
     EXPECT_EQ(InspectIcon(ringing).fringe, edge);
 }
 
+TEST(IconFindings, AGreyBesideColouredArtworkIsNoShadeOfItInAFlattenedIcon)
+{
+    // (197, 197, 197) is green (105, 188, 105) at 0.39 with white and 0.125 of the key, to the
+    // shade fit's tolerance; but a grey holding key would be tinted by it.
+    const TColor green = RGB(105, 188, 105), grey = RGB(197, 197, 197);
+    const TBitmap icon =
+        Painted(Filled(clFuchsia, 32, 32),
+                {{BlendWithKey(green, 0.5), {4, 4, 28, 28}}, {green, {5, 5, 27, 27}}, {grey, {5, 16, 27, 18}}});
+    const TIconFindings findings = InspectIcon(icon);
+    ASSERT_FALSE(findings.fringe.empty()) << "the soft edge";
+    for (const TPixel& pixel : findings.fringe)
+        EXPECT_FALSE(pixel.y >= 16 && pixel.y < 18 && pixel.x >= 6 && pixel.x < 26) << pixel.x << ", " << pixel.y;
+}
+
 TEST(IconFindings, ATranslucentRimInAShadeOfItsArtworkIsFringeInAFlattenedIcon)
 {
     // A red square framed by its own colour at 0.6, (132, 48, 36): at 0.7 over the key it is
