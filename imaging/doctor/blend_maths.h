@@ -6,6 +6,7 @@
 #include "doctor/fringe.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -175,9 +176,18 @@ inline int LeastAlphaLevel(TColor p)
     return std::max({int(GetGValue(p)), 255 - GetRValue(p), 255 - GetBValue(p)});
 }
 
+// Each level over 255, divided once when the program is built: the least alpha is asked of
+// nearly every pixel looked at, and its division was a good part of that.
+inline constexpr std::array<double, 256> kAlphaOfLevel = [] {
+    std::array<double, 256> alphas {};
+    for (int level = 0; level < 256; ++level)
+        alphas[std::size_t(level)] = level / 255.0;
+    return alphas;
+}();
+
 inline double LeastAlpha(TColor p)
 {
-    return LeastAlphaLevel(p) / 255.0;
+    return kAlphaOfLevel[std::size_t(LeastAlphaLevel(p))];
 }
 
 // As opaque as artwork: no reading explains a pixel by its decomposition at so high a least alpha.

@@ -1,5 +1,7 @@
 #include "doctor/key_colour_doctor.h"
 
+#include "doctor/fringe_finder.h"
+
 #include "matte.h"
 #include "skin_source.h"
 #include "skin_strip.h"
@@ -239,24 +241,30 @@ TEST(IconFindings, EveryIconOfABigListIsInspectedInItsPlace)
     EXPECT_TRUE(InspectIcons(TImageList(32, 32)).empty());
 }
 
-TEST(IconFindings, AnIconReadAfterABiggerOneIsReadAsOnItsOwn)
+TEST(IconFindings, AnIconReadAfterOthersIsReadAsOnItsOwn)
 {
-    // The finder keeps its tables from icon to icon in each thread: a thread of its own reads the
-    // disc fresh, and this one after a wider, taller haloed picture whose tables are bigger.
+    // The finder keeps its tables from icon to icon, and clears of them only what the icon before
+    // touched: each icon read after a bigger one, or after one of its size with fringe elsewhere,
+    // is read as with tables of its own, in a thread of its own.
     const TBitmap disc = AntiAliasedDisc();
-    std::vector<TKeyBlend> fresh;
-    std::thread([&] { fresh = FindFringe(disc); }).join();
     const TBitmap wide =
         Painted(Filled(clFuchsia, 70, 40), {{BlendWithKey(kArtwork, 0.5), {3, 3, 67, 37}}, {kArtwork, {4, 4, 66, 36}}});
-    ASSERT_EQ(InspectIcon(wide).fringe.size(), std::size_t(64 * 34 - 62 * 32));
-    const std::vector<TKeyBlend> after = FindFringe(disc);
-    ASSERT_EQ(after.size(), fresh.size());
-    for (std::size_t at = 0; at < after.size(); ++at) {
-        EXPECT_EQ(after[at].fringe, fresh[at].fringe) << at;
-        EXPECT_EQ(after[at].artwork, fresh[at].artwork) << at;
-        EXPECT_EQ(after[at].alpha, fresh[at].alpha) << at;
+    const TBitmap ringed = RingedSquare(0.5);
+    TFinderTables tables;
+    for (const TBitmap* icon : {&wide, &disc, &ringed, &disc, &wide, &ringed}) {
+        std::vector<TKeyBlend> fresh;
+        std::thread([&] { fresh = FindFringe(*icon); }).join();
+        const std::vector<TKeyBlend>& after = FindFringe(*icon, tables);
+        ASSERT_EQ(after.size(), fresh.size());
+        for (std::size_t at = 0; at < after.size(); ++at) {
+            EXPECT_EQ(after[at].fringe, fresh[at].fringe) << icon->Width() << " " << at;
+            EXPECT_EQ(after[at].artwork, fresh[at].artwork) << icon->Width() << " " << at;
+            EXPECT_EQ(after[at].alpha, fresh[at].alpha) << icon->Width() << " " << at;
+        }
     }
-    EXPECT_GT(std::count_if(after.begin(), after.end(), [](const TKeyBlend& blend) { return blend.fringe; }), 30);
+    ASSERT_EQ(InspectIcon(wide).fringe.size(), std::size_t(64 * 34 - 62 * 32));
+    const std::vector<TKeyBlend> read = FindFringe(disc);
+    EXPECT_GT(std::count_if(read.begin(), read.end(), [](const TKeyBlend& blend) { return blend.fringe; }), 30);
 }
 
 TEST(IconFindings, PinkArtworkKeepsItsInside)
