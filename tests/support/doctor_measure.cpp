@@ -24,6 +24,9 @@ TBitmap NaiveExport(const TRgbaPicture& art)
 
 namespace {
 
+// More than this a channel, a pixel is visibly off the proper export.
+constexpr int kVisiblyOff = 24;
+
 int Difference(TColor a, TColor b)
 {
     if ((a == clFuchsia) != (b == clFuchsia))
@@ -68,6 +71,10 @@ double TDoctorTally::Within8() const
 {
     return Share(within8, pixels);
 }
+double TDoctorTally::StillOff() const
+{
+    return Share(stillOff, visiblyOff);
+}
 double TDoctorTally::MeanDifference() const
 {
     return differences / double(std::max(1L, pixels));
@@ -79,7 +86,8 @@ TDoctorTally& TDoctorTally::operator+=(const TDoctorTally& other)
          {&TDoctorTally::icons, &TDoctorTally::blended, &TDoctorTally::found, &TDoctorTally::falsePixels,
           &TDoctorTally::falseIcons, &TDoctorTally::properChanged, &TDoctorTally::pixels, &TDoctorTally::within4,
           &TDoctorTally::within8, &TDoctorTally::opaque, &TDoctorTally::opaqueTaken, &TDoctorTally::falseHoles,
-          &TDoctorTally::strayHoles, &TDoctorTally::inside, &TDoctorTally::insideFound, &TDoctorTally::insideChanged})
+          &TDoctorTally::strayHoles, &TDoctorTally::visiblyOff, &TDoctorTally::stillOff, &TDoctorTally::inside,
+          &TDoctorTally::insideFound, &TDoctorTally::insideChanged})
         this->*member += other.*member;
     differences += other.differences;
     worst = std::max(worst, other.worst);
@@ -116,6 +124,7 @@ void MeasureDoctor(const TRgbaPicture& art, const TBitmap& naive, const std::vec
             tally.strayHoles += outside == long(hole.size());
         }
     const TBitmap recovered = FlattenToKey(UnflattenIcon(naive));
+    const TBitmap naiveSnapped = SnapNearKey(naiveMended);
     for (int y = 0; y < art.Height(); ++y)
         for (int x = 0; x < width; ++x) {
             const int alpha = art.Pixel(x, y).alpha;
@@ -133,6 +142,10 @@ void MeasureDoctor(const TRgbaPicture& art, const TBitmap& naive, const std::vec
                 tally.insideChanged += naiveMended.Pixel(x, y) != naive.Pixel(x, y);
             }
             tally.properChanged += properMended.Pixel(x, y) != proper.Pixel(x, y);
+            if (Difference(naive.Pixel(x, y), proper.Pixel(x, y)) > kVisiblyOff) {
+                ++tally.visiblyOff;
+                tally.stillOff += Difference(naiveSnapped.Pixel(x, y), proper.Pixel(x, y)) > kVisiblyOff;
+            }
             const int difference = Difference(recovered.Pixel(x, y), proper.Pixel(x, y));
             ++tally.pixels;
             tally.within4 += difference <= 4;
@@ -170,9 +183,9 @@ TDoctorTally MeasureDoctorOnFolder(const std::string& folder, int stride)
 std::string DoctorTallyHeading()
 {
     char line[256];
-    std::snprintf(line, sizeof line, "%-24s %6s %8s %15s %8s %7s %9s %9s %6s %5s %6s %6s %13s", "icons of", "icons",
+    std::snprintf(line, sizeof line, "%-24s %6s %8s %15s %8s %7s %9s %9s %6s %5s %6s %6s %7s %13s", "icons of", "icons",
                   "recall", "false alarms", "changed", "opaque", "within 4", "within 8", "mean", "worst", "holes",
-                  "stray", "inside found");
+                  "stray", "mended", "inside found");
     return line;
 }
 
@@ -180,9 +193,9 @@ std::string DoctorTallyLine(const std::string& name, const TDoctorTally& tally)
 {
     char line[256];
     std::snprintf(line, sizeof line,
-                  "%-24s %6ld %7.2f%% %6ld in %5ld %8ld %6.2f%% %8.2f%% %8.2f%% %6.2f %5d %6ld %6ld %6ld/%ld",
+                  "%-24s %6ld %7.2f%% %6ld in %5ld %8ld %6.2f%% %8.2f%% %8.2f%% %6.2f %5d %6ld %6ld %6.2f%% %6ld/%ld",
                   name.c_str(), tally.icons, tally.Recall(), tally.falsePixels, tally.falseIcons, tally.properChanged,
                   tally.OpaqueTaken(), tally.Within4(), tally.Within8(), tally.MeanDifference(), tally.worst,
-                  tally.falseHoles, tally.strayHoles, tally.insideFound, tally.insideChanged);
+                  tally.falseHoles, tally.strayHoles, tally.StillOff(), tally.insideFound, tally.insideChanged);
     return line;
 }

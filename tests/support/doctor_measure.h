@@ -16,6 +16,8 @@
 // - false holes: pixels of holes found in the naive export, or in it once defringed, that are no
 //   hole's in the proper export: the key lies there, but not inside the artwork; and stray holes,
 //   those holes none of whose pixels is a hole's in the proper export;
+// - mended: of the pixels of the naive export more than 24 a channel off the proper export, the
+//   share still so once defringed (over the light face, as the slot's mend) and snapped;
 // - and where the artwork says which pixels are drawn from the shape alone (resampled shapes):
 //   how many of them it finds in the naive export, and how many a defringe changes.
 
@@ -26,8 +28,8 @@
 
 struct TDoctorTally {
     long icons = 0, blended = 0, found = 0, falsePixels = 0, falseIcons = 0, properChanged = 0, pixels = 0, within4 = 0,
-         within8 = 0, opaque = 0, opaqueTaken = 0, falseHoles = 0, strayHoles = 0, inside = 0, insideFound = 0,
-         insideChanged = 0;
+         within8 = 0, opaque = 0, opaqueTaken = 0, falseHoles = 0, strayHoles = 0, visiblyOff = 0, stillOff = 0,
+         inside = 0, insideFound = 0, insideChanged = 0;
     double differences = 0;
     int worst = 0;
 
@@ -35,6 +37,7 @@ struct TDoctorTally {
     double OpaqueTaken() const;
     double Within4() const;
     double Within8() const;
+    double StillOff() const;
     double MeanDifference() const;
     TDoctorTally& operator+=(const TDoctorTally& other);
 };
