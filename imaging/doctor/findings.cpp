@@ -181,6 +181,7 @@ TIconFindings TIconInspector::Inspect(const TBitmap& icon)
     const std::vector<TKeyBlend>& blends = FindFringe(icon, *tables_);
     const int width = icon.Width();
     TIconFindings findings;
+    findings.fringe.reserve(tables_->blendsSet.size());
     // The transparent and the open pixels (TIconMap) a row a word, for the holes of icons that fit one.
     const bool rowsFit = width <= 64;
     TRowBits transparent(rowsFit ? std::size_t(icon.Height()) : 0), open(transparent.size());

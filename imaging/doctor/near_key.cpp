@@ -2,17 +2,6 @@
 
 #include "doctor/key_colour_doctor.h"
 
-bool NearKeyColour(TColor color)
-{
-    return 255 - int(GetRValue(color)) <= kNearKeyDistance && int(GetGValue(color)) <= kNearKeyDistance &&
-        255 - int(GetBValue(color)) <= kNearKeyDistance;
-}
-
-bool NearKey(TColor color, const TKeyBlend& blend)
-{
-    return color != clFuchsia && !blend.fringe && NearKeyColour(color);
-}
-
 std::vector<std::uint8_t> NearKeyPixels(const TBitmap& icon, const std::vector<TKeyBlend>& blends)
 {
     std::vector<std::uint8_t> nearKey(blends.size());
