@@ -164,7 +164,8 @@ void DecodeRows(const TBmpInfo& info, TByteSource& data, TPixels& pixels, TRowSt
 {
     switch (info.bitsPerPixel) {
     case 24:
-        DecodeEachRow(info, data, pixels, Decode24Row);
+        DecodeEachRow(info, data, pixels,
+                      [&](const std::uint8_t* row, int count, TColor* out) { Decode24Row(row, count, stores, out); });
         return;
     case 16: {
         // The usual masks have a row kernel of their own.

@@ -2,6 +2,7 @@
 
 #include "formats/shuffle_rows.h"
 
+#include <algorithm>
 #include <cstring>
 
 void Decode24RowPortable(const std::uint8_t* row, int count, TColor* out)
@@ -29,14 +30,29 @@ void Encode24RowPortable(const TColor* row, int count, std::uint8_t* out)
 #ifdef TOVRIN_SHUFFLE_ROWS
 namespace {
 
-__attribute__((target("ssse3"))) void Decode24RowShuffled(const std::uint8_t* row, int count, TColor* out)
+__attribute__((target("ssse3"))) void Decode24RowShuffled(const std::uint8_t* row, int count, TRowStores stores,
+                                                          TColor* out)
 {
     // Each step reads 16 bytes and uses 12: red, green, blue of four pixels, and a zero byte each.
     const __m128i order = _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
     int x = 0;
-    for (; x + 6 <= count; x += 4, row += 12) {
-        const __m128i bgr = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_shuffle_epi8(bgr, order));
+    if (stores == TRowStores::cached) {
+        for (; x + 6 <= count; x += 4, row += 12) {
+            const __m128i bgr = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_shuffle_epi8(bgr, order));
+        }
+    } else {
+        // Streamed stores are whole aligned 16 bytes: the pixels before the first such place go
+        // the portable way.
+        x = std::min(count, int((16 - reinterpret_cast<std::uintptr_t>(out) % 16) % 16 / sizeof(TColor)));
+        Decode24RowPortable(row, x, out);
+        row += 3 * x;
+        for (; x + 6 <= count; x += 4, row += 12) {
+            const __m128i bgr = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
+            _mm_stream_si128(reinterpret_cast<__m128i*>(out + x), _mm_shuffle_epi8(bgr, order));
+        }
+        // Streamed stores are ordered with the others before the row is done.
+        _mm_sfence();
     }
     Decode24RowPortable(row, count - x, out + x);
 }
@@ -57,11 +73,11 @@ __attribute__((target("ssse3"))) void Encode24RowShuffled(const TColor* row, int
 }  // namespace
 #endif
 
-void Decode24Row(const std::uint8_t* row, int count, TColor* out)
+void Decode24Row(const std::uint8_t* row, int count, [[maybe_unused]] TRowStores stores, TColor* out)
 {
 #ifdef TOVRIN_SHUFFLE_ROWS
     if (CanShuffleRows()) {
-        Decode24RowShuffled(row, count, out);
+        Decode24RowShuffled(row, count, stores, out);
         return;
     }
 #endif

@@ -377,19 +377,32 @@ TEST(BmpReader, AFileWithoutASizeIsReadAsAStream)
 }
 #endif
 
-TEST(BmpReader, TheFast24BitRowsGiveThePortableColours)
+TEST(BmpReader, TheFast24BitRowsGiveThePortableColoursInTheCachesAndPastThem)
 {
     std::vector<std::uint8_t> bytes(3 * 64 + 16);
     for (std::size_t at = 0; at < bytes.size(); ++at)
         bytes[at] = std::uint8_t(at * 37 + 11);
-    for (int start = 0; start < 4; ++start)
-        for (int count = 0; count <= 64; ++count) {
-            std::vector<TColor> fast(std::size_t(count) + 1, 0xDEADBEEF), portable(std::size_t(count) + 1, 0xDEADBEEF);
-            Decode24Row(bytes.data() + start, count, fast.data());
-            Decode24RowPortable(bytes.data() + start, count, portable.data());
-            EXPECT_EQ(fast, portable) << "from " << start << ", " << count << " pixels";
-            EXPECT_EQ(fast.back(), 0xDEADBEEF) << "nothing past the row is written";
-        }
+    // From every place in a 16-byte line of the picture too, since rows stored past the caches
+    // start with the pixels before the first whole aligned 16 bytes.
+    for (const TRowStores stores : {TRowStores::cached, TRowStores::pastCaches})
+        for (int place = 0; place < 4; ++place)
+            for (int start = 0; start < 4; ++start)
+                for (int count = 0; count <= 64; ++count) {
+                    std::vector<TColor> fast(std::size_t(count) + 5, 0xDEADBEEF);
+                    std::vector<TColor> portable(std::size_t(count) + 1, 0xDEADBEEF);
+                    Decode24Row(bytes.data() + start, count, stores, fast.data() + place);
+                    Decode24RowPortable(bytes.data() + start, count, portable.data());
+                    SCOPED_TRACE(testing::Message()
+                                 << "from " << start << " into " << place << ", " << count << " pixels");
+                    EXPECT_TRUE(std::equal(portable.begin(), portable.end() - 1, fast.begin() + place));
+                    EXPECT_EQ(portable.back(), 0xDEADBEEF) << "nothing past the row is written";
+                    EXPECT_TRUE(std::all_of(fast.begin(), fast.begin() + place, [](TColor c) {
+                        return c == 0xDEADBEEF;
+                    })) << "nothing before the row is written";
+                    EXPECT_TRUE(std::all_of(fast.begin() + place + count, fast.end(), [](TColor c) {
+                        return c == 0xDEADBEEF;
+                    })) << "nothing past the row is written";
+                }
 }
 
 TEST(BmpReader, TheFast565RowsGiveThePortableColours)
@@ -710,9 +723,12 @@ TEST(BmpReader, LargePicturesDecodedAgainIntoTheirOwnMemoryKeepTheirPixels)
         return codes;
     };
     const std::vector<std::uint8_t> rle8 = randomCodes(false), rle4 = randomCodes(true);
-    std::vector<TColor> colours;
-    for (const std::uint32_t word : words)
+    // 32 bits: the words as a file's pixels; 24 bits: the words' colours, which the file holds.
+    std::vector<TColor> colours, colours24;
+    for (const std::uint32_t word : words) {
         colours.push_back(BitFieldColour(word, DefaultMasks(32)));
+        colours24.push_back(word & 0xFFFFFF);
+    }
     const std::vector<TColor> palette16(palette.begin(), palette.begin() + 16),
         palette2(palette.begin(), palette.begin() + 2);
     std::vector<std::uint32_t> indices4, indices1;
@@ -728,6 +744,7 @@ TEST(BmpReader, LargePicturesDecodedAgainIntoTheirOwnMemoryKeepTheirPixels)
         std::vector<TColor> expected;
     } cases[] = {
         {"32 bits", BmpBuilder {}.size(width, height).bitsPerPixel(32).pixels(words).build(), colours},
+        {"24 bits", BmpBuilder {}.size(width, height).bitsPerPixel(24).pixels(words).build(), colours24},
         {"4 bits", BmpBuilder {}.size(width, height).bitsPerPixel(4).palette(palette16).pixels(indices4).build(),
          colours4},
         {"1 bit", BmpBuilder {}.size(width, height).bitsPerPixel(1).palette(palette2).pixels(indices1).build(),
