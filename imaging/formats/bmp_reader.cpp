@@ -8,6 +8,7 @@
 #include "formats/rows_24.h"
 #include "formats/rows_32.h"
 #include "formats/rows_565.h"
+#include "formats/rows_8.h"
 
 #include <algorithm>
 #include <bit>
@@ -83,14 +84,11 @@ void DecodePackedRow(const std::uint8_t* row, int count, const std::array<TColor
         out[k] = lookup[(unsigned(row[whole]) >> (8 - bits * (k + 1))) & mask];
 }
 
-void DecodeIndexedRow(const std::uint8_t* row, int count, int bitsPerPixel, const std::array<TColor, 256>& lookup,
-                      TColor* out)
+// Indices of fewer than 8 bits.
+void DecodePackedIndexRow(const std::uint8_t* row, int count, int bitsPerPixel, const std::array<TColor, 256>& lookup,
+                          TColor* out)
 {
     switch (bitsPerPixel) {
-    case 8:
-        for (int x = 0; x < count; ++x)
-            out[x] = lookup[row[x]];
-        return;
     case 4:
         DecodePackedRow<4>(row, count, lookup, out);
         return;
@@ -203,17 +201,25 @@ void DecodeRows(const TBmpInfo& info, TByteSource& data, TPixels& pixels, TRowSt
             });
         }
         return;
+    case 8: {
+        const auto lookup = PaletteLookup(info.palette);
+        DecodeEachRow(info, data, pixels, [&](const std::uint8_t* row, int count, TColor* out) {
+            Decode8Row(row, count, lookup, stores, out);
+        });
+        return;
+    }
     default: {
         const auto lookup = PaletteLookup(info.palette);
         // Packed rows go through the line when their stores go past the caches: at 4096² that took
-        // 4 bits from 1.7 to 1.0–1.2 times a memcpy and 1 bit from 1.9 to 1.0–1.2, where 8 bits
-        // (and 16 and 24) measured slower for the extra pass.
+        // 4 bits from 1.7 to 1.0–1.2 times a memcpy and 1 bit from 1.9 to 1.0–1.2. The 8-, 24- and
+        // 32-bit kernels stream their stores themselves; 16 bits, whose kernel does more between
+        // its stores, measured slower streamed, through the line or not.
         DecodeEachRow(
             info, data, pixels,
             [&](const std::uint8_t* row, int count, TColor* out) {
-                DecodeIndexedRow(row, count, info.bitsPerPixel, lookup, out);
+                DecodePackedIndexRow(row, count, info.bitsPerPixel, lookup, out);
             },
-            info.bitsPerPixel < 8 ? stores : TRowStores::cached);
+            stores);
         return;
     }
     }

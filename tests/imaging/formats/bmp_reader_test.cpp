@@ -5,6 +5,7 @@
 #include "formats/rows_24.h"
 #include "formats/rows_32.h"
 #include "formats/rows_565.h"
+#include "formats/rows_8.h"
 
 #include "bmp_builder.h"
 #include "bmp_variants.h"
@@ -668,6 +669,26 @@ TEST(BmpReader, TheFast32BitRowsGiveThePortableColoursInTheCachesAndPastThem)
     }
 }
 
+TEST(BmpReader, EightBitRowsGiveTheirIndicesColoursInTheCachesAndPastThem)
+{
+    std::array<TColor, 256> lookup {};
+    for (std::size_t index = 0; index < lookup.size(); ++index)
+        lookup[index] = TColor(index * 0x010305 + 1);
+    std::vector<std::uint8_t> row(40);
+    for (std::size_t x = 0; x < row.size(); ++x)
+        row[x] = std::uint8_t(x * 97 + 3);
+    for (const TRowStores stores : {TRowStores::cached, TRowStores::pastCaches})
+        for (int place = 0; place < 4; ++place)
+            for (int count = 0; count <= 40; ++count) {
+                std::vector<TColor> out(std::size_t(count) + 5, 0xDEADBEEF);
+                Decode8Row(row.data(), count, lookup, stores, out.data() + place);
+                std::vector<TColor> expected(std::size_t(count) + 5, 0xDEADBEEF);
+                for (int x = 0; x < count; ++x)
+                    expected[std::size_t(place + x)] = lookup[row[std::size_t(x)]];
+                EXPECT_EQ(out, expected) << "into " << place << ", " << count << " pixels";
+            }
+}
+
 TEST(BmpReader, RowsPutPastTheCachesAreTheRowsAndNoMore)
 {
     std::vector<TColor> row(40);
@@ -731,9 +752,10 @@ TEST(BmpReader, LargePicturesDecodedAgainIntoTheirOwnMemoryKeepTheirPixels)
     }
     const std::vector<TColor> palette16(palette.begin(), palette.begin() + 16),
         palette2(palette.begin(), palette.begin() + 2);
-    std::vector<std::uint32_t> indices4, indices1;
-    std::vector<TColor> colours4, colours1;
+    std::vector<std::uint32_t> indices8, indices4, indices1;
+    std::vector<TColor> colours8, colours4, colours1;
     for (const std::uint32_t word : words) {
+        indices8.push_back(word % 256), colours8.push_back(palette[word % 256]);
         indices4.push_back(word % 16), colours4.push_back(palette16[word % 16]);
         indices1.push_back(word % 2), colours1.push_back(palette2[word % 2]);
     }
@@ -745,6 +767,8 @@ TEST(BmpReader, LargePicturesDecodedAgainIntoTheirOwnMemoryKeepTheirPixels)
     } cases[] = {
         {"32 bits", BmpBuilder {}.size(width, height).bitsPerPixel(32).pixels(words).build(), colours},
         {"24 bits", BmpBuilder {}.size(width, height).bitsPerPixel(24).pixels(words).build(), colours24},
+        {"8 bits", BmpBuilder {}.size(width, height).bitsPerPixel(8).palette(palette).pixels(indices8).build(),
+         colours8},
         {"4 bits", BmpBuilder {}.size(width, height).bitsPerPixel(4).palette(palette16).pixels(indices4).build(),
          colours4},
         {"1 bit", BmpBuilder {}.size(width, height).bitsPerPixel(1).palette(palette2).pixels(indices1).build(),
