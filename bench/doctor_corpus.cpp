@@ -5,9 +5,10 @@
 // and the findings), to tell a change that keeps every answer from one that does not, and with
 // --time the time an inspection takes on the themes' 32 × 32 icons.
 //
-//   doctor_corpus [--each FILE] [--time] FOLDER...
+//   doctor_corpus [--each FILE] [--time | --time-only] FOLDER...
 //
-// --each writes one line an icon (its name and digest), for finding the icons whose answers differ.
+// --each writes one line an icon (its name and digest), for finding the icons whose answers differ;
+// --time-only times without the digest, as a profile of the inspection wants.
 #include "doctor/fringe_finder.h"
 #include "doctor/key_colour_doctor.h"
 #include "doctor_measure.h"
@@ -104,7 +105,7 @@ std::vector<std::filesystem::path> PngFiles(const std::string& folder)
 int main(int argc, char** argv)
 {
     std::FILE* each = nullptr;
-    bool time = false;
+    bool time = false, timeOnly = false;
     std::vector<std::string> folders;
     for (int at = 1; at < argc; ++at) {
         const std::string argument = argv[at];
@@ -116,12 +117,14 @@ int main(int argc, char** argv)
             }
         } else if (argument == "--time") {
             time = true;
+        } else if (argument == "--time-only") {
+            time = timeOnly = true;
         } else {
             folders.push_back(argument);
         }
     }
     if (folders.empty()) {
-        std::fprintf(stderr, "usage: doctor_corpus [--each FILE] [--time] FOLDER...\n");
+        std::fprintf(stderr, "usage: doctor_corpus [--each FILE] [--time | --time-only] FOLDER...\n");
         return 2;
     }
     std::vector<TIcon> icons, timed;
@@ -157,7 +160,8 @@ int main(int argc, char** argv)
     TIconInspector inspector;
     TDigest whole;
     long disagreements = 0;
-    for (const TIcon& icon : icons) {
+    for (std::size_t at = 0; at < (timeOnly ? 0 : icons.size()); ++at) {
+        const TIcon& icon = icons[at];
         const std::uint64_t answers = Answers(icon.picture, tables, inspector, disagreements);
         whole.Add(answers);
         if (each)
@@ -165,10 +169,11 @@ int main(int argc, char** argv)
     }
     if (each)
         std::fclose(each);
-    std::printf("%zu icons, digest %016llx; tables kept from icon to icon %s\n", icons.size(),
-                static_cast<unsigned long long>(whole.Value()),
-                disagreements ? ("disagree with fresh ones on " + std::to_string(disagreements) + " icons").c_str()
-                              : "agree with fresh ones");
+    if (!timeOnly)
+        std::printf("%zu icons, digest %016llx; tables kept from icon to icon %s\n", icons.size(),
+                    static_cast<unsigned long long>(whole.Value()),
+                    disagreements ? ("disagree with fresh ones on " + std::to_string(disagreements) + " icons").c_str()
+                                  : "agree with fresh ones");
 
     if (time && !timed.empty()) {
         // Each icon timed alone, one after another as a check of a strip inspects them; an icon's time
@@ -185,19 +190,27 @@ int main(int argc, char** argv)
                 found += findings.fringe.size();
                 times[at].push_back(std::chrono::duration<double, std::micro>(end - start).count());
             }
-        std::vector<double> medians;
-        double total = 0;
-        for (std::vector<double>& icon : times) {
-            std::nth_element(icon.begin(), icon.begin() + kPasses / 2, icon.end());
-            medians.push_back(icon[kPasses / 2]);
-            total += medians.back();
-        }
-        std::sort(medians.begin(), medians.end());
-        auto quantile = [&](double q) { return medians[std::size_t(q * double(medians.size() - 1))]; };
-        std::printf("InspectIcon on %zu icons of 32 x 32 (naive and proper exports): median %.2f us, mean %.2f us, "
-                    "90th percentile %.2f us, slowest %.2f us (%zu fringe pixels)\n",
-                    medians.size(), quantile(0.5), total / double(medians.size()), quantile(0.9), medians.back(),
-                    found);
+        // Naive and proper exports were timed by turns.
+        auto report = [&](const char* name, int first, int step) {
+            std::vector<double> medians;
+            double total = 0;
+            for (std::size_t at = std::size_t(first); at < times.size(); at += std::size_t(step)) {
+                std::vector<double>& icon = times[at];
+                std::nth_element(icon.begin(), icon.begin() + kPasses / 2, icon.end());
+                medians.push_back(icon[kPasses / 2]);
+                total += medians.back();
+            }
+            std::sort(medians.begin(), medians.end());
+            auto quantile = [&](double q) { return medians[std::size_t(q * double(medians.size() - 1))]; };
+            std::printf("InspectIcon on %zu icons of 32 x 32 (%s): median %.2f us, mean %.2f us, 90th percentile "
+                        "%.2f us, slowest %.2f us\n",
+                        medians.size(), name, quantile(0.5), total / double(medians.size()), quantile(0.9),
+                        medians.back());
+        };
+        report("naive and proper exports", 0, 1);
+        report("naive exports", 0, 2);
+        report("proper exports", 1, 2);
+        std::printf("(%zu fringe pixels found in the passes)\n", found);
     }
     return 0;
 }
