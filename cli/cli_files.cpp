@@ -1,5 +1,6 @@
 #include "cli_files.h"
 
+#include "formats/artwork_reader.h"
 #include "formats/png_reader.h"
 #include "formats/png_writer.h"
 #include "formats/skin_source_file.h"
@@ -34,6 +35,22 @@ bool IsSkinSourceFile(const std::filesystem::path& file)
     }
 }
 
+// Artwork given where a skin is wanted is told what makes a skin of it.
+EInvalidGraphic FlattenMakesASkin(const std::string& artwork)
+{
+    return EInvalidGraphic("it is " + artwork + ", of which tovrin-skin flatten makes a skin");
+}
+
+bool CarriesAlpha(const std::filesystem::path& file)
+{
+    if (IsReadOnce(file)) {
+        TMemorySource source(ReadOnceBytes(file));
+        return BmpCarriesAlpha(source);
+    }
+    TFileSource source(file);
+    return BmpCarriesAlpha(source);
+}
+
 }  // namespace
 
 TBitmap LoadPicture(const std::filesystem::path& file, TCutShort* cutShort)
@@ -46,13 +63,22 @@ TBitmap LoadPicture(const std::filesystem::path& file, TCutShort* cutShort)
             else
                 picture.LoadFromFile(file, cutShort);
         } catch (const EInvalidGraphic& error) {
-            // A skin source given where a skin is wanted is told what makes a skin of it.
             if (error.Detail().empty() && IsSkinSourceFile(file))
-                throw EInvalidGraphic("it is a skin source, of which tovrin-skin flatten makes a skin");
+                throw FlattenMakesASkin("a skin source");
             throw;
         }
         return picture;
     });
+}
+
+TBitmap LoadKeyColourPicture(const std::filesystem::path& file, TCutShort* cutShort)
+{
+    TBitmap picture = LoadPicture(file, cutShort);
+    NamingFile(file, [&] {
+        if (CarriesAlpha(file))
+            throw FlattenMakesASkin("a BMP with alpha");
+    });
+    return picture;
 }
 
 void CheckPictureOutput(const std::filesystem::path& file)

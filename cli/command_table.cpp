@@ -175,7 +175,7 @@ std::optional<int> RunDefringe(const TCommandLine& line)
     const TColor over = matte ? ParseColorOption("--matte", *matte) : clBtnFace;
     if (line.operands.size() != 2)
         return std::nullopt;
-    DefringeSkin(File(line.operands[0]), File(line.operands[1]), over, line.Flag("--snap-near-key"));
+    DefringeSkin(File(line.operands[0]), File(line.operands[1]), over, line.Flag("--snap-near-key"), Report(line));
     return 0;
 }
 
@@ -183,7 +183,7 @@ std::optional<int> RunUnflatten(const TCommandLine& line)
 {
     if (line.operands.size() != 2)
         return std::nullopt;
-    UnflattenSkin(File(line.operands[0]), File(line.operands[1]));
+    UnflattenSkin(File(line.operands[0]), File(line.operands[1]), Report(line));
     return 0;
 }
 
@@ -193,7 +193,7 @@ std::optional<int> RunPreview(const TCommandLine& line)
     const int scale = ParseScale(line.Value("--scale").value_or("1"));
     if (line.operands.size() != 2)
         return std::nullopt;
-    Preview(File(line.operands[0]), File(line.operands[1]), background, scale);
+    Preview(File(line.operands[0]), File(line.operands[1]), background, scale, Report(line));
     return 0;
 }
 
@@ -270,18 +270,20 @@ const TCliProgram& TovrinSkinProgram()
              RunCheck},
             {"defringe",
              {{"IN OUT", "mend the fringe of every slot over the matte colour"}},
-             {{"--matte", "RRGGBB", "the colour mended edges are blended with (default F0F0F0)"},
+             {kStrict,
+              {"--matte", "RRGGBB", "the colour mended edges are blended with (default F0F0F0)"},
               {"--snap-near-key", nullptr, "make near-key pixels transparent too"}},
              RunDefringe},
             {"unflatten",
              {{"SKIN SOURCE.png",
                "recover a skin's alpha as a skin source: key colour clear,\n"
                "fringe and near-key pixels as the blends with it they are"}},
-             {},
+             {kStrict},
              RunUnflatten},
             {"preview",
              {{"SKIN OUT.png", "draw the skin as one toolbar row, to look at or share"}},
-             {{"--background",
+             {kStrict,
+              {"--background",
                "light|dark|checker|RRGGBB",
                "what the icons are shown on (default light)",
                {"light", "dark", "checker"}},

@@ -170,13 +170,6 @@ std::string HeaderName(std::uint32_t size)
 
 }  // namespace
 
-void TReport::Note(const std::filesystem::path& file, const std::string& text) const
-{
-    if (strict)
-        throw EFileError(ShownName(file), text);
-    notes << "tovrin-skin: " << ShownName(file) << ": note: " << text << "\n";
-}
-
 std::string DescribePng(const std::filesystem::path& file)
 {
     std::vector<TPngText> texts;
@@ -267,14 +260,7 @@ std::vector<std::filesystem::path> Split(const std::filesystem::path& strip, con
     const TBitmap picture = LoadPicture(strip);
     TImageList slots(kIconSize, kIconSize);
     NamingFile(strip, [&] { LoadStrip(slots, picture); });
-    if (picture.Height() != kIconSize)
-        report.Note(strip,
-                    "the picture is " + std::to_string(picture.Height()) + " pixels high; only its top " +
-                        std::to_string(kIconSize) + " rows are slots");
-    if (const int rest = picture.Width() % kIconSize)
-        report.Note(strip,
-                    "the last " + std::to_string(rest) + (rest == 1 ? " column is" : " columns are") +
-                        " no whole cell and " + (rest == 1 ? "is" : "are") + " left out");
+    NoteWholeCells(strip, picture, report, TBeyondCells::LeftOut);
     MadeFolder(folder);
     std::vector<std::filesystem::path> written;
     for (int slot = 0; slot < slots.Count(); ++slot) {

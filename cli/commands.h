@@ -2,6 +2,7 @@
 
 #include "artwork_options.h"
 #include "cli_files.h"
+#include "report.h"
 
 #include <filesystem>
 #include <iosfwd>
@@ -10,14 +11,6 @@
 
 // The subcommands of tovrin-skin. Each raises the imaging core's errors, every one naming its file;
 // main reports them. A file named "-" is standard input or standard output.
-
-// What a subcommand says besides its result: notes about a skin that loads but is not what the
-// archiver expects. With `strict` each note is an error instead, raised before anything is written.
-struct TReport {
-    std::ostream& notes;
-    bool strict = false;
-    void Note(const std::filesystem::path& file, const std::string& text) const;
-};
 
 // One line about a BMP file: size, depth, compression, header, row order, cells.
 std::string DescribeBmp(const std::filesystem::path& file);

@@ -7,6 +7,7 @@
 #include "doctor/strip_check.h"
 #include "formats/skin_source_file.h"
 #include "image_list.h"
+#include "report.h"
 #include "skin_strip.h"
 
 #include <algorithm>
@@ -17,12 +18,21 @@ namespace {
 // How many pixels a finding's line names before it says there are more.
 constexpr std::size_t kPixelsNamed = 3;
 
-TImageList LoadSkin(const std::filesystem::path& file)
+TImageList SlotsOf(const std::filesystem::path& file, const TBitmap& strip)
 {
-    const TBitmap strip = LoadPicture(file);
     TImageList slots(kIconSize, kIconSize);
     NamingFile(file, [&] { LoadStrip(slots, strip); });
     return slots;
+}
+
+// A mend of a file cut short would write the rows it left out, black, as if they were the picture.
+TBitmap LoadWholePicture(const std::filesystem::path& file)
+{
+    TCutShort cutShort;
+    TBitmap picture = LoadKeyColourPicture(file, &cutShort);
+    if (cutShort)
+        throw EFileError(ShownName(file), CutShortText(cutShort));
+    return picture;
 }
 
 std::string SlotName(int slot)
@@ -114,8 +124,9 @@ TCheckResult Check(const std::vector<std::filesystem::path>& skins, bool quiet, 
         TCheckResult skin;
         try {
             TCutShort cutShort;
-            const TBitmap strip = LoadPicture(file, &cutShort);
+            const TBitmap strip = LoadKeyColourPicture(file, &cutShort);
             NamingFile(file, [&] { StripIconCount(strip); });
+            NoteWholeCells(file, strip, TReport {errors}, TBeyondCells::LeftOut);
             if (cutShort) {
                 const bool fails = failOn.contains(TFinding::CutShort);
                 ++(fails ? skin.failing : skin.notes);
@@ -150,10 +161,12 @@ TCheckResult Check(const std::vector<std::filesystem::path>& skins, bool quiet, 
 }
 
 void DefringeSkin(const std::filesystem::path& input, const std::filesystem::path& output, TColor matte,
-                  bool snapNearKey)
+                  bool snapNearKey, const TReport& report)
 {
     CheckPictureOutput(output);
-    TImageList slots = LoadSkin(input);
+    TBitmap picture = LoadWholePicture(input);
+    TImageList slots = SlotsOf(input, picture);
+    NoteWholeCells(input, picture, report, TBeyondCells::WrittenAsItIs);
     // Near-key pixels snapped away first: the artwork around them may be blended with the key too,
     // which only shows once they are transparent.
     for (int slot = 0; slot < slots.Count(); ++slot) {
@@ -163,13 +176,19 @@ void DefringeSkin(const std::filesystem::path& input, const std::filesystem::pat
     }
     TBitmap strip;
     ComposeStrip(&strip, &slots, clFuchsia);
-    SavePicture(strip, output);
+    // The mended cells over the picture, so that what lies beyond them goes out as it came in.
+    for (int y = 0; y < strip.Height(); ++y)
+        std::copy_n(strip.ScanLine(y), strip.Width(), picture.ScanLine(y));
+    SavePicture(picture, output);
 }
 
-void UnflattenSkin(const std::filesystem::path& skin, const std::filesystem::path& source)
+void UnflattenSkin(const std::filesystem::path& skin, const std::filesystem::path& source, const TReport& report)
 {
     CheckSourceOutput(source);
-    const TImageList slots = LoadSkin(skin);
+    const TBitmap picture = LoadWholePicture(skin);
+    const TImageList slots = SlotsOf(skin, picture);
+    // A skin source is whole cells, so what lies beyond them has no place in it.
+    NoteWholeCells(skin, picture, report, TBeyondCells::LeftOut);
     if (slots.Count() > kSlotCount)
         throw EFileError(ShownName(skin),
                          "the skin has " + std::to_string(slots.Count()) + " icons; a skin source holds " +
@@ -183,10 +202,12 @@ void UnflattenSkin(const std::filesystem::path& skin, const std::filesystem::pat
 }
 
 void Preview(const std::filesystem::path& skin, const std::filesystem::path& output,
-             const TPreviewBackground& background, int scale)
+             const TPreviewBackground& background, int scale, const TReport& report)
 {
     CheckPictureOutput(output);
-    const TImageList slots = LoadSkin(skin);
+    const TBitmap picture = LoadKeyColourPicture(skin);
+    const TImageList slots = SlotsOf(skin, picture);
+    NoteWholeCells(skin, picture, report, TBeyondCells::LeftOut);
     // On standard output a preview is a PNG, the picture to share.
     SavePicture(RenderPreview(slots, background, scale), output, TPictureFormat::Png);
 }

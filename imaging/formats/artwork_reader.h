@@ -16,6 +16,9 @@
 // longer, alpha bit fields), or the fourth byte of a plain 32-bit file when any pixel's is not 0.
 // Every other file is opaque, as the slot list takes it.
 TRgbaPicture DecodeBmpArtwork(TByteSource& source);
+// Whether DecodeBmpArtwork gives some pixel the file holds less than full alpha: a picture whose
+// transparency is its alpha, not its key colour.
+bool BmpCarriesAlpha(TByteSource& source);
 
 // PNG or BMP, told apart by their signatures; anything else is "Bitmap image is not valid". With
 // `texts`, a PNG's text chunks are put there (DecodePng); a BMP has none.

@@ -989,6 +989,139 @@ TEST_F(Cli, UnflattenRecoversTheAlphaOfAHaloSkin)
     }
 }
 
+// A haloed icon in a picture of 40 × 48, and haloed artwork in the eight columns and sixteen rows
+// beyond its one whole cell, which no mend may touch.
+TBitmap HaloIconWithMore()
+{
+    TBitmap picture = Filled(clFuchsia, 40, 48);
+    const TBitmap icon = HaloIcon(0, true);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            picture.SetPixel(x, y, icon.Pixel(x, y));
+    for (const TRect& ring : {TRect {3, 34, 38, 47}, TRect {33, 4, 40, 28}}) {
+        picture.SetBrushColor(RGB(127, 20, 228));
+        picture.FillRect(ring);
+        picture.SetBrushColor(RGB(0, 40, 200));
+        picture.FillRect({ring.Left + 1, ring.Top + 1, ring.Right - 1, ring.Bottom - 1});
+    }
+    return picture;
+}
+
+TEST_F(Cli, TheDoctorMendsTheWholeCellsAndNotesWhatLiesBeyond)
+{
+    HaloIconWithMore().SaveToFile(dir / "more.bmp");
+    HaloIcon(0, true).SaveToFile(dir / "cell.bmp");
+    const std::string noted = "tovrin-skin: " + path("more.bmp") + ": note: ";
+    const std::string leftOut = noted + "the picture is 48 pixels high; only its top 32 rows are slots\n" + noted +
+        "the last 8 columns are no whole cell and are left out\n";
+
+    Result result = run({"check", path("more.bmp")});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, leftOut);
+    EXPECT_EQ(result.out, path("more.bmp") + ": slot 0 (New): 84 fringe pixels at (5, 5), (6, 5), (7, 5), ...\n");
+
+    result = run({"defringe", path("more.bmp"), path("mended.bmp")});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err,
+              noted +
+                  "the picture is 48 pixels high; only its top 32 rows are slots and the rest is "
+                  "written as it is\n" +
+                  noted + "the last 8 columns are no whole cell and are written as they are\n");
+    ASSERT_EQ(run({"defringe", path("cell.bmp"), path("cell-mended.bmp")}).status, 0);
+    const TBitmap mended = read("mended.bmp");
+    const TBitmap cell = read("cell-mended.bmp");
+    const TBitmap given = HaloIconWithMore();
+    ASSERT_EQ(mended.Width(), 40);
+    ASSERT_EQ(mended.Height(), 48);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 40; ++x)
+            ASSERT_EQ(mended.Pixel(x, y), x < 32 && y < 32 ? cell.Pixel(x, y) : given.Pixel(x, y)) << x << ", " << y;
+
+    result = run({"unflatten", path("more.bmp"), path("source.png")});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, leftOut);
+    result = run({"info", path("source.png")});
+    EXPECT_EQ(result.out.substr(0, result.out.find(" partly")),
+              path("source.png") + ": skin source, 32 x 32, 1 cell, 84");
+
+    for (const char* command : {"defringe", "unflatten"}) {
+        SCOPED_TRACE(command);
+        result = run({command, "--strict", path("more.bmp"), path("strict.png")});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_FALSE(std::filesystem::exists(dir / "strict.png"));
+    }
+}
+
+TEST_F(Cli, DefringeAndUnflattenRefuseASkinCutShortRatherThanWriteItsMissingRows)
+{
+    std::vector<std::uint8_t> file = PlainBytes(HaloSkin().SaveToMemory());
+    file.resize(14 + 40 + 10 * 576 * 3 + 100);  // ten whole rows and part of the eleventh
+    WriteBytes(dir / "part.bmp", file);
+    const std::vector<std::string> commands[] = {
+        {"defringe", path("part.bmp"), path("out.bmp")},
+        {"unflatten", path("part.bmp"), path("out.png")},
+    };
+    for (const std::vector<std::string>& command : commands) {
+        SCOPED_TRACE(command[0]);
+        const Result result = run(command);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, "tovrin-skin: " + path("part.bmp") + ": cut short: 22 of 32 rows missing\n");
+        EXPECT_FALSE(std::filesystem::exists(command[2]));
+    }
+}
+
+TEST_F(Cli, ABmpWithAlphaIsToldWhatMakesASkinOfIt)
+{
+    // A disc of blue, transparent around it: as 32-bit pixels whose fourth byte is alpha, and with
+    // the same bytes under a version 5 header's alpha mask.
+    std::vector<std::uint32_t> disc(32 * 32, 0x00000000);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            if ((x - 16) * (x - 16) + (y - 16) * (y - 16) < 100)
+                disc[std::size_t(y * 32 + x)] = 0xFF1E5AC8;
+    WriteBytes(dir / "plain.bmp", BmpBuilder {}.size(32, 32).bitsPerPixel(32).pixels(disc).build());
+    std::vector<std::uint8_t> masked = BmpBuilder {}
+                                           .size(32, 32)
+                                           .bitsPerPixel(32)
+                                           .headerSize(124)
+                                           .bitFields(0xFF0000, 0xFF00, 0xFF)
+                                           .pixels(disc)
+                                           .build();
+    masked[14 + 55] = 0xFF;  // the alpha mask, 0xFF000000
+    WriteBytes(dir / "masked.bmp", masked);
+    for (const char* name : {"plain.bmp", "masked.bmp"}) {
+        const std::string told = "tovrin-skin: " + path(name) +
+            ": Bitmap image is not valid: it is a BMP with alpha, of which tovrin-skin flatten makes a skin\n";
+        const std::vector<std::string> commands[] = {
+            {"check", path(name)},
+            {"defringe", path(name), path("d.bmp")},
+            {"unflatten", path(name), path("u.png")},
+            {"preview", path(name), path("p.png")},
+        };
+        for (const std::vector<std::string>& command : commands) {
+            SCOPED_TRACE(command[0] + " " + name);
+            const Result result = run(command);
+            EXPECT_NE(result.status, 0);
+            EXPECT_EQ(result.err, told);
+        }
+        EXPECT_EQ(run({"flatten", path(name), path("flat.bmp")}).status, 0) << "flatten makes a skin of it";
+    }
+    // 32-bit pixels whose fourth byte no writer meant as alpha, all 0, or all opaque, are a skin.
+    std::vector<std::uint32_t> unused(32 * 32, 0x001E5AC8);
+    unused[0] = 0x00FF00FF;
+    std::vector<std::uint32_t> opaque(32 * 32, 0xFF1E5AC8);
+    opaque[0] = 0xFFFF00FF;
+    WriteBytes(dir / "unused.bmp", BmpBuilder {}.size(32, 32).bitsPerPixel(32).pixels(unused).build());
+    WriteBytes(dir / "opaque.bmp", BmpBuilder {}.size(32, 32).bitsPerPixel(32).pixels(opaque).build());
+    for (const char* name : {"unused.bmp", "opaque.bmp"}) {
+        SCOPED_TRACE(name);
+        const Result result = run({"defringe", path(name), path("d.bmp")});
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(read("d.bmp").Pixel(5, 5), RGB(0x1E, 0x5A, 0xC8));
+    }
+}
+
 TEST_F(Cli, PreviewDrawsTheSkinAsAToolbarRow)
 {
     StripOf(3).SaveToFile(dir / "skin.bmp");

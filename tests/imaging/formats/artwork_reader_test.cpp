@@ -43,6 +43,7 @@ TEST(Artwork, BmpAlphaOnlyWhereTheFileMeansIt)
         const char* name;
         std::vector<std::uint8_t> file;
         std::vector<TRgba> expected;
+        bool carriesAlpha;
     };
     auto v5Rgb555 = BmpBuilder {}
                         .size(2, 1)
@@ -53,14 +54,19 @@ TEST(Artwork, BmpAlphaOnlyWhereTheFileMeansIt)
                         .build();
     Patch32(v5Rgb555, 14 + 52, 0, 0x8000);
     const Case cases[] = {
-        {"version 5 with an alpha mask", V5WithAlpha({0x80FF0000, 0x000000FF}), {{255, 0, 0, 128}, {0, 0, 255, 0}}},
-        {"1-5-5-5 with an alpha mask", v5Rgb555, {{255, 0, 0, 255}, {0, 0, 255, 0}}},
+        {"version 5 with an alpha mask",
+         V5WithAlpha({0x80FF0000, 0x000000FF}),
+         {{255, 0, 0, 128}, {0, 0, 255, 0}},
+         true},
+        {"1-5-5-5 with an alpha mask", v5Rgb555, {{255, 0, 0, 255}, {0, 0, 255, 0}}, true},
         {"plain 32-bit with alpha bytes",
          BmpBuilder {}.size(2, 1).bitsPerPixel(32).pixels({0x4000FF00, 0x00FFFFFF}).build(),
-         {{0, 255, 0, 64}, {255, 255, 255, 0}}},
+         {{0, 255, 0, 64}, {255, 255, 255, 0}},
+         true},
         {"plain 32-bit with every alpha byte 0 is opaque",
          BmpBuilder {}.size(2, 1).bitsPerPixel(32).pixels({0x0000FF00, 0x00FFFFFF}).build(),
-         {{0, 255, 0, 255}, {255, 255, 255, 255}}},
+         {{0, 255, 0, 255}, {255, 255, 255, 255}},
+         false},
         {"32-bit bit fields without an alpha mask are opaque",
          BmpBuilder {}
              .size(2, 1)
@@ -68,13 +74,40 @@ TEST(Artwork, BmpAlphaOnlyWhereTheFileMeansIt)
              .bitFields(0xFF0000, 0xFF00, 0xFF)
              .pixels({0x7F0000FF, 0xFF00FF00})
              .build(),
-         {{0, 0, 255, 255}, {0, 255, 0, 255}}},
+         {{0, 0, 255, 255}, {0, 255, 0, 255}},
+         false},
         {"24-bit is opaque",
          BmpBuilder {}.size(2, 1).pixels({RGB(1, 2, 3), clFuchsia}).build(),
-         {{1, 2, 3, 255}, {255, 0, 255, 255}}},
+         {{1, 2, 3, 255}, {255, 0, 255, 255}},
+         false},
+        {"version 5 with an alpha mask, every pixel opaque",
+         V5WithAlpha({0xFFFF0000, 0xFF0000FF}),
+         {{255, 0, 0, 255}, {0, 0, 255, 255}},
+         false},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(ArtworkPixels(c.file), c.expected) << c.name;
+        TMemorySource source(c.file);
+        EXPECT_EQ(BmpCarriesAlpha(source), c.carriesAlpha) << c.name;
+    }
+}
+
+TEST(Artwork, PixelsAFileCutShortLeavesOutAreNoAlphaOfItsOwn)
+{
+    auto file = BmpBuilder {}
+                    .size(2, 2)
+                    .bitsPerPixel(32)
+                    .headerSize(124)
+                    .bitFields(0xFF0000, 0xFF00, 0xFF)
+                    .pixels({0xFFFF0000, 0xFF0000FF, 0xFFFF0000, 0xFF0000FF})
+                    .build();
+    Patch32(file, 14 + 52, 0, 0xFF000000);
+    file.resize(file.size() - 8);  // the top row
+    TMemorySource source(file);
+    EXPECT_FALSE(BmpCarriesAlpha(source));
+    file[file.size() - 1] = 0x80;
+    TMemorySource halfClear(file);
+    EXPECT_TRUE(BmpCarriesAlpha(halfClear));
 }
 
 TEST(Artwork, TheSlotListsRoadStillIgnoresAlpha)
