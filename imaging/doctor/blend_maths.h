@@ -137,9 +137,8 @@ inline int Dot(const TLevels& a, const TLevels& b)
 // Whether OnLineFromKey surely finds p no blend with A, told without a division from the exact
 // products of whole levels (each below 2^53, so exact as doubles too): p lies behind the key or
 // beyond the largest share, or further from the line than kFringeLineTolerance or the slope
-// allows, each by a margin far above OnLineFromKey's rounding,
-// so that a pixel it rules out is one that OnLineFromKey rules out. Most colours a pixel is tried
-// against end here.
+// allows, each by a margin far above OnLineFromKey's rounding, so that every colour it rules out
+// OnLineFromKey rules out too. Most colours a pixel is tried against end here.
 inline bool SurelyOffLineFromKey(const TLevels& offset, int offset2, const TLevels& line, int length2)
 {
     constexpr double kMargin = 1e-4;  // in levels squared; the rounding is below 1e-6
@@ -148,7 +147,7 @@ inline bool SurelyOffLineFromKey(const TLevels& offset, int offset2, const TLeve
         return true;
     // The distance from the line, squared, times |A − K|²: |p − K|²·|A − K|² − ((p − K)·(A − K))².
     const double offLine2Times = double(offset2) * double(length2) - double(dot) * double(dot);
-    const double beyond = double(length2 - dot);  // |A − K|² times A's distance along the line from p, over |A − K|
+    const double beyond = double(length2 - dot);  // (A − p)·(A − K): p's distance from A along the line, times |A − K|
     return offLine2Times > std::max(kFringeLineTolerance * kFringeLineTolerance * length2,
                                     kFringeLineSlope * kFringeLineSlope * beyond * beyond) +
         kMargin * length2;
