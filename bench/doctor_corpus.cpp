@@ -87,19 +87,6 @@ std::uint64_t Answers(const TBitmap& icon, TFinderTables& tables, TIconInspector
     return digest.Value();
 }
 
-// The PNG files under `folder`, in the order of their paths.
-std::vector<std::filesystem::path> PngFiles(const std::string& folder)
-{
-    std::vector<std::filesystem::path> paths;
-    std::error_code error;
-    for (auto entry = std::filesystem::recursive_directory_iterator(folder, error);
-         !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error))
-        if (entry->path().extension() == ".png")
-            paths.push_back(entry->path());
-    std::sort(paths.begin(), paths.end());
-    return paths;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)

@@ -155,7 +155,7 @@ void MeasureDoctor(const TRgbaPicture& art, const TBitmap& naive, const std::vec
         }
 }
 
-TDoctorTally MeasureDoctorOnFolder(const std::string& folder, int stride)
+std::vector<std::filesystem::path> PngFiles(const std::string& folder)
 {
     std::vector<std::filesystem::path> paths;
     std::error_code error;
@@ -164,6 +164,12 @@ TDoctorTally MeasureDoctorOnFolder(const std::string& folder, int stride)
         if (entry->path().extension() == ".png")
             paths.push_back(entry->path());
     std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+TDoctorTally MeasureDoctorOnFolder(const std::string& folder, int stride)
+{
+    const std::vector<std::filesystem::path> paths = PngFiles(folder);
     TDoctorTally tally;
     for (std::size_t at = 0; at < paths.size(); at += std::size_t(stride)) {
         const std::filesystem::path& path = paths[at];

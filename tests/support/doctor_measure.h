@@ -23,6 +23,7 @@
 
 #include "rgba_picture.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,9 @@ TBitmap NaiveExport(const TRgbaPicture& artwork);
 // marks in row order the pixels drawn from the shape alone.
 void MeasureDoctor(const TRgbaPicture& artwork, const TBitmap& naive, const std::vector<bool>& inside,
                    TDoctorTally& tally);
+
+// The PNG files under `folder`, in the order of their paths.
+std::vector<std::filesystem::path> PngFiles(const std::string& folder);
 
 // The 32 × 32 PNG icons under `folder`, of every `stride`th PNG file in the order of their paths.
 TDoctorTally MeasureDoctorOnFolder(const std::string& folder, int stride);
