@@ -1,6 +1,8 @@
 #include "widgets/menu_bar.h"
 
+#include "doctor/key_colour_doctor.h"
 #include "model/skin_commands.h"
+#include "skin_strip.h"
 #include "widgets/edit_keys.h"
 #include "widgets/keyboard.h"
 #include "windows/doctor_window.h"
@@ -207,10 +209,15 @@ void TMenuBar::Update()
     for (QAction* action :
          {SaveSource, SaveSourceAs, SaveDarkSkin, FlattenLight, FlattenDark, FlattenOther, RecoverAllSlots})
         action->setEnabled(controls_.save->isEnabled());
-    // The mends need an icon in the current slot.
+    // The mends need an icon in the current slot, and Defringe and Snap Near-Key something there
+    // to mend, as the inspector's buttons do: what it shows, the dark skin on the dark toolbar.
     const bool filled = keyboard_.CurrentSlot() < commands_.Skin().Count();
-    for (QAction* action : {Defringe, SnapNearKey, RecoverTransparency, Cut, Copy})
+    for (QAction* action : {RecoverTransparency, Cut, Copy})
         action->setEnabled(filled);
+    const TIconFindings findings =
+        filled ? InspectIcon(RenderSlotIcon(commands_.ShownIcons(), keyboard_.CurrentSlot())) : TIconFindings {};
+    Defringe->setEnabled(!findings.fringe.empty());
+    SnapNearKey->setEnabled(!findings.nearKey.empty());
     const int slot = keyboard_.CurrentSlot();
     Paste->setEnabled(commands_.MayPutInto(slot) && clipboardHasPicture_.value_or(true));
     MoveIconLeft->setEnabled(filled && slot > 0);

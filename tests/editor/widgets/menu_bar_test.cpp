@@ -1,5 +1,6 @@
 #include "app_info.h"
 #include "form_fixture.h"
+#include "skin_strip.h"
 #include "widgets/keyboard.h"
 #include "widgets/menu_bar.h"
 
@@ -73,7 +74,8 @@ TEST(Menus, SlotItemsActOnTheCurrentSlotAsItsClickWould)
     EXPECT_EQ(form.MenuBar->ImportIcon->text(), "&Import Icon into \"Favorites\"...");
     EXPECT_EQ(form.MenuBar->Defringe->text(), "De&fringe \"Favorites\"");
     EXPECT_EQ(form.MenuBar->RecoverTransparency->text(), "&Recover Transparency of \"Favorites\"");
-    EXPECT_TRUE(form.MenuBar->Defringe->isEnabled()) << "the slot has an icon";
+    EXPECT_TRUE(form.MenuBar->RecoverTransparency->isEnabled()) << "the slot has an icon";
+    EXPECT_FALSE(form.MenuBar->Defringe->isEnabled()) << "with no fringe in it";
     EXPECT_TRUE(form.MenuBar->ImportIcon->isEnabled());
     EXPECT_FALSE(form.MenuBar->ExportIcon->isEnabled()) << "exporting is a click in Save mode";
 
@@ -99,6 +101,32 @@ TEST(Menus, SlotItemsActOnTheCurrentSlotAsItsClickWould)
     form.sbAdd->click();
     EXPECT_EQ(form.Keyboard->CurrentSlot(), 0);
     EXPECT_EQ(form.MenuBar->ImportIcon->text(), "&Import Icon into \"New\"...");
+}
+
+TEST(Menus, DefringeAndSnapNearKeyAreOnWhereTheCurrentSlotHasSomethingToMend)
+{
+    ScriptedDialogs dialogs;
+    TMainForm form(dialogs);
+    // A blue square in a ring half magenta (fringe), then a plain one with a near-key dot.
+    TBitmap strip = Filled(clFuchsia, 64, 32);
+    strip.SetBrushColor(RGB(127, 0, 255));
+    strip.FillRect({7, 7, 25, 25});
+    strip.SetBrushColor(clBlue);
+    strip.FillRect({8, 8, 24, 24});
+    strip.FillRect({40, 8, 56, 24});
+    strip.SetPixel(48, 16, RGB(250, 10, 250));
+    form.ImageList.AddMasked(strip, clFuchsia);
+    form.UpdateControls();
+    ASSERT_EQ(form.Keyboard->CurrentSlot(), 0);
+    EXPECT_TRUE(form.MenuBar->Defringe->isEnabled());
+    EXPECT_FALSE(form.MenuBar->SnapNearKey->isEnabled());
+    QTest::mouseClick(form.tbOpen, Qt::RightButton);
+    ASSERT_EQ(form.Keyboard->CurrentSlot(), 1);
+    EXPECT_FALSE(form.MenuBar->Defringe->isEnabled());
+    EXPECT_TRUE(form.MenuBar->SnapNearKey->isEnabled());
+    form.MenuBar->SnapNearKey->trigger();
+    EXPECT_EQ(RenderSlotIcon(form.ImageList, 1).Pixel(16, 16), clFuchsia);
+    EXPECT_FALSE(form.MenuBar->SnapNearKey->isEnabled()) << "nothing is left to snap";
 }
 
 TEST(Menus, CtrlIImportsArtworkIntoTheCurrentSlot)
