@@ -68,6 +68,21 @@ protected:
         return bitmap;
     }
 
+    // Soft-edged artwork for the two toolbars, written as dim.png, pale.png and red.png.
+    struct TToolbarArtwork {
+        TRgbaPicture dim = SoftArtwork(32, {40, 40, 44, 255});
+        TRgbaPicture pale = SoftArtwork(32, {230, 230, 235, 255});
+        TRgbaPicture red = SoftArtwork(32, {200, 0, 40, 255});
+    };
+    TToolbarArtwork writeToolbarArtwork()
+    {
+        const TToolbarArtwork artwork;
+        WriteBytes(dir / "dim.png", RgbaPng(artwork.dim));
+        WriteBytes(dir / "pale.png", RgbaPng(artwork.pale));
+        WriteBytes(dir / "red.png", RgbaPng(artwork.red));
+        return artwork;
+    }
+
     std::vector<std::string> sortedNames(const std::string& folder)
     {
         std::vector<std::string> names;
@@ -428,12 +443,7 @@ TEST_F(Cli, ASourceFlattensToWhatComposeMakesOfItsIconsByteForByte)
 
 TEST_F(Cli, ASourceWithDarkArtworkFlattensForEachToolbarByTheMatteRuleOnEachArtwork)
 {
-    const TRgbaPicture dim = SoftArtwork(32, {40, 40, 44, 255});
-    const TRgbaPicture pale = SoftArtwork(32, {230, 230, 235, 255});
-    const TRgbaPicture red = SoftArtwork(32, {200, 0, 40, 255});
-    WriteBytes(dir / "dim.png", RgbaPng(dim));
-    WriteBytes(dir / "pale.png", RgbaPng(pale));
-    WriteBytes(dir / "red.png", RgbaPng(red));
+    const auto [dim, pale, red] = writeToolbarArtwork();
     // Slot 1 names its light icon again: no dark artwork of its own.
     Result result = run({"compose", "--source", path("source.png"), path("dim.png"), path("red.png"), "--dark",
                          path("pale.png"), path("red.png"), "--threshold", "100"});
@@ -494,12 +504,7 @@ TEST_F(Cli, ASourceWithDarkArtworkFlattensForEachToolbarByTheMatteRuleOnEachArtw
 
 TEST_F(Cli, ASourceWhoseSettingsTextWasDroppedIsStillASourceOnEveryRoad)
 {
-    const TRgbaPicture dim = SoftArtwork(32, {40, 40, 44, 255});
-    const TRgbaPicture pale = SoftArtwork(32, {230, 230, 235, 255});
-    const TRgbaPicture red = SoftArtwork(32, {200, 0, 40, 255});
-    WriteBytes(dir / "dim.png", RgbaPng(dim));
-    WriteBytes(dir / "pale.png", RgbaPng(pale));
-    WriteBytes(dir / "red.png", RgbaPng(red));
+    const auto [dim, pale, red] = writeToolbarArtwork();
     ASSERT_EQ(run({"compose", "--source", path("source.png"), path("dim.png"), path("red.png"), path("dim.png"),
                    "--dark", path("pale.png")})
                   .status,
@@ -588,9 +593,7 @@ TEST_F(Cli, SplitOfASourceWritesRgbaIcons)
 
 TEST_F(Cli, SplitOfASourceWithDarkArtworkWritesItsDarkIconsForComposeToTakeBack)
 {
-    WriteBytes(dir / "dim.png", RgbaPng(SoftArtwork(32, {40, 40, 44, 255})));
-    WriteBytes(dir / "pale.png", RgbaPng(SoftArtwork(32, {230, 230, 235, 255})));
-    WriteBytes(dir / "red.png", RgbaPng(SoftArtwork(32, {200, 0, 40, 255})));
+    writeToolbarArtwork();
     ASSERT_EQ(
         run({"compose", "--source", path("source.png"), path("dim.png"), path("red.png"), "--dark", path("pale.png")})
             .status,

@@ -86,6 +86,15 @@ protected:
         qputenv("HOME", home);
     }
 
+    // "tiny-dark", the dark sibling of "tiny": its only icon of its own is a pale New.
+    void WriteDarkSibling() const
+    {
+        WriteText(dir / "icons" / "tiny-dark" / "index.theme",
+                  "[Icon Theme]\nName=Tiny Test Dark\nInherits=tiny\nDirectories=32x32/actions\n\n"
+                  "[32x32/actions]\nSize=32\nType=Fixed\n");
+        WriteIcon(dir / "icons" / "tiny-dark" / "32x32" / "actions" / "document-new.png", paleNew);
+    }
+
     TempDir dir;
     QByteArray home = qgetenv("HOME");
     QStringList paths;
@@ -93,7 +102,17 @@ protected:
     const TRgbaPicture bookmark = Solid(48, {20, 160, 20, 255});
     const TRgbaPicture properties = Solid(32, {20, 20, 160, 255});
     const TArtworkSettings settings {};
+    const TRgbaPicture paleNew = Solid(32, {250, 200, 200, 255});
 };
+
+// The dialog's row of the theme `id`, or -1.
+int ThemeRow(const TIconThemeDialog& dialog, const QString& id)
+{
+    for (int at = 0; at < dialog.Themes->count(); ++at)
+        if (dialog.Themes->item(at)->data(Qt::UserRole).toString() == id)
+            return at;
+    return -1;
+}
 
 TEST_F(IconThemes, InstalledThemesByDisplayName)
 {
@@ -330,11 +349,7 @@ TEST(DarkSiblings, TheSiblingIsFoundByFolderThenByDisplayName)
 // and the source keeps the sibling's artwork where it differs; without one, the theme's own.
 TEST_F(IconThemes, FromThemeSaveDarkTakesTheDarkSiblingsArtwork)
 {
-    WriteText(dir / "icons" / "tiny-dark" / "index.theme",
-              "[Icon Theme]\nName=Tiny Test Dark\nInherits=tiny\nDirectories=32x32/actions\n\n"
-              "[32x32/actions]\nSize=32\nType=Fixed\n");
-    const TRgbaPicture paleNew = Solid(32, {250, 200, 200, 255});
-    WriteIcon(dir / "icons" / "tiny-dark" / "32x32" / "actions" / "document-new.png", paleNew);
+    WriteDarkSibling();
     const auto file = [&](const char* name) { return QString::fromStdString((dir / name).string()); };
     auto run = [&](const QStringList& arguments) {
         const TProgramRun result = RunProgram(TOVRIN_SKIN_BUILDER, arguments, dir.path());
@@ -370,11 +385,7 @@ TEST_F(IconThemes, FromThemeSaveDarkTakesTheDarkSiblingsArtwork)
 // itself named for the dark artwork keeps it without.
 TEST_F(IconThemes, FromThemeSaveSourceKeepsTheDarkSiblingsArtwork)
 {
-    WriteText(dir / "icons" / "tiny-dark" / "index.theme",
-              "[Icon Theme]\nName=Tiny Test Dark\nInherits=tiny\nDirectories=32x32/actions\n\n"
-              "[32x32/actions]\nSize=32\nType=Fixed\n");
-    const TRgbaPicture paleNew = Solid(32, {250, 200, 200, 255});
-    WriteIcon(dir / "icons" / "tiny-dark" / "32x32" / "actions" / "document-new.png", paleNew);
+    WriteDarkSibling();
     const auto file = [&](const char* name) { return QString::fromStdString((dir / name).string()); };
     auto run = [&](const QString& program, const QStringList& arguments) {
         const TProgramRun result = RunProgram(program, arguments, dir.path());
@@ -416,27 +427,17 @@ TEST_F(IconThemes, FromThemeRefusesTwoOutputsOfOneFile)
 // The dialog offers the chosen theme's dark sibling for the dark artwork, and the new skin takes it.
 TEST_F(IconThemes, TheDialogOffersTheDarkSiblingForTheDarkArtwork)
 {
-    WriteText(dir / "icons" / "tiny-dark" / "index.theme",
-              "[Icon Theme]\nName=Tiny Test Dark\nInherits=tiny\nDirectories=32x32/actions\n\n"
-              "[32x32/actions]\nSize=32\nType=Fixed\n");
-    const TRgbaPicture paleNew = Solid(32, {250, 200, 200, 255});
-    WriteIcon(dir / "icons" / "tiny-dark" / "32x32" / "actions" / "document-new.png", paleNew);
+    WriteDarkSibling();
     {
         TIconThemeDialog dialog(paths, settings);
-        auto row = [&](const char* id) {
-            for (int at = 0; at < dialog.Themes->count(); ++at)
-                if (dialog.Themes->item(at)->data(Qt::UserRole).toString() == id)
-                    return at;
-            return -1;
-        };
-        dialog.Themes->setCurrentRow(row("tiny"));
+        dialog.Themes->setCurrentRow(ThemeRow(dialog, "tiny"));
         EXPECT_EQ(dialog.DarkTheme(), "tiny-dark");
         EXPECT_FALSE(dialog.DarkArtwork->isHidden());
         EXPECT_TRUE(dialog.DarkArtwork->text().contains("Tiny Test Dark")) << dialog.DarkArtwork->text().toStdString();
         dialog.DarkArtwork->setChecked(false);
         EXPECT_EQ(dialog.DarkTheme(), "");
         dialog.DarkArtwork->setChecked(true);
-        dialog.Themes->setCurrentRow(row("parent"));
+        dialog.Themes->setCurrentRow(ThemeRow(dialog, "parent"));
         EXPECT_TRUE(dialog.DarkArtwork->isHidden()) << "no sibling, nothing offered";
         EXPECT_EQ(dialog.DarkTheme(), "");
         QTRY_VERIFY(!dialog.IsReading());
@@ -458,16 +459,10 @@ TEST_F(IconThemes, TheDialogOffersTheDarkSiblingForTheDarkArtwork)
 // there, and the new skin is a project of two toolbars with the window on the dark one.
 TEST_F(IconThemes, TheDarkToolbarWithTheSiblingsArtworkPreviewsAndMakesTheDarkSkin)
 {
-    WriteText(dir / "icons" / "tiny-dark" / "index.theme",
-              "[Icon Theme]\nName=Tiny Test Dark\nInherits=tiny\nDirectories=32x32/actions\n\n"
-              "[32x32/actions]\nSize=32\nType=Fixed\n");
-    const TRgbaPicture paleNew = Solid(32, {250, 200, 200, 255});
-    WriteIcon(dir / "icons" / "tiny-dark" / "32x32" / "actions" / "document-new.png", paleNew);
+    WriteDarkSibling();
     {
         TIconThemeDialog dialog(paths, settings);
-        for (int at = 0; at < dialog.Themes->count(); ++at)
-            if (dialog.Themes->item(at)->data(Qt::UserRole).toString() == "tiny")
-                dialog.Themes->setCurrentRow(at);
+        dialog.Themes->setCurrentRow(ThemeRow(dialog, "tiny"));
         // The row is shown once the reading's end reaches the dialog, which says what it found.
         QTRY_VERIFY(!dialog.IsReading() && !dialog.Missing->text().startsWith("Reading"));
         auto showsPaleNew = [&] {
