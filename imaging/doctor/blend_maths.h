@@ -136,14 +136,15 @@ inline int Dot(const TLevels& a, const TLevels& b)
 
 // Whether OnLineFromKey surely finds p no blend with A, told without a division from the exact
 // products of whole levels (each below 2^53, so exact as doubles too): p lies behind the key or
-// beyond the largest share, or further from the line than kFringeLineTolerance or the slope
+// beyond `maximumShare`, or further from the line than kFringeLineTolerance or the slope
 // allows, each by a margin far above OnLineFromKey's rounding, so that every colour it rules out
 // OnLineFromKey rules out too. Most colours a pixel is tried against end here.
-inline bool SurelyOffLineFromKey(const TLevels& offset, int offset2, const TLevels& line, int length2)
+inline bool SurelyOffLineFromKey(const TLevels& offset, int offset2, const TLevels& line, int length2,
+                                 double maximumShare = kHaloReading.maximumShare)
 {
     constexpr double kMargin = 1e-4;  // in levels squared; the rounding is below 1e-6
     const int dot = Dot(offset, line);
-    if (dot < 0 || double(dot) >= (kHaloReading.maximumShare + kMargin) * length2)
+    if (dot < 0 || double(dot) >= (maximumShare + kMargin) * length2)
         return true;
     // The distance from the line, squared, times |A − K|²: |p − K|²·|A − K|² − ((p − K)·(A − K))².
     const double offLine2Times = double(offset2) * double(length2) - double(dot) * double(dot);

@@ -8,7 +8,7 @@
 
 using namespace key_blend;
 
-TFringeFinder::TFringeFinder(const TBitmap& icon, TFinderTables& tables)
+TFringeFinder::TFringeFinder(const TBitmap& icon, TFinderTables& tables, bool bothAtOnce)
     : width_(icon.Width()), height_(icon.Height()), stride_(width_ + 2 * kMargin),
       count_(std::size_t(stride_) * std::size_t(height_ + 2 * kMargin)), tables_(tables),
       colour_(Cleared(tables.colour)), kind_(Cleared(tables.kind)), length2_(Cleared(tables.length2)),
@@ -43,6 +43,7 @@ TFringeFinder::TFringeFinder(const TBitmap& icon, TFinderTables& tables)
             longest2_ = std::max(longest2_, length2[x]);
     }
     // The outline: opaque pixels with a transparent one among their 8 neighbours.
+    std::size_t mostlyKeyOutline = 0;
     tables.column.resize(std::size_t(stride));
     std::uint8_t* column = tables.column.data();
     for (int y = 0; y < height_; ++y) {
@@ -55,8 +56,12 @@ TFringeFinder::TFringeFinder(const TBitmap& icon, TFinderTables& tables)
             if ((here[x] & kOpaque) && ((column[x - 1] | column[x] | column[x + 1]) & kTransparent)) {
                 tables.outline.push_back(Index(x - kMargin, y));
                 kind_[Index(x - kMargin, y)] |= kOutline;
+                mostlyKeyOutline += LeastAlphaLevel(colour_[Index(x - kMargin, y)]) <= kMostlyKeyLevel;
             }
     }
+    // An icon whose outline is a tenth mostly key colour was most likely flattened onto the key.
+    bothAtOnce_ = bothAtOnce ||
+        (mostlyKeyOutline > 0 && double(mostlyKeyOutline) >= kHaloOutlineShare * double(tables.outline.size()));
 }
 
 const std::vector<TKeyBlend>& TFringeFinder::Find()
@@ -100,7 +105,7 @@ bool TFringeFinder::ColourGoesOn(std::size_t at, bool orAlongTheMiddle)
     return deepest && AlikeNeighbour(at, [&](std::size_t next) { return depth[next] == depth[at]; });
 }
 
-void TFringeFinder::ByDecomposition(std::size_t at, TExplanations& explanations)
+void TFringeFinder::ByDecomposition(std::size_t at, TExplanations& explanations, bool both)
 {
     static_assert(kCarefulReading.mostlyKeyAlpha <= kHaloReading.mostlyKeyAlpha &&
                   kCarefulReading.greyAlpha <= kHaloReading.greyAlpha &&
@@ -136,17 +141,21 @@ void TFringeFinder::ByDecomposition(std::size_t at, TExplanations& explanations)
     const TExplanation own {TExplanation::TKind::ByDecomposition, -1, float(alpha)};
     if (!explanations.careful.Fringe() && explains(kCarefulReading))
         explanations.careful = own;
-    if (!explanations.halo.Fringe() && explains(kHaloReading))
+    if (both && !explanations.halo.Fringe() && explains(kHaloReading))
         explanations.halo = own;
 }
 
 const TExplanations& TFringeFinder::Explain(std::size_t at, TReading reading)
 {
     TExplanations& explanations = tables_.explanations[at];
-    if (!(explained_[at] & kExplained)) {
-        explained_[at] |= kExplained;
-        ExplainByArtworkAndDecomposition(at, explanations);
+    if (reading == &TExplanations::careful && !bothAtOnce_) {
+        if (!(explained_[at] & (kExplained | kCarefulExplained))) {
+            explained_[at] |= kCarefulExplained;
+            ExplainByArtworkAndDecomposition(at, explanations, false);
+        }
+        return explanations;
     }
+    ExplainedByBoth(at);
     if (reading == &TExplanations::halo && !(explained_[at] & kHaloTried)) {
         explained_[at] |= kHaloTried;
         if (!explanations.halo.Fringe())
@@ -157,7 +166,17 @@ const TExplanations& TFringeFinder::Explain(std::size_t at, TReading reading)
     return explanations;
 }
 
-void TFringeFinder::ExplainByArtworkAndDecomposition(std::size_t at, TExplanations& explanations)
+const TExplanations& TFringeFinder::ExplainedByBoth(std::size_t at)
+{
+    TExplanations& explanations = tables_.explanations[at];
+    if (!(explained_[at] & kExplained)) {
+        explained_[at] |= kExplained;
+        ExplainByArtworkAndDecomposition(at, explanations, true);
+    }
+    return explanations;
+}
+
+void TFringeFinder::ExplainByArtworkAndDecomposition(std::size_t at, TExplanations& explanations, bool both)
 {
     explanations = {};
     const TColor colour = colour_[at];
@@ -166,14 +185,16 @@ void TFringeFinder::ExplainByArtworkAndDecomposition(std::size_t at, TExplanatio
     const double offset2 = Dot(offset, offset);
     const TLevels levels = LevelsFromKey(colour);
     const int levels2 = Dot(levels, levels);
+    // The largest share of the readings asked for. Read carefully alone, far fewer colours fit; the
+    // bound then holds a margin far above the rounding of a fit's share.
+    const double maximumShare = both ? kHaloReading.maximumShare : kCarefulReading.maximumShare + 1e-4;
     // The artwork colour whose line passes nearest, for each reading's largest share.
     double nearestCareful = 0, nearestHalo = 0;
     // No artwork colour explains a pixel as far from the key as the farthest of them, or nearly:
     // its share would be too large. Most pixels inside the artwork are ruled out so: by the
     // farthest colour of the whole icon in flat artwork, else at a look at each neighbour's line.
     auto mayBlendWith = [&](std::int32_t longest2) {
-        return offset2 < kHaloReading.maximumShare * kHaloReading.maximumShare * double(longest2) +
-            kFringeLineTolerance * kFringeLineTolerance;
+        return offset2 < maximumShare * maximumShare * double(longest2) + kFringeLineTolerance * kFringeLineTolerance;
     };
     bool mayBlend = mayBlendWith(longest2_);
     if (mayBlend) {
@@ -190,7 +211,7 @@ void TFringeFinder::ExplainByArtworkAndDecomposition(std::size_t at, TExplanatio
             if (length2 == 0 || colour_[from] == tried)  // not opaque, too near the key, or tried
                 return;
             tried = colour_[from];
-            if (SurelyOffLineFromKey(levels, levels2, LevelsFromKey(tried), length2_[from]))
+            if (SurelyOffLineFromKey(levels, levels2, LevelsFromKey(tried), length2_[from], maximumShare))
                 return;
             const std::optional<TLineFit> fit =
                 OnLineFromKey(offset, offset2, Of(tried) - kKey, length2, kind_[at] & kOutline);
@@ -202,7 +223,7 @@ void TFringeFinder::ExplainByArtworkAndDecomposition(std::size_t at, TExplanatio
             if (share > kHaloReading.mostlyKeyAlpha && Depth()[from] < Depth()[at])
                 return;
             const bool careful = share < kCarefulReading.maximumShare;
-            const bool nearerHalo = explanations.halo.source < 0 || offLine2 < nearestHalo;
+            const bool nearerHalo = both && (explanations.halo.source < 0 || offLine2 < nearestHalo);
             const bool nearerCareful = careful && (explanations.careful.source < 0 || offLine2 < nearestCareful);
             if (!(nearerHalo || nearerCareful) || Shading(p, Of(tried), offLine2))
                 return;
@@ -228,7 +249,7 @@ void TFringeFinder::ExplainByArtworkAndDecomposition(std::size_t at, TExplanatio
         if (flatInside)
             explanations.halo = {};
     }
-    ByDecomposition(at, explanations);
+    ByDecomposition(at, explanations, both);
 }
 
 void TFringeFinder::Grow(TReading reading)
@@ -249,11 +270,17 @@ void TFringeFinder::Grow(TReading reading)
                     pending.push_back(at);
                 }
     }
+    // The outline comes first, and once enough of it is fringe by the careful reading for the halo
+    // reading to follow (Find), each pixel is explained by both readings at once.
+    const std::size_t outline = tables_.outline.size();
+    std::size_t fringeOutline = 0;
     for (std::size_t next = 0; next < pending.size(); ++next) {
         const std::size_t at = pending[next];
         if (!(Explain(at, reading).*reading).Fringe() && !(reading == &TExplanations::halo && ByFringe(at)))
             continue;
         fringe[at] = 1;
+        if (next < outline && reading == &TExplanations::careful)
+            bothAtOnce_ = bothAtOnce_ || double(++fringeOutline) >= kHaloOutlineShare * double(outline);
         ForNeighbours<1>(at, [&](std::size_t neighbour) {
             if (Opaque(neighbour) && !queued[neighbour]) {
                 queued[neighbour] = 1;

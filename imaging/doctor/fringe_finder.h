@@ -61,7 +61,10 @@ struct TFinderTables {
 // colour) nor transparent (it makes no outline).
 class TFringeFinder {
 public:
-    TFringeFinder(const TBitmap& icon, TFinderTables& tables);
+    // Most icons are read carefully alone, and each pixel is explained by the halo reading too only
+    // once the icon looks as if that reading will follow; `bothAtOnce` explains every pixel by both
+    // from the start. The answers are the same either way.
+    TFringeFinder(const TBitmap& icon, TFinderTables& tables, bool bothAtOnce = false);
 
     // Into the tables' blends, which it returns.
     const std::vector<TKeyBlend>& Find();
@@ -70,12 +73,15 @@ private:
     using TReading = TExplanation TExplanations::*;
     static constexpr int kMargin = kFringeSearchRadius;
     static constexpr std::uint8_t kOpaque = 1, kTransparent = 2, kOutline = 4;
-    static constexpr std::uint8_t kExplained = 1, kHaloTried = 2;  // explained_
+    // explained_: by both readings, by the halo reading's own rules too, by the careful reading alone.
+    static constexpr std::uint8_t kExplained = 1, kHaloTried = 2, kCarefulExplained = 4;
     static constexpr std::int32_t kMinContrast2 = std::int32_t(kFringeMinContrast * kFringeMinContrast);
     static constexpr int kSameColour2 = int(kFringeSameColour * kFringeSameColour);
     static constexpr int kUnchanged2 = int(kFringeUnchanged * kFringeUnchanged);
     // The largest least alpha level (LeastAlphaLevel) of a pixel that the halo reading grows fringe
     // from wherever it lies: the scan for them passes over the artwork's pixels at a look.
+    // The largest least alpha level of a pixel mostly key colour.
+    static constexpr int kMostlyKeyLevel = int(kHaloReading.mostlyKeyAlpha * 255);
     static constexpr int kSeedLevel = int(std::max(kHaloReading.mostlyKeyAlpha, kHaloGreySeedAlpha) * 255);
 
     // `table` holding count_ zeros, its storage kept.
@@ -148,16 +154,22 @@ private:
         return alike;
     }
 
-    // By the pixel's own decomposition, for each reading that no blend with artwork explains it by.
-    void ByDecomposition(std::size_t at, TExplanations& explanations);
+    // By the pixel's own decomposition, for each reading that no blend with artwork explains it by:
+    // the careful one, and the halo one too when `both`.
+    void ByDecomposition(std::size_t at, TExplanations& explanations, bool both);
 
-    // The pixel's explanations as far as `reading` needs them, found once. A shade of the artwork
-    // and a flattened outline explain by the halo reading alone, and a shade is the dearest to look
-    // for: they are looked for only when that reading asks, so that an icon read carefully pays
-    // nothing for them. The outline comes last: a blend that fits gives a truer alpha.
+    // The pixel's explanations as far as `reading` needs them, found once. Read carefully, far
+    // fewer artwork colours fit, and most icons are read carefully alone: the halo reading's
+    // explanations are found only when it first asks. A shade of the artwork and a flattened
+    // outline explain by the halo reading alone, and a shade is the dearest to look for. The
+    // outline comes last: a blend that fits gives a truer alpha.
     const TExplanations& Explain(std::size_t at, TReading reading);
 
-    void ExplainByArtworkAndDecomposition(std::size_t at, TExplanations& explanations);
+    // Both readings' explanations by artwork and by decomposition, found once.
+    const TExplanations& ExplainedByBoth(std::size_t at);
+
+    // The careful explanation by artwork and by decomposition, and the halo one too when `both`.
+    void ExplainByArtworkAndDecomposition(std::size_t at, TExplanations& explanations, bool both);
 
     // By the halo reading, as a blend of the key with a darker or lighter shade of an artwork colour
     // nearby: a translucent rim in a shade of the artwork it frames. The key's largest share of
@@ -216,6 +228,7 @@ private:
     std::vector<std::uint8_t>& kind_;
     std::vector<std::int32_t>& length2_;
     std::vector<std::uint8_t>& explained_;
+    bool bothAtOnce_ = false;  // explain each pixel by both readings at once, as the halo one will likely ask
     std::int32_t longest2_ = 0;  // the largest length of a line, squared, in the whole icon
     std::array<std::ptrdiff_t, 8> near_ {};  // the steps to the 8 neighbours
     std::array<std::ptrdiff_t, (2 * kMargin + 1) * (2 * kMargin + 1) - 1>

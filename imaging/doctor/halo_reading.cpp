@@ -66,7 +66,7 @@ bool TFringeFinder::MostlyKeyBlend(std::size_t at)
     static_assert(kLevel <= kSeedLevel);
     if (LeastAlphaLevel(colour_[at]) > kLevel)
         return false;
-    const TExplanation& blend = Explain(at, &TExplanations::careful).halo;
+    const TExplanation& blend = ExplainedByBoth(at).halo;
     return blend.kind == TExplanation::TKind::ByArtwork && blend.share <= kHaloReading.mostlyKeyAlpha;
 }
 

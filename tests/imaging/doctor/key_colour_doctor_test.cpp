@@ -423,6 +423,37 @@ TEST(IconFindings, TranslucentBlackWalledInByArtworkIsFringeOnlyInAFlattenedIcon
     EXPECT_TRUE(InspectIcon(Painted(Filled(clFuchsia, 32, 32), panel)).fringe.empty());
 }
 
+TEST(IconFindings, EachPixelExplainedByBothReadingsAtOnceGivesTheSameAnswers)
+{
+    // The finder explains by the halo reading too only once an icon looks flattened onto the key:
+    // icons read carefully alone, icons whose outline tells at once, and icons whose careful
+    // fringe tells it on the way come out as with every pixel explained by both from the start.
+    const TBitmap proper = FlattenToKey(SoftDisc(RGB(30, 60, 200)), clBtnFace);
+    const TBitmap naive = NaiveKeyExport(SoftDisc(RGB(40, 170, 10)));
+    const TBitmap ringed = RingedSquare(0.7);
+    const TBitmap panel =
+        Painted(HaloedCorner(), {{clBlack, {16, 16, 30, 30}}, {BlendWithKey(clBlack, 0.35), {18, 18, 28, 28}}});
+    const TBitmap glow = Painted(HaloedCorner(),
+                                 {{BlendWithKey(RGB(160, 160, 160), 0.6), {16, 16, 30, 30}},
+                                  {BlendWithKey(RGB(160, 160, 160), 0.9), {17, 17, 29, 29}},
+                                  {kArtwork, {18, 18, 28, 28}}});
+    const TBitmap disc = AntiAliasedDisc();
+    TFinderTables asNeeded, both;
+    for (const TBitmap* icon : {&proper, &naive, &ringed, &panel, &glow, &disc}) {
+        const std::vector<TKeyBlend>& read = TFringeFinder(*icon, asNeeded).Find();
+        const std::vector<TKeyBlend>& readByBoth = TFringeFinder(*icon, both, true).Find();
+        ASSERT_EQ(read.size(), readByBoth.size());
+        std::size_t fringe = 0;
+        for (std::size_t at = 0; at < read.size(); ++at) {
+            fringe += read[at].fringe;
+            EXPECT_EQ(read[at].fringe, readByBoth[at].fringe) << at;
+            EXPECT_EQ(read[at].artwork, readByBoth[at].artwork) << at;
+            EXPECT_EQ(read[at].alpha, readByBoth[at].alpha) << at;
+        }
+        EXPECT_EQ(fringe == 0, icon == &proper) << "only the proper export is clean";
+    }
+}
+
 TEST(IconFindings, ALineRunningInFromTheOutlineOfACleanIconIsDrawnNotBlended)
 {
     // Olive (169, 179, 67) is bright green (151, 255, 0) at 0.73 over the key, but as a line drawn
