@@ -190,10 +190,11 @@ inline double LeastAlpha(TColor p)
     return kAlphaOfLevel[std::size_t(LeastAlphaLevel(p))];
 }
 
-// As opaque as artwork: no reading explains a pixel by its decomposition at so high a least alpha.
-inline bool AsOpaqueAsArtwork(double leastAlpha)
+// As opaque as artwork: `reading` (by default the halo one, the looser) explains no pixel by its
+// decomposition at so high a least alpha.
+inline bool AsOpaqueAsArtwork(double leastAlpha, const TFringeReading& reading = kHaloReading)
 {
-    return leastAlpha > std::max({kHaloReading.shadowAlpha, kHaloReading.mostlyKeyAlpha, kHaloReading.greyAlpha});
+    return leastAlpha > std::max({reading.shadowAlpha, reading.mostlyKeyAlpha, reading.greyAlpha});
 }
 
 // The colour c of p = a·c + (1 − a)·K; at the least alpha every channel lies in range.

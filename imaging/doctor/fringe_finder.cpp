@@ -110,14 +110,18 @@ void TFringeFinder::ByDecomposition(std::size_t at, TExplanations& explanations,
     static_assert(kCarefulReading.mostlyKeyAlpha <= kHaloReading.mostlyKeyAlpha &&
                   kCarefulReading.greyAlpha <= kHaloReading.greyAlpha &&
                   kCarefulReading.shadowAlpha <= kHaloReading.shadowAlpha);
+    const TFringeReading& loosest = both ? kHaloReading : kCarefulReading;
+    if (!both && explanations.careful.Fringe())
+        return;
     const TColor colour = colour_[at];
     const double alpha = LeastAlpha(colour);
-    if (AsOpaqueAsArtwork(alpha))
+    if (AsOpaqueAsArtwork(alpha, loosest))
         return;  // most pixels inside the artwork end here
     const TVector decomposed = DecomposedColour(colour, alpha);
     const bool dark = Dark(decomposed);
     const bool greyAtLeast = Grey(decomposed);
-    const double plain = !greyAtLeast && alpha <= kHaloReading.greyAlpha ? GreyAlphaAtPlainest(colour, alpha) : 2;
+    // The plainest colour's alpha is no less than the least: it is sought only where it may count.
+    const double plain = !greyAtLeast && alpha <= loosest.greyAlpha ? GreyAlphaAtPlainest(colour, alpha) : 2;
     int goesOn = -1, goesOnAlong = -1;  // not yet asked
     auto goesOnInwards = [&] {
         if (goesOn < 0)
