@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -96,10 +97,9 @@ TRowBits Background(const TRowBits& transparent, int width)
     return reached;
 }
 
-// The holes of an icon wider than 64 pixels, or of one whose background is known to leave some:
-// what touches the border is the background, flooded once through the open pixels, or marked from
-// `background` where given; the transparent pixels of whatever open region is left are a hole.
-std::vector<std::vector<TPixel>> Holes(const TIconMap& map, const TRowBits* background)
+// The holes of an icon wider than 64 pixels: what touches the border is the background, flooded
+// once through the open pixels; the transparent pixels of whatever open region is left are a hole.
+std::vector<std::vector<TPixel>> Holes(const TIconMap& map)
 {
     const int width = map.Width(), height = map.Height();
     std::vector<std::uint8_t> seen(std::size_t(width) * std::size_t(height));
@@ -127,21 +127,15 @@ std::vector<std::vector<TPixel>> Holes(const TIconMap& map, const TRowBits* back
             pending.push_back({x, y});
         }
     };
-    if (background) {
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                seen[index(x, y)] = (*background)[std::size_t(y)] >> x & 1;
-    } else {
-        for (int x = 0; x < width; ++x) {
-            start(x, 0);
-            start(x, height - 1);
-        }
-        for (int y = 0; y < height; ++y) {
-            start(0, y);
-            start(width - 1, y);
-        }
-        flood(nullptr);
+    for (int x = 0; x < width; ++x) {
+        start(x, 0);
+        start(x, height - 1);
     }
+    for (int y = 0; y < height; ++y) {
+        start(0, y);
+        start(width - 1, y);
+    }
+    flood(nullptr);
     std::vector<std::vector<TPixel>> holes;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -154,6 +148,53 @@ std::vector<std::vector<TPixel>> Holes(const TIconMap& map, const TRowBits* back
             std::sort(region.begin(), region.end(),
                       [](const TPixel& a, const TPixel& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
             holes.push_back(std::move(region));
+        }
+    return holes;
+}
+
+// The holes of an icon whose rows fit a word each, and whose `background` is known to leave some:
+// each open region left, from its first transparent pixel in row order, flooded through 4
+// neighbours a bit at a time; its transparent pixels, read from its row words, are in row order.
+std::vector<std::vector<TPixel>> HolesOfRows(const TRowBits& transparent, const TRowBits& open,
+                                             const TRowBits& background, int width)
+{
+    const int height = int(open.size());
+    TRowBits seen = background, region(open.size());
+    std::vector<TPixel> pending;
+    auto start = [&](int x, int y) {
+        const std::uint64_t bit = std::uint64_t(1) << x;
+        if ((open[std::size_t(y)] & bit) && !(seen[std::size_t(y)] & bit)) {
+            seen[std::size_t(y)] |= bit;
+            region[std::size_t(y)] |= bit;
+            pending.push_back({x, y});
+        }
+    };
+    std::vector<std::vector<TPixel>> holes;
+    for (int y = 0; y < height; ++y)
+        while (const std::uint64_t left = transparent[std::size_t(y)] & ~seen[std::size_t(y)]) {
+            int top = y, bottom = y;
+            start(std::countr_zero(left), y);
+            while (!pending.empty()) {
+                const TPixel at = pending.back();
+                pending.pop_back();
+                top = std::min(top, at.y);
+                bottom = std::max(bottom, at.y);
+                if (at.x + 1 < width)
+                    start(at.x + 1, at.y);
+                if (at.x > 0)
+                    start(at.x - 1, at.y);
+                if (at.y + 1 < height)
+                    start(at.x, at.y + 1);
+                if (at.y > 0)
+                    start(at.x, at.y - 1);
+            }
+            std::vector<TPixel>& hole = holes.emplace_back();
+            for (int row = top; row <= bottom; ++row) {
+                for (std::uint64_t bits = region[std::size_t(row)] & transparent[std::size_t(row)]; bits;
+                     bits &= bits - 1)
+                    hole.push_back({std::countr_zero(bits), row});
+                region[std::size_t(row)] = 0;
+            }
         }
     return holes;
 }
@@ -216,13 +257,13 @@ TIconFindings TIconInspector::Inspect(const TBitmap& icon)
     if (!anyOpaque || !anyTransparent)
         return findings;
     if (!rowsFit) {
-        findings.holes = Holes(TIconMap(icon, blends), nullptr);
+        findings.holes = Holes(TIconMap(icon, blends));
         return findings;
     }
     const TRowBits background = Background(open, width);
     for (std::size_t y = 0; y < transparent.size(); ++y)
         if (transparent[y] & ~background[y]) {
-            findings.holes = Holes(TIconMap(icon, blends), &background);
+            findings.holes = HolesOfRows(transparent, open, background, width);
             break;
         }
     return findings;

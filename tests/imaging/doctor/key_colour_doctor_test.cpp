@@ -190,6 +190,26 @@ TEST(IconFindings, HolesAreFoundHoweverTheBackgroundWinds)
     }
 }
 
+TEST(IconFindings, HolesComeInRowOrderWhetherTakenAsWordsOrFlooded)
+{
+    // Three holes in artwork: a block, two key pixels joined by a faint blend that a defringe
+    // makes transparent (one hole of the two), and a U whose pixels the flood reaches out of row
+    // order. The 70 wide icon, its right part transparent, takes the flood.
+    TBitmap narrow = Painted(Filled(kArtwork, 32, 32), {{clFuchsia, {4, 4, 7, 6}}});
+    for (const auto& [x, y] : {std::pair {10, 10}, {12, 10}, {20, 20}, {22, 20}, {20, 21}, {21, 21}, {22, 21}})
+        narrow.SetPixel(x, y, clFuchsia);
+    narrow.SetPixel(11, 10, BlendWithKey(kArtwork, 0.05));
+    TBitmap wide = Filled(clFuchsia, 70, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            wide.SetPixel(x, y, narrow.Pixel(x, y));
+    const std::vector<std::vector<TPixel>> holes {{{4, 4}, {5, 4}, {6, 4}, {4, 5}, {5, 5}, {6, 5}},
+                                                  {{10, 10}, {12, 10}},
+                                                  {{20, 20}, {22, 20}, {20, 21}, {21, 21}, {22, 21}}};
+    EXPECT_EQ(InspectIcon(narrow).holes, holes);
+    EXPECT_EQ(InspectIcon(wide).holes, holes);
+}
+
 TEST(IconFindings, KeyWithinAFaintRingRoundTheArtworkIsNoHole)
 {
     // The disc in a faint ring of its blue at 0.05, as a Lanczos filter rings outside a shape
