@@ -93,6 +93,8 @@ TRowBits Background(const TRowBits& transparent, int width)
             grow(y);
         for (int y = height - 1; y >= 0; --y)
             grow(y);
+        // Most icons have no hole: once every open pixel is reached, no pass more can grow it.
+        grew = grew && reached != transparent;
     }
     return reached;
 }
