@@ -129,7 +129,7 @@ inline TLevels LevelsFromKey(TColor color)
     return {int(GetRValue(color)) - 255, int(GetGValue(color)), int(GetBValue(color)) - 255};
 }
 
-inline int Dot(const TLevels& a, const TLevels& b)
+constexpr int Dot(const TLevels& a, const TLevels& b)
 {
     return a.red * b.red + a.green * b.green + a.blue * b.blue;
 }
@@ -229,38 +229,47 @@ inline double PlainestAlpha(TColor p, double least)
     return 1 / best;
 }
 
-// p as a blend of the key with a shade of an artwork colour A towards `end`, black or white:
-// p = u·A + v·K + (1 − u − v)·end nearest p in the plane of the three, with u > 0, v at least
+// p as a blend of the key with a shade of an artwork colour A towards `end`, black (0) or white
+// (255): p = u·A + v·K + (1 − u − v)·end nearest p in the plane of the three, with u > 0, v at least
 // kFringeShadeKeyShare and u + v at most 1. What depends on p and `end` alone is worked out once,
 // for the artwork colours nearby to be tried one after another.
-class TShadeFit {
+template <int end> class TShadeFit {
 public:
-    TShadeFit(const TVector& p, const TVector& end)
-        : end_(end), key_(kKey - end), p_(p - end), keyKey_(Dot(key_, key_)), pKey_(Dot(p_, key_))
-    {
-    }
+    explicit TShadeFit(TColor p) : p_(Less(p)), pKey_(Dot(p_, kKeyLess)) { }
 
     // The key's share v in p as such a blend with `artwork`; 0 when p lies further than
     // kFringeShadeTolerance from the plane or no such blend fits.
-    double KeyShare(const TVector& artwork) const
+    double KeyShare(TColor artwork) const
     {
-        const TVector a = artwork - end_;
-        const double aa = Dot(a, a), aKey = Dot(a, key_), pa = Dot(p_, a);
-        const double determinant = aa * keyKey_ - aKey * aKey;
+        // u and v times the determinant, in whole levels: every product up to the division is an
+        // exact integer (below 2^53 as a double too), and most artwork fails there, undivided.
+        const TLevels a = Less(artwork);
+        const std::int64_t aa = Dot(a, a), aKey = Dot(a, kKeyLess), pa = Dot(p_, a);
+        const std::int64_t determinant = aa * kKeyKey - aKey * aKey;
         if (determinant <= 1)  // the artwork lies on the line from `end` to the key: no plane
             return 0;
-        // u and v times the determinant, which is positive: most artwork fails without a division.
-        const double uTimes = pa * keyKey_ - pKey_ * aKey, vTimes = pKey_ * aa - pa * aKey;
-        if (uTimes <= 0 || vTimes < kFringeShadeKeyShare * determinant || uTimes + vTimes > determinant)
+        const std::int64_t uTimes = pa * kKeyKey - pKey_ * aKey, vTimes = pKey_ * aa - pa * aKey;
+        if (uTimes <= 0 || double(vTimes) < kFringeShadeKeyShare * double(determinant) || uTimes + vTimes > determinant)
             return 0;
-        const double u = uTimes / determinant, v = vTimes / determinant;
-        const TVector off = p_ - a * u - key_ * v;
+        const double u = double(uTimes) / double(determinant), v = double(vTimes) / double(determinant);
+        const TVector off = AsVector(p_) - AsVector(a) * u - AsVector(kKeyLess) * v;
         return Dot(off, off) <= kFringeShadeTolerance * kFringeShadeTolerance ? v : 0;
     }
 
 private:
-    TVector end_, key_, p_;
-    double keyKey_, pKey_;
+    static constexpr TLevels Less(TColor colour)
+    {
+        return {int(GetRValue(colour)) - end, int(GetGValue(colour)) - end, int(GetBValue(colour)) - end};
+    }
+    static TVector AsVector(const TLevels& levels)
+    {
+        return {double(levels.red), double(levels.green), double(levels.blue)};
+    }
+
+    static constexpr TLevels kKeyLess = Less(clFuchsia);
+    static constexpr std::int64_t kKeyKey = Dot(kKeyLess, kKeyLess);
+    TLevels p_;
+    std::int64_t pKey_;
 };
 
 // The alpha of p's plainest colour when that colour is a grey, 2 when it is none.

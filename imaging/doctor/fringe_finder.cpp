@@ -258,7 +258,8 @@ void TFringeFinder::ExplainByArtworkAndDecomposition(std::size_t at, TExplanatio
 
 void TFringeFinder::Grow(TReading reading)
 {
-    std::vector<std::uint8_t>& fringe = Cleared(tables_.fringe);
+    std::vector<std::uint8_t>& fringe = tables_.fringe;
+    fringe.assign(count_ + kMarksSlack, 0);  // ByFringe reads its rows a word at a time
     std::vector<std::uint8_t>& queued = Cleared(tables_.queued);
     for (const std::size_t at : tables_.outline)
         queued[at] = 1;
@@ -266,13 +267,37 @@ void TFringeFinder::Grow(TReading reading)
     pending = tables_.outline;
     if (reading == &TExplanations::halo) {
         Cleared(tables_.blendKnown);
+        // The pixels that may be seeds first, off the outline (all queued) and without a branch
+        // each, for most are the artwork's, in no pattern: then the rules, on those alone. On the
+        // way, the colours ByShade tries: those that lend a line, of the outline those as opaque as
+        // artwork alone.
+        std::vector<std::uint8_t>& shadeOf = tables_.shadeOf;
+        shadeOf.assign(count_ + kMarksSlack, 0);
+        std::vector<std::size_t>& seeds = tables_.seeds;
+        seeds.resize(count_);
+        // Through pointers of its own, as the constructor's loops: a store of a byte might otherwise
+        // change any table's address, for all the compiler knows.
+        const std::int32_t* length2 = length2_.data();
+        const std::uint8_t* kind = kind_.data();
+        const TColor* colour = colour_.data();
+        std::uint8_t* shadeFrom = shadeOf.data();
+        std::size_t* seed = seeds.data();
+        std::size_t candidates = 0;
         for (int y = 0; y < height_; ++y)
-            for (std::size_t at = Index(0, y), end = at + std::size_t(width_); at < end; ++at)
-                if (colour_[at] != clFuchsia && !queued[at] && LeastAlphaLevel(colour_[at]) <= kSeedLevel &&
-                    (TranslucentBlackOrGrey(at) || MostlyKeyBlend(at))) {
-                    queued[at] = 1;
-                    pending.push_back(at);
-                }
+            for (std::size_t at = Index(0, y), end = at + std::size_t(width_); at < end; ++at) {
+                shadeFrom[at] = length2[at] != 0;
+                seed[candidates] = at;
+                candidates += kind[at] == kOpaque && LeastAlphaLevel(colour[at]) <= kSeedLevel;
+            }
+        for (const std::size_t at : tables_.outline)
+            shadeOf[at] = shadeOf[at] && AsOpaqueAsArtwork(LeastAlpha(colour_[at]));
+        for (std::size_t next = 0; next < candidates; ++next) {
+            const std::size_t at = seeds[next];
+            if (TranslucentBlackOrGrey(at) || MostlyKeyBlend(at)) {
+                queued[at] = 1;
+                pending.push_back(at);
+            }
+        }
     }
     // The outline comes first, and once enough of it is fringe by the careful reading for the halo
     // reading to follow (Find), each pixel is explained by both readings at once.

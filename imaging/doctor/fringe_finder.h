@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 // How a pixel is explained as a blend with the key: by an artwork colour nearby, by its own
@@ -47,8 +49,9 @@ struct TFinderTables {
     std::vector<std::uint8_t> blendKnown;
     std::vector<int> depth;
     std::vector<std::size_t> outline;  // in row order
-    std::vector<std::size_t> pending;
+    std::vector<std::size_t> pending, seeds;
     std::vector<std::uint8_t> fringe, queued;
+    std::vector<std::uint8_t> shadeOf;  // 1 where the halo reading tries a pixel's colour's shades
     std::vector<std::uint8_t> column;  // a row's transparency, each pixel's with the one above and below
     // What the finder found, and where its last icon had fringe: only those need clearing for the
     // next icon of the same size.
@@ -106,6 +109,23 @@ private:
         for (const std::ptrdiff_t step : radius == 1 ? std::span<const std::ptrdiff_t>(near_) : around_)
             visit(at + std::size_t(step));
     }
+
+    // The neighbours within kFringeSearchRadius for which `marks` holds 1, in row order, as
+    // ForNeighbours visits them: `marks` has a byte a pixel, 0 or 1, and kMarksSlack bytes past the
+    // grid's end. Each row's five are read at once, for most neighbours of a pixel are unmarked.
+    template <typename Visit> void ForMarkedNeighbours(const std::uint8_t* marks, std::size_t at, Visit visit) const
+    {
+        static_assert(std::endian::native == std::endian::little && kMargin == 2);
+        for (std::ptrdiff_t dy = -kMargin; dy <= kMargin; ++dy) {
+            const std::size_t first = at + std::size_t(dy * stride_ - kMargin);
+            std::uint64_t row;
+            std::memcpy(&row, marks + first, sizeof row);
+            row &= dy == 0 ? 0x0101000101u : 0x0101010101u;  // the five, the pixel itself left out
+            for (; row; row &= row - 1)
+                visit(first + std::size_t(std::countr_zero(row) / 8));
+        }
+    }
+    static constexpr std::size_t kMarksSlack = sizeof(std::uint64_t);
 
     // The steps to the neighbours within `radius`, in row order: worked out once for the icon's
     // stride, since every pixel looked at looks at its neighbours.

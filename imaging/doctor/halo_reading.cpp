@@ -15,20 +15,15 @@ void TFringeFinder::ByShade(std::size_t at, TExplanations& explanations) const
     // A grey holding key would be tinted by it: one beside coloured artwork is that artwork's own.
     if (Grey(Of(colour)))
         return;
-    std::optional<TShadeFit> darker, lighter;  // made at the first colour to try: often there is none
+    const TShadeFit<0> darker(colour);
+    const TShadeFit<255> lighter(colour);
     double keyShare = 0;
     TColor tried = clFuchsia;
-    ForNeighbours<kFringeSearchRadius>(at, [&](std::size_t from) {
-        if (length2_[from] == 0 || colour_[from] == tried || colour_[from] == colour ||
-            ((kind_[from] & kOutline) && !AsOpaqueAsArtwork(LeastAlpha(colour_[from]))))
+    ForMarkedNeighbours(tables_.shadeOf.data(), at, [&](std::size_t from) {
+        if (colour_[from] == tried || colour_[from] == colour)
             return;
         tried = colour_[from];
-        if (!darker) {
-            darker.emplace(Of(colour), kBlack);
-            lighter.emplace(Of(colour), kWhite);
-        }
-        const TVector artwork = Of(tried);
-        keyShare = std::max({keyShare, darker->KeyShare(artwork), lighter->KeyShare(artwork)});
+        keyShare = std::max({keyShare, darker.KeyShare(tried), lighter.KeyShare(tried)});
     });
     if (keyShare > 0)
         explanations.halo = {TExplanation::TKind::ByShade, -1, float(std::max(least, 1 - keyShare))};
@@ -49,6 +44,10 @@ bool TFringeFinder::TranslucentBlackOrGrey(std::size_t at) const
     // The least alpha's numerator first, against the largest it may be: most pixels of the
     // artwork end here, undivided.
     if (LeastAlphaLevel(colour) > kSeedLevel)
+        return false;
+    // Red and blue further apart than a grey's channels at the pixel make no grey or black at any
+    // alpha: taking the key out only moves them further apart.
+    if (std::abs(int(GetRValue(colour)) - int(GetBValue(colour))) > kFringeGreyness)
         return false;
     const double alpha = LeastAlpha(colour);
     const TVector decomposed = DecomposedColour(colour, alpha);
@@ -89,8 +88,8 @@ bool TFringeFinder::ByFringe(std::size_t at)
     // not at all: a fringe pixel is most often a blend with the artwork the pixel belongs to. A
     // fringe pixel of the pixel's own colour, to a level or two, is no step of a gradient.
     TColor tried = colour_[at];
-    ForNeighbours<kFringeSearchRadius>(at, [&](std::size_t from) {
-        if (!tables_.fringe[from] || Unchanged(colour_[at], colour_[from]))
+    ForMarkedNeighbours(tables_.fringe.data(), at, [&](std::size_t from) {
+        if (Unchanged(colour_[at], colour_[from]))
             return;
         const TColor blendOf = BlendColour(from);
         if (blendOf == tried)
