@@ -336,7 +336,7 @@ void TMainForm::LoadSkin()
     // the skin as it was too.
     NamingFile(OpenDialog.FileName, [&] { LoadStrip(ImageList, picture); });
     UpdateControls();
-    Commands.Document().Saved(OpenDialog.FileName);
+    Commands.Document().Loaded(OpenDialog.FileName);
     // The file loads as far as it goes; the note says so without stopping the user.
     if (cutShort)
         dialogs_.note(CutShortNote(OpenDialog.FileName, cutShort), kApplicationTitle);

@@ -71,6 +71,7 @@ void TSkinDocument::BeginStep()
     open_ = State();
     savedAs_.reset();
     sourceSavedAs_.reset();
+    sourceLeft_ = false;
 }
 
 void TSkinDocument::EndStep(const QString& text)
@@ -85,6 +86,10 @@ void TSkinDocument::EndStep(const QString& text)
         stack_.setClean();
         fileName_ = *std::exchange(savedAs_, std::nullopt);
     }
+    if (std::exchange(sourceLeft_, false)) {
+        sourceFileName_.clear();
+        savedSources_.clear();
+    }
     if (sourceSavedAs_) {
         savedSources_ = skin_.Slots();
         sourceFileName_ = *std::exchange(sourceSavedAs_, std::nullopt);
@@ -94,6 +99,12 @@ void TSkinDocument::EndStep(const QString& text)
 void TSkinDocument::Saved(const std::string& fileName)
 {
     savedAs_ = fileName;
+}
+
+void TSkinDocument::Loaded(const std::string& fileName)
+{
+    savedAs_ = fileName;
+    sourceLeft_ = true;
 }
 
 void TSkinDocument::SourceSaved(const std::string& fileName)

@@ -31,6 +31,10 @@ public:
     bool InStep() const { return open_.has_value(); }
     // Called by a command when the skin now matches `fileName` on disk: the state it leaves is clean.
     void Saved(const std::string& fileName);
+    // Called by a command that loaded the skin from `fileName`: clean as Saved leaves it, and no
+    // skin source file stands behind it any more, since the slots are that file's flat pixels; a
+    // Save Source would otherwise write them over the artwork's alpha without a question.
+    void Loaded(const std::string& fileName);
     // Called by a command when the sources now match the skin source `fileName` on disk.
     void SourceSaved(const std::string& fileName);
     // The files a skin given back after a crash knew, whose changes since are not saved.
@@ -72,6 +76,7 @@ private:
     std::optional<std::string> savedAs_;
     std::string sourceFileName_;
     std::optional<std::string> sourceSavedAs_;
+    bool sourceLeft_ = false;
     TSkin::TSlotStates savedSources_;
     // The state before the step under way, and how many have begun it.
     std::optional<TState> open_;

@@ -168,6 +168,24 @@ TEST_F(SkinSource, AnOpenedSourceIsSavedAsItsOwnFile)
     EXPECT_TRUE(dialogs.questions.empty()) << dialogs.questions.front().text;
 }
 
+TEST_F(SkinSource, ALoadedSkinLeavesTheSourceFileBehind)
+{
+    importSoftArtwork();
+    dialogs.choose((dir / "mine.png").string());
+    form.MenuBar->SaveSource->trigger();
+    const std::vector<TRgbaPicture> soft = ReadSkinSource(dir / "mine.png").sources;
+    load(StripOf(18, 9), "other.bmp");
+    EXPECT_EQ(form.windowTitle(), QString("other.bmp[*] \u2014 ") + kApplicationTitle);
+
+    // Save Source asks where, offering the loaded skin's name; cancelled, mine.png keeps its alpha.
+    const std::size_t asked = dialogs.asked.size();
+    dialogs.choose(std::nullopt);
+    form.MenuBar->SaveSource->trigger();
+    ASSERT_EQ(dialogs.asked.size(), asked + 1);
+    EXPECT_EQ(std::filesystem::path(dialogs.asked.back().fileNameShown).filename(), "other.png");
+    EXPECT_EQ(ReadSkinSource(dir / "mine.png").sources, soft);
+}
+
 TEST_F(SkinSource, AFileThatIsNoSourceLeavesTheSkinAsItWas)
 {
     importSoftArtwork();
