@@ -55,20 +55,25 @@ bool CarriesAlpha(const std::filesystem::path& file)
 
 TBitmap LoadPicture(const std::filesystem::path& file, TCutShort* cutShort)
 {
-    return NamingFile(file, [&] {
-        TBitmap picture;
+    TCutShort unasked;
+    TCutShort* said = cutShort ? cutShort : &unasked;
+    TBitmap picture = NamingFile(file, [&] {
+        TBitmap read;
         try {
             if (IsReadOnce(file))
-                picture.LoadFromMemory(ReadOnceBytes(file), cutShort);
+                read.LoadFromMemory(ReadOnceBytes(file), said);
             else
-                picture.LoadFromFile(file, cutShort);
+                read.LoadFromFile(file, said);
         } catch (const EInvalidGraphic& error) {
             if (error.Detail().empty() && IsSkinSourceFile(file))
                 throw FlattenMakesASkin("a skin source");
             throw;
         }
-        return picture;
+        return read;
     });
+    if (unasked)
+        throw EFileError(ShownName(file), CutShortText(unasked));
+    return picture;
 }
 
 TBitmap LoadKeyColourPicture(const std::filesystem::path& file, TCutShort* cutShort)

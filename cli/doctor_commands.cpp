@@ -25,16 +25,6 @@ TImageList SlotsOf(const std::filesystem::path& file, const TBitmap& strip)
     return slots;
 }
 
-// A mend of a file cut short would write the rows it left out, black, as if they were the picture.
-TBitmap LoadWholePicture(const std::filesystem::path& file)
-{
-    TCutShort cutShort;
-    TBitmap picture = LoadKeyColourPicture(file, &cutShort);
-    if (cutShort)
-        throw EFileError(ShownName(file), CutShortText(cutShort));
-    return picture;
-}
-
 std::string SlotName(int slot)
 {
     std::string name = "slot " + std::to_string(slot);
@@ -164,7 +154,7 @@ void DefringeSkin(const std::filesystem::path& input, const std::filesystem::pat
                   bool snapNearKey, const TReport& report)
 {
     CheckPictureOutput(output);
-    TBitmap picture = LoadWholePicture(input);
+    TBitmap picture = LoadKeyColourPicture(input);
     TImageList slots = SlotsOf(input, picture);
     NoteWholeCells(input, picture, report, TBeyondCells::WrittenAsItIs);
     // Near-key pixels snapped away first: the artwork around them may be blended with the key too,
@@ -185,7 +175,7 @@ void DefringeSkin(const std::filesystem::path& input, const std::filesystem::pat
 void UnflattenSkin(const std::filesystem::path& skin, const std::filesystem::path& source, const TReport& report)
 {
     CheckSourceOutput(source);
-    const TBitmap picture = LoadWholePicture(skin);
+    const TBitmap picture = LoadKeyColourPicture(skin);
     const TImageList slots = SlotsOf(skin, picture);
     // A skin source is whole cells, so what lies beyond them has no place in it.
     NoteWholeCells(skin, picture, report, TBeyondCells::LeftOut);

@@ -1055,21 +1055,32 @@ TEST_F(Cli, TheDoctorMendsTheWholeCellsAndNotesWhatLiesBeyond)
     }
 }
 
-TEST_F(Cli, DefringeAndUnflattenRefuseASkinCutShortRatherThanWriteItsMissingRows)
+// Only info and check read a file cut short; whatever writes a picture from one refuses it.
+TEST_F(Cli, CommandsThatWriteRefuseAFileCutShortRatherThanWriteItsMissingRows)
 {
     std::vector<std::uint8_t> file = PlainBytes(HaloSkin().SaveToMemory());
     file.resize(14 + 40 + 10 * 576 * 3 + 100);  // ten whole rows and part of the eleventh
     WriteBytes(dir / "part.bmp", file);
-    const std::vector<std::string> commands[] = {
-        {"defringe", path("part.bmp"), path("out.bmp")},
-        {"unflatten", path("part.bmp"), path("out.png")},
+    file = PlainBytes(Filled(RGB(0, 0, 200), 32, 32).SaveToMemory());
+    file.resize(14 + 40 + 10 * 32 * 3);  // ten whole rows
+    WriteBytes(dir / "icon.bmp", file);
+    const struct {
+        std::vector<std::string> command;
+        std::string written, cutShort;
+    } cases[] = {
+        {{"defringe", path("part.bmp"), path("out.bmp")}, "out.bmp", "part.bmp"},
+        {{"unflatten", path("part.bmp"), path("out.png")}, "out.png", "part.bmp"},
+        {{"convert", path("part.bmp"), path("out.bmp")}, "out.bmp", "part.bmp"},
+        {{"split", path("part.bmp"), path("parts")}, "parts", "part.bmp"},
+        {{"preview", path("part.bmp"), path("out.png")}, "out.png", "part.bmp"},
+        {{"compose", path("out.bmp"), path("icon.bmp")}, "out.bmp", "icon.bmp"},
     };
-    for (const std::vector<std::string>& command : commands) {
+    for (const auto& [command, written, cutShort] : cases) {
         SCOPED_TRACE(command[0]);
         const Result result = run(command);
         EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.err, "tovrin-skin: " + path("part.bmp") + ": cut short: 22 of 32 rows missing\n");
-        EXPECT_FALSE(std::filesystem::exists(command[2]));
+        EXPECT_EQ(result.err, "tovrin-skin: " + path(cutShort) + ": cut short: 22 of 32 rows missing\n");
+        EXPECT_FALSE(std::filesystem::exists(dir / written));
     }
 }
 
