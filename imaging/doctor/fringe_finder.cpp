@@ -263,8 +263,8 @@ void TFringeFinder::Grow(TReading reading)
     std::vector<std::uint8_t>& queued = Cleared(tables_.queued);
     for (const std::size_t at : tables_.outline)
         queued[at] = 1;
-    std::vector<std::size_t>& pending = tables_.pending;
-    pending = tables_.outline;
+    TFinderTables::TQueue& pending = tables_.pending;
+    pending.assign(tables_.outline.begin(), tables_.outline.end());
     if (reading == &TExplanations::halo) {
         Cleared(tables_.blendKnown);
         // The pixels that may be seeds first, off the outline (all queued) and without a branch
@@ -273,7 +273,7 @@ void TFringeFinder::Grow(TReading reading)
         // artwork alone.
         std::vector<std::uint8_t>& shadeOf = tables_.shadeOf;
         shadeOf.assign(count_ + kMarksSlack, 0);
-        std::vector<std::size_t>& seeds = tables_.seeds;
+        TFinderTables::TQueue& seeds = tables_.seeds;
         seeds.resize(count_);
         // Through pointers of its own, as the constructor's loops: a store of a byte might otherwise
         // change any table's address, for all the compiler knows.
@@ -303,20 +303,29 @@ void TFringeFinder::Grow(TReading reading)
     // reading to follow (Find), each pixel is explained by both readings at once.
     const std::size_t outline = tables_.outline.size();
     std::size_t fringeOutline = 0;
-    for (std::size_t next = 0; next < pending.size(); ++next) {
-        const std::size_t at = pending[next];
+    // Each pixel is queued once at most, so the queue never outgrows the grid.
+    std::size_t queuedCount = pending.size();
+    pending.resize(count_);
+    std::size_t* queue = pending.data();
+    std::uint8_t* queuedAt = queued.data();
+    const std::uint8_t* kind = kind_.data();
+    for (std::size_t next = 0; next < queuedCount; ++next) {
+        const std::size_t at = queue[next];
         if (!(Explain(at, reading).*reading).Fringe() && !(reading == &TExplanations::halo && ByFringe(at)))
             continue;
         fringe[at] = 1;
         if (next < outline && reading == &TExplanations::careful)
             bothAtOnce_ = bothAtOnce_ || double(++fringeOutline) >= kHaloOutlineShare * double(outline);
-        ForNeighbours<1>(at, [&](std::size_t neighbour) {
-            if (Opaque(neighbour) && !queued[neighbour]) {
-                queued[neighbour] = 1;
-                pending.push_back(neighbour);
-            }
-        });
+        // The opaque neighbours not yet queued, without a branch each: which are follows no pattern.
+        for (const std::ptrdiff_t step : near_) {
+            const std::size_t neighbour = at + std::size_t(step);
+            const std::uint8_t take = kind[neighbour] & kOpaque & ~queuedAt[neighbour];
+            queuedAt[neighbour] |= take;
+            queue[queuedCount] = neighbour;
+            queuedCount += take;
+        }
     }
+    pending.resize(queuedCount);
 }
 
 const std::vector<TKeyBlend>& TFringeFinder::Blends(TReading reading)

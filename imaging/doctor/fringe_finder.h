@@ -49,7 +49,10 @@ struct TFinderTables {
     std::vector<std::uint8_t> blendKnown;
     std::vector<int> depth;
     std::vector<std::size_t> outline;  // in row order
-    std::vector<std::size_t> pending, seeds;
+    // Grown to the grid's size and back for each icon: not filled as they grow, for each is
+    // written before it is read.
+    using TQueue = std::vector<std::size_t, TDefaultInitAllocator<std::size_t>>;
+    TQueue pending, seeds;
     std::vector<std::uint8_t> fringe, queued;
     std::vector<std::uint8_t> shadeOf;  // 1 where the halo reading tries a pixel's colour's shades
     std::vector<std::uint8_t> column;  // a row's transparency, each pixel's with the one above and below
