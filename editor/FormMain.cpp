@@ -289,7 +289,7 @@ void TMainForm::ImportIcon(int slot)
 std::optional<TBitmap> TMainForm::ReadPicture(const std::string& fileName, TCutShort* cutShort)
 {
     using TRead = std::pair<TBitmap, TCutShort>;
-    std::optional<TRead> read = ReadOffThread<TRead>(dialogs_, ReadingText(fileName), [fileName](const TCancelFlag&) {
+    std::optional<TRead> read = ReadOffThread<TRead>(dialogs_, {fileName}, [fileName](const TCancelFlag&) {
         return NamingFile(fileName, [&] {
             TRead picture;
             picture.first.LoadFromFile(PathFromUtf8(fileName), &picture.second);

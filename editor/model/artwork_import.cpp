@@ -60,28 +60,26 @@ bool TArtworkImport::ImportFiles(int slot, const std::vector<std::string>& files
         std::vector<std::string> refused;
         std::exception_ptr firstError;
     };
-    std::optional<TRead> read =
-        ReadOffThread<TRead>(dialogs_, ReadingText(files.front()), [files](const TCancelFlag& cancelled) {
-            TRead all;
-            // One reader process for all the files.
-            TReaderSession readers;
-            for (const std::string& file : files) {
-                if (cancelled)
-                    break;
-                try {
-                    all.artwork.push_back(NamingFile(file, [&] {
-                        return ReadArtworkFile(file, kIconSize, kReaderWallSeconds, &cancelled, &readers);
-                    }));
-                    all.refused.emplace_back();
-                } catch (const EFileProblem& error) {
-                    all.artwork.emplace_back();
-                    all.refused.push_back(error.what());
-                    if (!all.firstError)
-                        all.firstError = std::current_exception();
-                }
+    std::optional<TRead> read = ReadOffThread<TRead>(dialogs_, files, [files](const TCancelFlag& cancelled) {
+        TRead all;
+        // One reader process for all the files.
+        TReaderSession readers;
+        for (const std::string& file : files) {
+            if (cancelled)
+                break;
+            try {
+                all.artwork.push_back(NamingFile(
+                    file, [&] { return ReadArtworkFile(file, kIconSize, kReaderWallSeconds, &cancelled, &readers); }));
+                all.refused.emplace_back();
+            } catch (const EFileProblem& error) {
+                all.artwork.emplace_back();
+                all.refused.push_back(error.what());
+                if (!all.firstError)
+                    all.firstError = std::current_exception();
             }
-            return all;
-        });
+        }
+        return all;
+    });
     if (!read)
         return false;
     // With nothing to import, the box says why, as for one file.
@@ -96,10 +94,9 @@ bool TArtworkImport::ImportFiles(int slot, const std::vector<std::string>& files
 
 bool TArtworkImport::ImportInto(int slot, const std::string& file, bool scaleAgreed)
 {
-    std::optional<TArtwork> artwork =
-        ReadOffThread<TArtwork>(dialogs_, ReadingText(file), [file](const TCancelFlag& cancelled) {
-            return NamingFile(file, [&] { return ReadArtworkFile(file, kIconSize, kReaderWallSeconds, &cancelled); });
-        });
+    std::optional<TArtwork> artwork = ReadOffThread<TArtwork>(dialogs_, {file}, [file](const TCancelFlag& cancelled) {
+        return NamingFile(file, [&] { return ReadArtworkFile(file, kIconSize, kReaderWallSeconds, &cancelled); });
+    });
     if (!artwork)
         return false;
     TPlannedFile planned {file, std::move(*artwork), std::min(slot, skin_.Count()), TFit::Scale, {}};

@@ -33,7 +33,7 @@ bool TSkinSourceFiles::OpenFile(const std::string& fileName)
 {
     OpenDialog.FileName = fileName;
     std::optional<TSkinSourceFile> read =
-        ReadOffThread<TSkinSourceFile>(dialogs_, ReadingText(fileName), [fileName](const TCancelFlag&) {
+        ReadOffThread<TSkinSourceFile>(dialogs_, {fileName}, [fileName](const TCancelFlag&) {
             return NamingFile(fileName, [&] { return ReadSkinSource(PathFromUtf8(fileName)); });
         });
     if (!read)

@@ -47,10 +47,9 @@ bool OfferTransparentImport(TArtworkImport& artwork, TDialogs& dialogs, int slot
     std::error_code ignored;
     if (!std::filesystem::is_regular_file(PathFromUtf8(file), ignored))
         return false;
-    const std::optional<TRgbaPicture> read =
-        ReadOffThread<TRgbaPicture>(dialogs, ReadingText(file), [file](const TCancelFlag&) {
-            return NamingFile(file, [&] { return ReadArtwork(PathFromUtf8(file)); });
-        });
+    const std::optional<TRgbaPicture> read = ReadOffThread<TRgbaPicture>(dialogs, {file}, [file](const TCancelFlag&) {
+        return NamingFile(file, [&] { return ReadArtwork(PathFromUtf8(file)); });
+    });
     if (!read)
         return false;
     const TRgbaPicture& picture = *read;

@@ -57,6 +57,10 @@ bool ReadFileMode(const std::filesystem::path& fileName, TFileMode& mode);
 // Gives the new file `file`, named `fileName` and not yet written, what the replaced one had.
 void KeepFileMode(std::FILE* file, const std::filesystem::path& fileName, const TFileMode& mode);
 
+// Lets a read that waits for a writer to open the named pipe `fileName` go on to its end, once
+// nobody waits for it any more; nothing where the name is no such pipe.
+void WakeReaderOfPipe(const std::filesystem::path& fileName);
+
 // The size of an open file; false for what has none (a pipe, a terminal).
 bool RegularFileSize(std::FILE* file, std::uint64_t& size);
 

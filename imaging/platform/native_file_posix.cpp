@@ -140,6 +140,18 @@ void KeepFileMode(std::FILE* file, const std::filesystem::path&, const TFileMode
     static_cast<void>(fchmod(descriptor, mode_t(mode.bits)));
 }
 
+void WakeReaderOfPipe(const std::filesystem::path& fileName)
+{
+    struct stat status { };
+    if (stat(fileName.c_str(), &status) != 0 || !S_ISFIFO(status.st_mode))
+        return;
+    // A reader waits in its open until a writer comes: one that comes and goes at once gives it
+    // the end of the pipe. Without a reader waiting this open fails, and nothing happens.
+    const int writer = open(fileName.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (writer >= 0)
+        close(writer);
+}
+
 bool RegularFileSize(std::FILE* file, std::uint64_t& size)
 {
     struct stat status { };

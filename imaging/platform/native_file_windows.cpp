@@ -172,6 +172,11 @@ void KeepFileMode(std::FILE*, const std::filesystem::path& fileName, const TFile
     static_cast<void>(SetFileAttributesW(fileName.c_str(), kept ? kept : FILE_ATTRIBUTE_NORMAL));
 }
 
+void WakeReaderOfPipe(const std::filesystem::path&)
+{
+    // A pipe's name on Windows opens at once or fails (it is busy or gone); no open waits for it.
+}
+
 bool RegularFileSize(std::FILE* file, std::uint64_t& size)
 {
     const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));

@@ -25,24 +25,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
 namespace {
 
-class BlockedReads : public FormTest {
-protected:
-    void TearDown() override
-    {
-        // The reads given up on are still waiting for a writer: one that opens and closes the pipe
-        // ends them.
-        for (const char* pipe : {"pipe.bmp", "pipe.png"}) {
-            const int end = ::open((dir / pipe).c_str(), O_WRONLY | O_NONBLOCK);
-            if (end >= 0)
-                ::close(end);
-        }
-    }
-};
+using BlockedReads = FormTest;
+
+// This process's threads, as the system lists them.
+std::ptrdiff_t Threads()
+{
+    return std::distance(std::filesystem::directory_iterator("/proc/self/task"), {});
+}
 
 TEST_F(BlockedReads, ANamedPipeOnEveryRoadIsCancelledAndChangesNothing)
 {
@@ -85,8 +80,11 @@ TEST_F(BlockedReads, ANamedPipeOnEveryRoadIsCancelledAndChangesNothing)
     };
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
+        const std::ptrdiff_t threads = Threads();
         dialogs.cancelAfter.push_back(200);
         road.take();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Threads() <= threads; }, 10000))
+            << "the read given up on ends, not waiting for a writer for ever";
         EXPECT_EQ(contents(), loaded);
         EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.front().text;
         ASSERT_FALSE(dialogs.waits.empty());
