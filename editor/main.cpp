@@ -123,6 +123,14 @@ struct TCommandLine {
         return true;
     }
 
+    // A write without a theme to make the skin from: the first write option given is named.
+    int RefuseWithoutTheme() const
+    {
+        const QString option = parser.isSet(save) ? "--save" : parser.isSet(saveDark) ? "--save-dark" : "--save-source";
+        Refuse(option + " wants --from-theme NAME, the icon theme whose skin it writes");
+        return 2;
+    }
+
 private:
     static std::optional<TArtworkSettings> Refuse(const QString& message)
     {
@@ -155,7 +163,7 @@ int RunWithoutWindow(QCoreApplication& application, TCommandLine& commandLine)
     }
     parser.process(application);
     if (!parser.isSet(commandLine.fromTheme))
-        parser.showHelp(2);
+        return commandLine.RefuseWithoutTheme();
     const std::optional<TArtworkSettings> settings = commandLine.Settings();
     if (!settings || !commandLine.OutputsDiffer())
         return 2;

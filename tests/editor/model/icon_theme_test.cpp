@@ -400,6 +400,22 @@ TEST_F(IconThemes, FromThemeSaveSourceKeepsTheDarkSiblingsArtwork)
     EXPECT_EQ(ReadSkinSource(dir / "light.png").rows, 1);
 }
 
+// A write with no theme to make the skin from says what it wants, as a usage error.
+TEST_F(IconThemes, AWriteWithoutAThemeSaysWhatItWants)
+{
+    const std::string file = (dir / "out.bmp").string();
+    for (const char* option : {"--save", "--save-dark", "--save-source"}) {
+        SCOPED_TRACE(option);
+        const TProgramRun result =
+            RunProgram(TOVRIN_SKIN_BUILDER, QStringList {option, QString::fromStdString(file)}, dir.path());
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.err.substr(0, result.err.find_first_of("\r\n")),
+                  "tovrin-skin-builder: " + std::string(option) +
+                      " wants --from-theme NAME, the icon theme whose skin it writes");
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
+}
+
 // Two outputs of one name are refused before any work, as a usage error.
 TEST_F(IconThemes, FromThemeRefusesTwoOutputsOfOneFile)
 {
