@@ -15,6 +15,7 @@ struct TPreviewBackground {
     static TPreviewBackground Dark() { return {TKind::Dark, kDarkToolbarFace}; }
     static TPreviewBackground Checker() { return {TKind::Checker, {}}; }
     static TPreviewBackground Solid(TColor color) { return {TKind::Color, color}; }
+    friend bool operator==(const TPreviewBackground&, const TPreviewBackground&) = default;
 
     // The background's colour at (x, y) of the picture.
     TColor At(int x, int y) const;

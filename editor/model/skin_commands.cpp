@@ -124,17 +124,14 @@ void TSkinCommands::EditArtworkSettings()
     Run([this] { artwork_.EditSettings(); }, StepName::ArtworkSettings);
 }
 
-// The preview then shows the skin on the face it was flattened for.
 void TSkinCommands::FlattenForLightToolbar()
 {
-    Run([this] { artwork_.FlattenOver(clBtnFace); }, StepName::FlattenLight);
-    SetPreviewBackground(TPreviewBackground::Light());
+    FlattenShownOn(clBtnFace, TPreviewBackground::Light(), StepName::FlattenLight);
 }
 
 void TSkinCommands::FlattenForDarkToolbar()
 {
-    Run([this] { artwork_.FlattenOver(kDarkToolbarFace); }, StepName::FlattenDark);
-    SetPreviewBackground(TPreviewBackground::Dark());
+    FlattenShownOn(kDarkToolbarFace, TPreviewBackground::Dark(), StepName::FlattenDark);
 }
 
 void TSkinCommands::FlattenOverColour()
@@ -142,8 +139,29 @@ void TSkinCommands::FlattenOverColour()
     TColor matte = artwork_.Settings.matte;
     if (!dialogs_.chooseColor(matte, "Flatten over Another Colour"))
         return;
-    Run([&] { artwork_.FlattenOver(matte); }, StepName::FlattenOther);
-    SetPreviewBackground(TPreviewBackground::Solid(matte));
+    FlattenShownOn(matte, TPreviewBackground::Solid(matte), StepName::FlattenOther);
+}
+
+void TSkinCommands::FlattenShownOn(TColor matte, const TPreviewBackground& face, const char* stepName)
+{
+    Run(
+        [&] {
+            artwork_.FlattenOver(matte);
+            // The preview then shows the skin on the face it was flattened for, and the step's Undo
+            // the one before, unless the user has chosen another since.
+            const TPreviewBackground before = previewBackground_;
+            SetPreviewBackground(face);
+            document_.Accompany(
+                [this, before, face] {
+                    if (previewBackground_ == face)
+                        SetPreviewBackground(before);
+                },
+                [this, before, face] {
+                    if (previewBackground_ == before)
+                        SetPreviewBackground(face);
+                });
+        },
+        stepName);
 }
 
 void TSkinCommands::RecoverTransparencySlot(int slot)

@@ -131,6 +131,8 @@ private:
     // The one place where the editor's edits of a slot's artwork meet the skin.
     void EditSource(int slot, const std::function<void(TRgbaPicture&)>& edit);
     void MendSlot(int slot, TSourceMend mend);
+    // Every slot flattened over `matte` as one step, the preview on `face` with it.
+    void FlattenShownOn(TColor matte, const TPreviewBackground& face, const char* stepName);
     // With `darkTheme`, each slot's dark artwork is that theme's where it is not the light one.
     void PutThemeSkin(const std::string& theme, std::vector<int>& missing, const std::string& darkTheme = {});
 

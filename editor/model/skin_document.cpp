@@ -10,28 +10,39 @@
 
 namespace {
 
-// One change of the skin: the state before and after, exactly.
+using TAccompanying = TSkinDocument::TAccompanying;
+
+// One change of the skin: the state before and after, exactly, and what accompanied it.
 class TSkinStep final : public QUndoCommand {
 public:
     TSkinStep(std::function<void(const TSkinDocument::TState&)> show, TSkinDocument::TState before,
-              TSkinDocument::TState after, const QString& text)
-        : QUndoCommand(text), show_(std::move(show)), before_(std::move(before)), after_(std::move(after))
+              TSkinDocument::TState after, TAccompanying accompanying, const QString& text)
+        : QUndoCommand(text), show_(std::move(show)), before_(std::move(before)), after_(std::move(after)),
+          accompanying_(std::move(accompanying))
     {
     }
 
-    void undo() override { show_(before_); }
+    void undo() override
+    {
+        show_(before_);
+        for (auto change = accompanying_.rbegin(); change != accompanying_.rend(); ++change)
+            change->first();
+    }
     void redo() override
     {
         // The command itself made the first change; pushing the step must not make it again.
         if (std::exchange(first_, false))
             return;
         show_(after_);
+        for (const auto& change : accompanying_)
+            change.second();
     }
 
 private:
     std::function<void(const TSkinDocument::TState&)> show_;
     TSkinDocument::TState before_;
     TSkinDocument::TState after_;
+    TAccompanying accompanying_;
     bool first_ = true;
 };
 
@@ -69,6 +80,7 @@ void TSkinDocument::BeginStep()
     if (depth_++ > 0)
         return;
     open_ = State();
+    accompanying_.clear();
     savedAs_.reset();
     sourceSavedAs_.reset();
     sourceLeft_ = false;
@@ -79,9 +91,10 @@ void TSkinDocument::EndStep(const QString& text)
     if (--depth_ > 0)
         return;
     TState before = *std::exchange(open_, std::nullopt);
+    TAccompanying accompanying = std::exchange(accompanying_, {});
     if (TState after = State(); after != before)
-        stack_.push(
-            new TSkinStep([this](const TState& state) { Show(state); }, std::move(before), std::move(after), text));
+        stack_.push(new TSkinStep([this](const TState& state) { Show(state); }, std::move(before), std::move(after),
+                                  std::move(accompanying), text));
     if (savedAs_) {
         stack_.setClean();
         fileName_ = *std::exchange(savedAs_, std::nullopt);
@@ -94,6 +107,12 @@ void TSkinDocument::EndStep(const QString& text)
         savedSources_ = skin_.Slots();
         sourceFileName_ = *std::exchange(sourceSavedAs_, std::nullopt);
     }
+}
+
+void TSkinDocument::Accompany(std::function<void()> undo, std::function<void()> redo)
+{
+    if (InStep())
+        accompanying_.emplace_back(std::move(undo), std::move(redo));
 }
 
 void TSkinDocument::Saved(const std::string& fileName)

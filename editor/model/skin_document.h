@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The skin as a document: every change of the slots (icons and sources) or of the artwork settings
@@ -29,6 +30,11 @@ public:
     void BeginStep();
     void EndStep(const QString& text);
     bool InStep() const { return open_.has_value(); }
+    // A change beside the slots that belongs to the step under way, as a flatten shows the
+    // preview on the face it is for: Undo calls `undo` once the slots are back, Redo `redo`. It
+    // goes with a step that changed nothing, which is no step.
+    void Accompany(std::function<void()> undo, std::function<void()> redo);
+    using TAccompanying = std::vector<std::pair<std::function<void()>, std::function<void()>>>;
     // Called by a command when the skin now matches `fileName` on disk: the state it leaves is clean.
     void Saved(const std::string& fileName);
     // Called by a command that loaded the skin from `fileName`: clean as Saved leaves it, and no
@@ -78,8 +84,9 @@ private:
     std::optional<std::string> sourceSavedAs_;
     bool sourceLeft_ = false;
     TSkin::TSlotStates savedSources_;
-    // The state before the step under way, and how many have begun it.
+    // The state before the step under way, what accompanies it, and how many have begun it.
     std::optional<TState> open_;
+    TAccompanying accompanying_;
     int depth_ = 0;
     // Last, so that it goes first: its clearing on the way out tells the clean state's watchers,
     // who read the rest.

@@ -145,6 +145,39 @@ TEST_F(SkinCommands, FlatteningShowsTheSkinOnTheFaceItIsFor)
     EXPECT_EQ(commands.PreviewBackground().color, RGB(1, 2, 3));
 }
 
+// Undo of a flatten takes back the preview it set with the matte, and Redo shows it again; a
+// preview the user chose since is left as it is.
+TEST_F(SkinCommands, UndoingAFlattenGivesBackThePreviewItSet)
+{
+    using TKind = TPreviewBackground::TKind;
+    list.AddMasked(Filled(clWhite, 32, 32), clFuchsia);
+    commands.FlattenForDarkToolbar();
+    dialogs.colors.push_back(clFuchsia);
+    commands.FlattenOverColour();
+    ASSERT_EQ(commands.PreviewBackground().kind, TKind::Color);
+    QSignalSpy shown(&commands, &TSkinCommands::previewBackgroundChanged);
+
+    stack().undo();
+    EXPECT_EQ(commands.Artwork().Settings.matte, kDarkToolbarFace);
+    EXPECT_EQ(commands.PreviewBackground().kind, TKind::Dark);
+    EXPECT_EQ(shown.count(), 1) << "the toolbar, the inspector and the menu follow";
+    stack().undo();
+    EXPECT_EQ(commands.Artwork().Settings.matte, clBtnFace);
+    EXPECT_EQ(commands.PreviewBackground().kind, TKind::Light);
+    stack().redo();
+    stack().redo();
+    EXPECT_EQ(commands.Artwork().Settings.matte, clFuchsia);
+    EXPECT_EQ(commands.PreviewBackground().kind, TKind::Color);
+    EXPECT_EQ(commands.PreviewBackground().color, clFuchsia);
+
+    commands.SetPreviewBackground(TPreviewBackground::Checker());
+    stack().undo();
+    EXPECT_EQ(commands.Artwork().Settings.matte, kDarkToolbarFace);
+    EXPECT_EQ(commands.PreviewBackground().kind, TKind::Checker);
+    stack().redo();
+    EXPECT_EQ(commands.PreviewBackground().kind, TKind::Checker);
+}
+
 TEST_F(SkinCommands, RecoveringAllSlotsAsksBeforeChangingArtworkThatHasSoftEdges)
 {
     const TRgbaPicture soft = SoftArtwork(32, {30, 0, 200, 255});
