@@ -219,57 +219,76 @@ inline double PlainestAlpha(TColor p, double least)
         return std::max({r, g, b}) - std::min({r, g, b});
     };
     const double fewest = 1 / kMostAlpha, most = std::max(fewest, 1 / least);
-    double best = most;
+    double best = most, bestSpread = spread(most);
     for (const double meet :
          {fewest, red + green > 0 ? 255 / (red + green) : most, green + blue > 0 ? 255 / (green + blue) : most}) {
-        const double inverse = std::clamp(meet, fewest, most);
-        if (spread(inverse) < spread(best))
+        const double inverse = std::clamp(meet, fewest, most), inverseSpread = spread(inverse);
+        if (inverseSpread < bestSpread) {
             best = inverse;
+            bestSpread = inverseSpread;
+        }
     }
     return 1 / best;
 }
 
-// p as a blend of the key with a shade of an artwork colour A towards `end`, black (0) or white
-// (255): p = u·A + v·K + (1 − u − v)·end nearest p in the plane of the three, with u > 0, v at least
-// kFringeShadeKeyShare and u + v at most 1. What depends on p and `end` alone is worked out once,
-// for the artwork colours nearby to be tried one after another.
-template <int end> class TShadeFit {
+// p as a blend of the key with a shade of an artwork colour A towards an end E, black or white:
+// p = u·A + v·K + (1 − u − v)·E nearest p in the plane of the three, with u > 0, v at least
+// kFringeShadeKeyShare and u + v at most 1. What depends on p alone is worked out once, for the
+// artwork colours nearby to be tried one after another.
+class TShadeFit {
 public:
-    explicit TShadeFit(TColor p) : p_(Less(p)), pKey_(Dot(p_, kKeyLess)) { }
+    explicit TShadeFit(TColor p) : p_(Levels(p)), pSum_(p_.red + p_.green + p_.blue) { }
 
-    // The key's share v in p as such a blend with `artwork`; 0 when p lies further than
-    // kFringeShadeTolerance from the plane or no such blend fits.
+    // The key's larger share v in p as such a blend with `artwork`, towards black or white; 0 when
+    // p lies further than kFringeShadeTolerance from both planes or no such blend fits.
     double KeyShare(TColor artwork) const
     {
-        // u and v times the determinant, in whole levels: every product up to the division is an
-        // exact integer (below 2^53 as a double too), and most artwork fails there, undivided.
-        const TLevels a = Less(artwork);
-        const std::int64_t aa = Dot(a, a), aKey = Dot(a, kKeyLess), pa = Dot(p_, a);
-        const std::int64_t determinant = aa * kKeyKey - aKey * aKey;
-        if (determinant <= 1)  // the artwork lies on the line from `end` to the key: no plane
-            return 0;
-        const std::int64_t uTimes = pa * kKeyKey - pKey_ * aKey, vTimes = pKey_ * aa - pa * aKey;
-        if (uTimes <= 0 || double(vTimes) < kFringeShadeKeyShare * double(determinant) || uTimes + vTimes > determinant)
-            return 0;
-        const double u = double(uTimes) / double(determinant), v = double(vTimes) / double(determinant);
-        const TVector off = AsVector(p_) - AsVector(a) * u - AsVector(kKeyLess) * v;
-        return Dot(off, off) <= kFringeShadeTolerance * kFringeShadeTolerance ? v : 0;
+        // Every product is of whole levels, towards white too: (A − W)·(A − W), (p − W)·(A − W) and
+        // (A − W)·(K − W) follow from A·A, p·A and the sums of the channels.
+        constexpr std::int64_t kWhite2 = 3 * 255 * 255;
+        const TLevels a = Levels(artwork);
+        const std::int64_t aa = Dot(a, a), pa = Dot(p_, a), sum = a.red + a.green + a.blue;
+        const double darker = Towards<0>(a, aa, 255 * (a.red + a.blue), pa);
+        const double lighter =
+            Towards<255>(a, aa - 510 * sum + kWhite2, 255 * (255 - a.green), pa - 255 * (sum + pSum_) + kWhite2);
+        return std::max(darker, lighter);
     }
 
 private:
-    static constexpr TLevels Less(TColor colour)
+    // v towards `end`, from a = A − E's products with itself, with K − E and with p − E.
+    template <int end> double Towards(const TLevels& artwork, std::int64_t aa, std::int64_t aKey, std::int64_t pa) const
     {
-        return {int(GetRValue(colour)) - end, int(GetGValue(colour)) - end, int(GetBValue(colour)) - end};
+        static constexpr TLevels kKeyLess = Less<end>(TLevels {255, 0, 255});
+        static constexpr std::int64_t kKeyKey = Dot(kKeyLess, kKeyLess);
+        const std::int64_t pKey = Dot(Less<end>(p_), kKeyLess);
+        // u and v times the determinant: every product up to the division is an exact integer
+        // (below 2^53 as a double too), and most artwork fails there, undivided.
+        const std::int64_t determinant = aa * kKeyKey - aKey * aKey;
+        if (determinant <= 1)  // the artwork lies on the line from `end` to the key: no plane
+            return 0;
+        const std::int64_t uTimes = pa * kKeyKey - pKey * aKey, vTimes = pKey * aa - pa * aKey;
+        if (uTimes <= 0 || double(vTimes) < kFringeShadeKeyShare * double(determinant) || uTimes + vTimes > determinant)
+            return 0;
+        const double u = double(uTimes) / double(determinant), v = double(vTimes) / double(determinant);
+        const TVector off = AsVector(Less<end>(p_)) - AsVector(Less<end>(artwork)) * u - AsVector(kKeyLess) * v;
+        return Dot(off, off) <= kFringeShadeTolerance * kFringeShadeTolerance ? v : 0;
+    }
+
+    static constexpr TLevels Levels(TColor colour)
+    {
+        return {int(GetRValue(colour)), int(GetGValue(colour)), int(GetBValue(colour))};
+    }
+    template <int end> static constexpr TLevels Less(const TLevels& levels)
+    {
+        return {levels.red - end, levels.green - end, levels.blue - end};
     }
     static TVector AsVector(const TLevels& levels)
     {
         return {double(levels.red), double(levels.green), double(levels.blue)};
     }
 
-    static constexpr TLevels kKeyLess = Less(clFuchsia);
-    static constexpr std::int64_t kKeyKey = Dot(kKeyLess, kKeyLess);
     TLevels p_;
-    std::int64_t pKey_;
+    int pSum_;
 };
 
 // The alpha of p's plainest colour when that colour is a grey, 2 when it is none.

@@ -15,15 +15,14 @@ void TFringeFinder::ByShade(std::size_t at, TExplanations& explanations) const
     // A grey holding key would be tinted by it: one beside coloured artwork is that artwork's own.
     if (Grey(Of(colour)))
         return;
-    const TShadeFit<0> darker(colour);
-    const TShadeFit<255> lighter(colour);
+    const TShadeFit shades(colour);
     double keyShare = 0;
     TColor tried = clFuchsia;
     ForMarkedNeighbours(tables_.shadeOf.data(), at, [&](std::size_t from) {
         if (colour_[from] == tried || colour_[from] == colour)
             return;
         tried = colour_[from];
-        keyShare = std::max({keyShare, darker.KeyShare(tried), lighter.KeyShare(tried)});
+        keyShare = std::max(keyShare, shades.KeyShare(tried));
     });
     if (keyShare > 0)
         explanations.halo = {TExplanation::TKind::ByShade, -1, float(std::max(least, 1 - keyShare))};
