@@ -111,8 +111,8 @@ void TFringeFinder::ByDecomposition(std::size_t at, TExplanations& explanations,
                   kCarefulReading.greyAlpha <= kHaloReading.greyAlpha &&
                   kCarefulReading.shadowAlpha <= kHaloReading.shadowAlpha);
     const TFringeReading& loosest = both ? kHaloReading : kCarefulReading;
-    if (!both && explanations.careful.Fringe())
-        return;
+    if (explanations.careful.Fringe() && (!both || explanations.halo.Fringe()))
+        return;  // each reading asked for explains it by a blend with artwork already
     const TColor colour = colour_[at];
     const double alpha = LeastAlpha(colour);
     if (AsOpaqueAsArtwork(alpha, loosest))
