@@ -13,11 +13,15 @@
 #include <QStandardPaths>
 #include <QUuid>
 
+#include <cstring>
 #include <system_error>
 
 namespace {
 
 constexpr const char* kSuffix = ".recovery";
+// A recovery file's lock is named after it, and is there while its editor runs, whether or not
+// the file is yet.
+constexpr const char* kLockSuffix = ".lock";
 
 TRecoveredSkin SkinOf(const TRecoveryJob& job)
 {
@@ -125,7 +129,7 @@ std::string RecoveryQuestion(const QString& when)
 
 TRecovery::TRecovery(TSkinCommands& commands, TDialogs& dialogs, const QString& folder)
     : commands_(commands), dialogs_(dialogs), folder_(folder),
-      file_(folder + "/" + QUuid::createUuid().toString(QUuid::WithoutBraces) + kSuffix), lock_(file_ + ".lock")
+      file_(folder + "/" + QUuid::createUuid().toString(QUuid::WithoutBraces) + kSuffix), lock_(file_ + kLockSuffix)
 {
     QDir().mkpath(folder_);
     Prepare(lock_);
@@ -171,15 +175,33 @@ void TRecovery::Finish()
     lock_.unlock();
 }
 
+void TRecovery::RemoveLeftLocks()
+{
+    const QString lockPattern = QString("*") + kSuffix + kLockSuffix;
+    for (const QFileInfo& info : QDir(folder_).entryInfoList({lockPattern}, QDir::Files)) {
+        const QString lockFile = info.absoluteFilePath();
+        // A lock beside its file goes once that file is offered; this editor's own stays.
+        if (QFile::exists(lockFile.chopped(qsizetype(std::strlen(kLockSuffix)))) ||
+            lockFile == QFileInfo(lock_.fileName()).absoluteFilePath())
+            continue;
+        QLockFile lock(lockFile);
+        Prepare(lock);
+        // Taken only where its editor is gone; letting it go then removes it.
+        if (lock.tryLock(0))
+            lock.unlock();
+    }
+}
+
 bool TRecovery::OfferLeftFiles()
 {
+    RemoveLeftLocks();
     const QFileInfoList files =
         QDir(folder_).entryInfoList({QString("*") + kSuffix}, QDir::Files, QDir::Time);  // newest first
     for (const QFileInfo& info : files) {
         const QString file = info.absoluteFilePath();
         if (file == QFileInfo(file_).absoluteFilePath())
             continue;
-        QLockFile lock(file + ".lock");
+        QLockFile lock(file + kLockSuffix);
         Prepare(lock);
         // Its editor is still running.
         if (!lock.tryLock(0))

@@ -66,7 +66,8 @@ public:
 
     // Offers each file left by an editor that is not running, newest first: "Recover the unsaved
     // skin from DATE?" Recover restores it and removes the file, Discard removes it, Not Now keeps
-    // it for the next start. Returns whether a skin was recovered.
+    // it for the next start. Returns whether a skin was recovered. The locks such editors left
+    // go, offered or not.
     bool OfferLeftFiles();
     // The window closed as the user asked: this editor's file goes.
     void Finish();
@@ -77,6 +78,9 @@ public:
 
 private:
     void Keep();
+    // An editor ended by a signal (a logout's SIGTERM) or a crash with nothing to keep leaves its
+    // lock without a file, which no offer would take away.
+    void RemoveLeftLocks();
 
     TSkinCommands& commands_;
     TDialogs& dialogs_;

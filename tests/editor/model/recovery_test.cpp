@@ -25,14 +25,32 @@ QString Q(const std::filesystem::path& path)
     return QString::fromStdString(path.string());
 }
 
-// The recovery files below `folder`, wherever the platform puts them.
-QStringList RecoveryFiles(const std::filesystem::path& folder)
+// The files of `pattern` below `folder`, wherever the platform puts them.
+QStringList FilesBelow(const std::filesystem::path& folder, const QString& pattern)
 {
     QStringList files;
-    QDirIterator found(Q(folder), {"*.recovery"}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator found(Q(folder), {pattern}, QDir::Files, QDirIterator::Subdirectories);
     while (found.hasNext())
         files << found.next();
     return files;
+}
+
+QStringList RecoveryFiles(const std::filesystem::path& folder)
+{
+    return FilesBelow(folder, "*.recovery");
+}
+
+// The real editor, with its data folder `data` and its icon themes below `dir`, started with
+// `arguments`.
+void StartEditor(QProcess& editor, const TempDir& dir, const std::filesystem::path& data, const QStringList& arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("XDG_DATA_DIRS", Q(dir.path()));
+    environment.insert("HOME", Q(dir.path()));
+    environment.insert("XDG_DATA_HOME", Q(data));
+    editor.setProcessEnvironment(environment);
+    editor.start(TOVRIN_SKIN_BUILDER, arguments);
 }
 
 class Recovery : public ::testing::Test {
@@ -104,11 +122,27 @@ TEST_F(Recovery, AFileLeftByAnEditorThatIsGoneIsOfferedAndRestored)
         << "only this editor's own";
 }
 
-// The real editor, killed: its skin is there for the next start, but not while it runs.
-TEST_F(Recovery, AKilledEditorsSkinIsOfferedOnceItIsGone)
+// The real editor, ended by a signal it does not catch: a logout's SIGTERM, or a kill.
+class EndedEditor : public Recovery, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        if (QSysInfo::productType() == "windows")
+            GTEST_SKIP() << "a child editor under Wine is too slow to wait for here";
+    }
+    void end(QProcess& editor)
+    {
+        GetParam() ? editor.kill() : editor.terminate();
+        ASSERT_TRUE(editor.waitForFinished());
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(BySignal, EndedEditor, ::testing::Values(false, true),
+                         [](const auto& row) { return std::string(row.param ? "Killed" : "Terminated"); });
+
+// Its skin is there for the next start, but not while it runs.
+TEST_P(EndedEditor, ItsSkinIsOfferedOnceItIsGone)
 {
-    if (QSysInfo::productType() == "windows")
-        GTEST_SKIP() << "a child editor under Wine is too slow to wait for here";
     const auto theme = dir / "icons" / "one";
     std::filesystem::create_directories(theme / "32x32" / "actions");
     std::ofstream(theme / "index.theme")
@@ -116,13 +150,7 @@ TEST_F(Recovery, AKilledEditorsSkinIsOfferedOnceItIsGone)
     WriteBytes(theme / "32x32" / "actions" / "document-new.png", RgbaPng(SoftArtwork(32, {200, 40, 40, 255})));
 
     QProcess editor;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    environment.insert("XDG_DATA_DIRS", Q(dir.path()));
-    environment.insert("HOME", Q(dir.path()));
-    environment.insert("XDG_DATA_HOME", Q(dir / "data"));
-    editor.setProcessEnvironment(environment);
-    editor.start(TOVRIN_SKIN_BUILDER, {"--from-theme", "one"});
+    StartEditor(editor, dir, dir / "data", {"--from-theme", "one"});
     ASSERT_TRUE(editor.waitForStarted());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !RecoveryFiles(dir / "data").isEmpty(); }, 30000));
     const QString left = RecoveryFiles(dir / "data").front();
@@ -131,13 +159,35 @@ TEST_F(Recovery, AKilledEditorsSkinIsOfferedOnceItIsGone)
     EXPECT_FALSE(recovery.OfferLeftFiles());
     EXPECT_TRUE(dialogs.questions.empty()) << "never another running editor's";
 
-    editor.kill();
-    ASSERT_TRUE(editor.waitForFinished());
+    end(editor);
     dialogs.reply("Recover");
     ASSERT_TRUE(recovery.OfferLeftFiles());
     ASSERT_EQ(list.Count(), kSlotCount);
     EXPECT_EQ(commands.Skin().Source(0), SoftArtwork(32, {200, 40, 40, 255}));
     EXPECT_FALSE(QFile::exists(left));
+    EXPECT_FALSE(QFile::exists(left + ".lock"));
+}
+
+// Ended with nothing unsaved, it leaves its lock alone: the next start removes it, never while
+// that editor runs.
+TEST_P(EndedEditor, ItsLockIsRemovedAtTheNextStart)
+{
+    QProcess editor;
+    StartEditor(editor, dir, dir / "data", {});
+    ASSERT_TRUE(editor.waitForStarted());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !FilesBelow(dir / "data", "*.recovery.lock").isEmpty(); }, 30000));
+    const QString theirs = FilesBelow(dir / "data", "*.recovery.lock").front();
+
+    TRecovery recovery(commands, dialogs, QFileInfo(theirs).absolutePath());
+    EXPECT_FALSE(recovery.OfferLeftFiles());
+    EXPECT_TRUE(QFile::exists(theirs)) << "never a running editor's";
+
+    end(editor);
+    ASSERT_TRUE(QFile::exists(theirs));
+    EXPECT_FALSE(recovery.OfferLeftFiles());
+    EXPECT_TRUE(dialogs.questions.empty());
+    EXPECT_FALSE(QFile::exists(theirs));
+    EXPECT_EQ(FilesBelow(dir / "data", "*.recovery.lock").size(), 1) << "this editor's own stays";
 }
 
 }  // namespace
