@@ -167,12 +167,11 @@ private:
     // of it.
     template <typename Where> bool AlikeNeighbour(std::size_t at, Where where) const
     {
+        // All eight told without a branch each: which of them are alike follows no pattern.
         const TColor colour = colour_[at];
         bool alike = false;
         ForNeighbours<1>(at, [&](std::size_t next) {
-            if (alike || !Opaque(next) || !where(next))
-                return;
-            alike = Distance2(colour, colour_[next]) <= kSameColour2;
+            alike |= Opaque(next) & where(next) & (Distance2(colour, colour_[next]) <= kSameColour2);
         });
         return alike;
     }

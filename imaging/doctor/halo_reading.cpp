@@ -49,9 +49,11 @@ bool TFringeFinder::TranslucentBlackOrGrey(std::size_t at) const
     if (std::abs(int(GetRValue(colour)) - int(GetBValue(colour))) > kFringeGreyness)
         return false;
     const double alpha = LeastAlpha(colour);
-    const TVector decomposed = DecomposedColour(colour, alpha);
-    if (alpha <= kHaloReading.mostlyKeyAlpha && (Dark(decomposed) || Grey(decomposed)))
-        return true;
+    if (alpha <= kHaloReading.mostlyKeyAlpha) {
+        const TVector decomposed = DecomposedColour(colour, alpha);
+        if (Dark(decomposed) || Grey(decomposed))
+            return true;
+    }
     return GreyAlphaAtPlainest(colour, alpha) <= kHaloGreySeedAlpha &&
         !AlikeNeighbour(at, [](std::size_t) { return true; });
 }
