@@ -335,6 +335,7 @@ void TMainForm::LoadSkin()
     // The strip is cut before the list is cleared, so that a picture too small for a cell leaves
     // the skin as it was too.
     NamingFile(OpenDialog.FileName, [&] { LoadStrip(ImageList, picture); });
+    dialogs_.closeNotes();
     UpdateControls();
     Commands.Document().Loaded(OpenDialog.FileName);
     // The file loads as far as it goes; the note says so without stopping the user.
@@ -362,6 +363,7 @@ void TMainForm::bnSaveClick(QObject*)
 void TMainForm::bnClearClick(QObject*)
 {
     ImageList.Clear();
+    dialogs_.closeNotes();
     UpdateControls();
 }
 

@@ -296,6 +296,7 @@ void TSkinCommands::PutThemeSkin(const std::string& theme, std::vector<int>& mis
             skin.sources,
             BuildThemeSkin(ToQString(darkTheme), searchPaths, DarkToolbarSettings(artwork_.Settings)).sources);
     skin_.SetSources(std::move(skin.sources), artwork_.Settings, std::move(dark));
+    dialogs_.closeNotes();
     missing = skin.missing;
 }
 

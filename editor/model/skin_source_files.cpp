@@ -41,6 +41,7 @@ bool TSkinSourceFiles::OpenFile(const std::string& fileName)
     TSkinSourceFile& file = *read;
     settings_ = file.kept.Or(settings_);
     skin_.SetSources(std::move(file.sources), settings_, std::move(file.darkSources));
+    dialogs_.closeNotes();
     document_.SourceSaved(fileName);
     return true;
 }

@@ -41,6 +41,9 @@ public:
     // Not modal: a note with the warning icon that stays beside the window until closed, for what
     // the user should know of a command that did its work.
     virtual void note(const std::string& text, const std::string& title) = 0;
+    // Closes the notes still beside the window. Each is about the skin it came with, so whatever
+    // puts another skin in that one's place (Load, Clear, Open Source, a theme) closes them.
+    virtual void closeNotes() = 0;
     // Modal, with the question icon and a button for each caption; returns the index of the one
     // pressed. The last caption is what closing the box or Escape means; Return presses the one of
     // index `defaultButton`.

@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <utility>
+
 QStringList QtNameFilters(const std::string& filter)
 {
     const QStringList parts = QString::fromStdString(filter).split('|');
@@ -133,6 +135,15 @@ void TQtDialogs::note(const std::string& text, const std::string& title)
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
     box->show();
+    std::erase_if(notes_, [](const QPointer<QMessageBox>& shown) { return shown.isNull(); });
+    notes_.emplace_back(box);
+}
+
+void TQtDialogs::closeNotes()
+{
+    for (const QPointer<QMessageBox>& shown : std::exchange(notes_, {}))
+        if (shown)
+            shown->close();
 }
 
 int TQtDialogs::ask(const std::string& text, const std::string& title, const std::vector<std::string>& buttons,

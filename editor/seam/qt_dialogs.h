@@ -2,11 +2,14 @@
 
 #include "seam/dialogs.h"
 
+#include <QMessageBox>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <map>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -19,6 +22,7 @@ public:
     void messageBox(const std::string& text, const std::string& title, const std::string& informative = {}) override;
     void inform(const std::string& text, const std::string& title) override;
     void note(const std::string& text, const std::string& title) override;
+    void closeNotes() override;
     int ask(const std::string& text, const std::string& title, const std::vector<std::string>& buttons,
             std::size_t defaultButton = 0) override;
     bool editArtworkSettings(TArtworkSettings& settings) override;
@@ -36,6 +40,8 @@ private:
     // last gave back; a name a command put in it since (the skin's own file, a drop) is shown as it is.
     QString lastFolder_;
     std::map<const TFileDialog*, std::string> givenBack_;
+    // The notes shown, of which those the user closed are gone.
+    std::vector<QPointer<QMessageBox>> notes_;
 };
 
 // "Bitmap Images|*.bmp" as Qt writes a filter: "Bitmap Images (*.bmp)".

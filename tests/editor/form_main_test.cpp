@@ -14,13 +14,16 @@
 #include "files.h"
 #include "pictures.h"
 #include "scripted_dialogs.h"
+#include "seam/qt_dialogs.h"
 #include "system_reasons.h"
 #include "temp_dir.h"
 
+#include <QMessageBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <thread>
 
@@ -295,6 +298,46 @@ TEST_F(Commands, ACutShortSkinLoadsWithANote)
 
     loadStrip(5);
     EXPECT_EQ(dialogs.noted.size(), 1u) << "a whole file loads without a note";
+}
+
+// The note beside the window is about the skin cut short: work on that skin leaves it open, and
+// whatever puts another skin in its place closes it.
+TEST(CutShortNote, ClosesWhenAnotherSkinTakesThePlaceOfTheOneItIsAbout)
+{
+    TempDir dir;
+    std::vector<std::uint8_t> cut = PlainBytes(StripOf(18).SaveToMemory());
+    cut.resize(14 + 40 + 10 * 576 * 3);
+    WriteBytes(dir / "cut.bmp", cut);
+    StripOf(5).SaveToFile(dir / "whole.bmp");
+    WriteBytes(dir / "whole.png", RgbaPng(TRgbaPicture(64, 32)));
+    struct Case {
+        const char* name;
+        std::function<void(TMainForm&)> replace;
+        int slotsAfter;
+    };
+    const Case cases[] = {
+        {"Load", [&](TMainForm& form) { form.OpenAtStart((dir / "whole.bmp").string()); }, 5},
+        {"Clear", [](TMainForm& form) { form.bnClear->click(); }, 0},
+        {"Open Source", [&](TMainForm& form) { form.Commands.OpenSourceFile((dir / "whole.png").string()); }, 2},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        TQtDialogs dialogs;
+        TMainForm form(dialogs);
+        dialogs.SetOwner(&form);
+        form.show();
+        const auto notesShown = [&] {
+            const QList<QMessageBox*> boxes = form.findChildren<QMessageBox*>();
+            return std::count_if(boxes.begin(), boxes.end(), [](const QMessageBox* box) { return box->isVisible(); });
+        };
+        form.OpenAtStart((dir / "cut.bmp").string());
+        ASSERT_EQ(notesShown(), 1);
+        form.Commands.FlattenForDarkToolbar();
+        EXPECT_EQ(notesShown(), 1) << "the same skin, over another matte";
+        row.replace(form);
+        EXPECT_EQ(form.ImageList.Count(), row.slotsAfter);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return notesShown() == 0; }, 5000));
+    }
 }
 
 // Load reads BMP skins only; for a skin source the box says what reads it.

@@ -104,6 +104,7 @@ public:
     }
     void inform(const std::string& text, const std::string& title) override { informed.push_back({text, title}); }
     void note(const std::string& text, const std::string& title) override { noted.push_back({text, title}); }
+    void closeNotes() override { notesClosed = noted.size(); }
     int ask(const std::string& text, const std::string& title, const std::vector<std::string>& buttons,
             std::size_t defaultButton = 0) override
     {
@@ -186,6 +187,7 @@ public:
     std::vector<Question> questions;
     std::vector<Message> informed;
     std::vector<Message> noted;  // the notes shown beside the window, not modal
+    std::size_t notesClosed = 0;  // how many of them are closed, all shown before the last close
     std::deque<TColor> colors;  // answers to colour dialogs; none left cancels
     std::deque<TRgba> rgbaColours;  // answers to colour dialogs with alpha; none left cancels
     std::vector<std::string> colorTitles;

@@ -180,9 +180,11 @@ TEST_F(IconThemes, ANewSkinFromAThemeIsOneUndoStep)
     TBitmap old = Filled(RGB(7, 7, 7), 64, 32);
     list.AddMasked(old, clFuchsia);
     const auto before = list.Contents();
+    dialogs.note("old.bmp is cut short: 1 of 32 rows missing. It is shown black.", "Title");
     dialogs.themes.push_back("tiny");
     commands.NewSkinFromTheme();
     EXPECT_EQ(dialogs.themesShown, 1);
+    EXPECT_EQ(dialogs.notesClosed, 1u) << "the note about the skin before goes with it";
     ASSERT_EQ(list.Count(), 18);
     EXPECT_TRUE(commands.Document().Modified());
     EXPECT_EQ(list.Pixel(0, 16, 16), RGB(200, 20, 20));
