@@ -171,7 +171,7 @@ private:
         const TColor colour = colour_[at];
         bool alike = false;
         ForNeighbours<1>(at, [&](std::size_t next) {
-            alike |= Opaque(next) & where(next) & (Distance2(colour, colour_[next]) <= kSameColour2);
+            alike |= bool(int(Opaque(next)) & int(where(next)) & int(Distance2(colour, colour_[next]) <= kSameColour2));
         });
         return alike;
     }
