@@ -73,8 +73,6 @@ TImportPlanDialog::TImportPlanDialog(const TImportPlan& plan, const TArtworkSett
                 [this, row, fits](int index) { ChooseFit(row, TFit(fits->itemData(index).toInt())); });
         Table->setCellWidget(row, kFit, fits);
     }
-    Table->resizeColumnsToContents();
-    Table->horizontalHeader()->setStretchLastSection(true);
 
     Note = new QLabel(this);
     Note->setObjectName("note");
@@ -89,6 +87,9 @@ TImportPlanDialog::TImportPlanDialog(const TImportPlan& plan, const TArtworkSett
     layout->addWidget(Note);
     layout->addWidget(buttons);
     ShowAll();
+    // Sized once the icons are in, so that the Icon column holds them whole.
+    Table->resizeColumnsToContents();
+    Table->horizontalHeader()->setStretchLastSection(true);
     resize(560, std::min(560, 140 + Table->rowCount() * (kIconSize + 10)));
 }
 

@@ -2,10 +2,13 @@
 #include "windows/import_plan_dialog.h"
 
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -75,6 +78,26 @@ TEST(ImportPlanDialog, AFileThatCouldNotBeReadIsShownRefused)
     emit good->activated(good->findData(5));
     EXPECT_EQ(dialog.Plan().files[0].slot, kNoSlot);
     EXPECT_EQ(dialog.Plan().files[1].slot, 5);
+}
+
+// The Icon column holds each icon whole: the widest run of its colour in any row of the cell is
+// the icon's width.
+TEST(ImportPlanDialog, TheIconColumnShowsTheWholeIcon)
+{
+    const TImportPlan plan = PlanImport({"/art/new.png", "/art/open.png"}, {Solid(32, 32), Solid(32, 32)}, 0, 0);
+    TImportPlanDialog dialog(plan, TArtworkSettings {});
+    dialog.show();
+    const QRect cell = dialog.Table->visualRect(dialog.Table->model()->index(0, 0));
+    const QImage shown = dialog.Table->viewport()->grab(cell).toImage();
+    int widest = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        int run = 0;
+        for (int x = 0; x < shown.width(); ++x) {
+            run = shown.pixelColor(x, y) == QColor(200, 30, 30) ? run + 1 : 0;
+            widest = std::max(widest, run);
+        }
+    }
+    EXPECT_EQ(widest, 32) << "the cell is " << cell.width() << " wide";
 }
 
 }  // namespace
