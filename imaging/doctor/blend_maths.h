@@ -206,6 +206,15 @@ inline TVector DecomposedColour(TColor p, double alpha)
 // The largest alpha a fringe pixel's blend is found at: it holds some key colour.
 constexpr double kMostAlpha = 254.0 / 255;
 
+// 255 over each sum of two channels' distances from the key's, where those channels meet: divided
+// once when the program is built, as the alpha of a level is.
+inline constexpr std::array<double, 2 * 255 + 1> kMeetingOfSum = [] {
+    std::array<double, 2 * 255 + 1> meetings {};
+    for (int sum = 1; sum <= 2 * 255; ++sum)
+        meetings[std::size_t(sum)] = 255.0 / sum;
+    return meetings;
+}();
+
 // Of the colours p is a blend of with the key, c at every alpha from `least` to 1, the plainest:
 // the one whose channels lie closest together. A grey over the key comes back as that grey, at
 // its alpha, where the least alpha would make it a brighter green, fainter. The spread of the
@@ -213,7 +222,8 @@ constexpr double kMostAlpha = 254.0 / 255;
 // equals the least alpha is kept, and the alpha stays below 1: a fringe pixel holds some key.
 inline double PlainestAlpha(TColor p, double least)
 {
-    const double red = 255 - GetRValue(p), green = GetGValue(p), blue = 255 - GetBValue(p);
+    const int redLevels = 255 - GetRValue(p), greenLevels = GetGValue(p), blueLevels = 255 - GetBValue(p);
+    const double red = redLevels, green = greenLevels, blue = blueLevels;
     auto spread = [&](double inverse) {
         const double r = 255 - red * inverse, g = green * inverse, b = 255 - blue * inverse;
         return std::max({r, g, b}) - std::min({r, g, b});
@@ -221,7 +231,8 @@ inline double PlainestAlpha(TColor p, double least)
     const double fewest = 1 / kMostAlpha, most = std::max(fewest, 1 / least);
     double best = most, bestSpread = spread(most);
     for (const double meet :
-         {fewest, red + green > 0 ? 255 / (red + green) : most, green + blue > 0 ? 255 / (green + blue) : most}) {
+         {fewest, redLevels + greenLevels > 0 ? kMeetingOfSum[std::size_t(redLevels + greenLevels)] : most,
+          greenLevels + blueLevels > 0 ? kMeetingOfSum[std::size_t(greenLevels + blueLevels)] : most}) {
         const double inverse = std::clamp(meet, fewest, most), inverseSpread = spread(inverse);
         if (inverseSpread < bestSpread) {
             best = inverse;
