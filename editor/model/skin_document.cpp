@@ -84,6 +84,7 @@ void TSkinDocument::BeginStep()
     savedAs_.reset();
     sourceSavedAs_.reset();
     sourceLeft_ = false;
+    skinLeft_ = false;
 }
 
 void TSkinDocument::EndStep(const QString& text)
@@ -103,6 +104,8 @@ void TSkinDocument::EndStep(const QString& text)
         sourceFileName_.clear();
         savedSources_.clear();
     }
+    if (std::exchange(skinLeft_, false))
+        fileName_.clear();
     if (sourceSavedAs_) {
         savedSources_ = skin_.Slots();
         sourceFileName_ = *std::exchange(sourceSavedAs_, std::nullopt);
@@ -124,6 +127,29 @@ void TSkinDocument::Loaded(const std::string& fileName)
 {
     savedAs_ = fileName;
     sourceLeft_ = true;
+    Opened({fileName, {}, {}});
+}
+
+void TSkinDocument::SourceOpened(const std::string& fileName)
+{
+    sourceSavedAs_ = fileName;
+    skinLeft_ = true;
+    Opened({{}, fileName, skin_.Slots()});
+}
+
+void TSkinDocument::Opened(TFiles opened)
+{
+    // Undo gives back the files of the skin it gives back, so that a save never writes that skin
+    // over the file opened unasked; Redo the file opened again.
+    Accompany([this, before = TFiles {fileName_, sourceFileName_, savedSources_}] { ShowFiles(before); },
+              [this, opened = std::move(opened)] { ShowFiles(opened); });
+}
+
+void TSkinDocument::ShowFiles(const TFiles& files)
+{
+    fileName_ = files.fileName;
+    sourceFileName_ = files.sourceFileName;
+    savedSources_ = files.savedSources;
 }
 
 void TSkinDocument::SourceSaved(const std::string& fileName)

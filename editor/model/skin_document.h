@@ -41,6 +41,9 @@ public:
     // skin source file stands behind it any more, since the slots are that file's flat pixels; a
     // Save Source would otherwise write them over the artwork's alpha without a question.
     void Loaded(const std::string& fileName);
+    // Called by a command that opened the skin source `fileName`: the sources match it, and the
+    // skin is that file's alone, since the BMP skin known before holds other icons.
+    void SourceOpened(const std::string& fileName);
     // Called by a command when the sources now match the skin source `fileName` on disk.
     void SourceSaved(const std::string& fileName);
     // The files a skin given back after a crash knew, whose changes since are not saved.
@@ -73,6 +76,15 @@ public:
     };
 
 private:
+    // The files the document knows, as a step may give them back.
+    struct TFiles {
+        std::string fileName, sourceFileName;
+        TSkin::TSlotStates savedSources;
+    };
+
+    // Undo and Redo of a step that opened a file give back the files known before and after it.
+    void Opened(TFiles opened);
+    void ShowFiles(const TFiles& files);
     TState State() const;
     void Show(const TState& state);
 
@@ -82,7 +94,7 @@ private:
     std::optional<std::string> savedAs_;
     std::string sourceFileName_;
     std::optional<std::string> sourceSavedAs_;
-    bool sourceLeft_ = false;
+    bool sourceLeft_ = false, skinLeft_ = false;
     TSkin::TSlotStates savedSources_;
     // The state before the step under way, what accompanies it, and how many have begun it.
     std::optional<TState> open_;

@@ -42,7 +42,7 @@ bool TSkinSourceFiles::OpenFile(const std::string& fileName)
     settings_ = file.kept.Or(settings_);
     skin_.SetSources(std::move(file.sources), settings_, std::move(file.darkSources));
     dialogs_.closeNotes();
-    document_.SourceSaved(fileName);
+    document_.SourceOpened(fileName);
     return true;
 }
 

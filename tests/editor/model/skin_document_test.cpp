@@ -1,6 +1,7 @@
 #include "form_fixture.h"
 
 #include "app_info.h"
+#include "files.h"
 #include "widgets/menu_bar.h"
 
 #include <functional>
@@ -96,6 +97,30 @@ TEST_F(Undo, LoadAndSaveAreCleanAndTheTitleSaysSo)
     load(StripOf(2, 1), "theirs.bmp");
     EXPECT_FALSE(form.Commands.Document().Modified());
     EXPECT_EQ(form.windowTitle(), QString("theirs.bmp[*] \u2014 ") + kApplicationTitle);
+}
+
+// Undo of a Load gives back the skin and its file: a Save then writes it to its own file, never
+// over the one loaded. Redo takes the loaded file up again.
+TEST_F(Undo, UndoOfALoadGivesBackTheSkinsOwnFile)
+{
+    load(StripOf(3, 1), "mine.bmp");
+    load(StripOf(5, 2), "theirs.bmp");
+    const std::vector<std::uint8_t> theirs = ReadBytes(dir / "theirs.bmp");
+    stack().undo();
+    EXPECT_EQ(form.ImageList.Count(), 3);
+    EXPECT_EQ(form.Commands.Document().FileName(), (dir / "mine.bmp").string());
+    EXPECT_EQ(form.windowTitle(), QString("mine.bmp[*] \u2014 ") + kApplicationTitle);
+
+    dialogs.choose(std::nullopt);
+    form.bnSave->click();
+    ASSERT_FALSE(dialogs.asked.empty());
+    EXPECT_EQ(dialogs.asked.back().fileNameShown, (dir / "mine.bmp").string());
+    EXPECT_EQ(ReadBytes(dir / "theirs.bmp"), theirs) << "nothing written over the loaded file";
+
+    stack().redo();
+    EXPECT_EQ(form.ImageList.Count(), 5);
+    EXPECT_EQ(form.Commands.Document().FileName(), (dir / "theirs.bmp").string());
+    EXPECT_FALSE(form.Commands.Document().Modified());
 }
 
 TEST_F(Undo, AFailedSaveLeavesTheSkinModified)

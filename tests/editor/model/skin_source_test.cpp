@@ -186,6 +186,25 @@ TEST_F(SkinSource, ALoadedSkinLeavesTheSourceFileBehind)
     EXPECT_EQ(ReadSkinSource(dir / "mine.png").sources, soft);
 }
 
+TEST_F(SkinSource, AnOpenedSourceLeavesTheLoadedSkinBehind)
+{
+    importSoftArtwork();
+    dialogs.choose((dir / "mine.png").string());
+    form.MenuBar->SaveSource->trigger();
+    load(StripOf(18, 9), "other.bmp");
+    dialogs.choose((dir / "mine.png").string());
+    form.MenuBar->OpenSource->trigger();
+    EXPECT_EQ(form.windowTitle(), QString("mine.png[*] \u2014 ") + kApplicationTitle);
+    EXPECT_EQ(form.Commands.Document().FileName(), "");
+
+    // Undo gives back the loaded skin with its own file, Redo the source alone.
+    stack().undo();
+    EXPECT_EQ(form.windowTitle(), QString("other.bmp[*] \u2014 ") + kApplicationTitle);
+    stack().redo();
+    EXPECT_EQ(form.windowTitle(), QString("mine.png[*] \u2014 ") + kApplicationTitle);
+    EXPECT_FALSE(form.isWindowModified());
+}
+
 TEST_F(SkinSource, AFileThatIsNoSourceLeavesTheSkinAsItWas)
 {
     importSoftArtwork();
