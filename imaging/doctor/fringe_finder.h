@@ -84,10 +84,10 @@ private:
     static constexpr std::int32_t kMinContrast2 = std::int32_t(kFringeMinContrast * kFringeMinContrast);
     static constexpr int kSameColour2 = int(kFringeSameColour * kFringeSameColour);
     static constexpr int kUnchanged2 = int(kFringeUnchanged * kFringeUnchanged);
-    // The largest least alpha level (LeastAlphaLevel) of a pixel that the halo reading grows fringe
-    // from wherever it lies: the scan for them passes over the artwork's pixels at a look.
     // The largest least alpha level of a pixel mostly key colour.
     static constexpr int kMostlyKeyLevel = int(kHaloReading.mostlyKeyAlpha * 255);
+    // The largest least alpha level (LeastAlphaLevel) of a pixel that the halo reading grows fringe
+    // from wherever it lies: the scan for them passes over the artwork's pixels at a look.
     static constexpr int kSeedLevel = int(std::max(kHaloReading.mostlyKeyAlpha, kHaloGreySeedAlpha) * 255);
 
     // `table` holding count_ zeros, its storage kept.
