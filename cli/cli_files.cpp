@@ -51,8 +51,6 @@ bool CarriesAlpha(const std::filesystem::path& file)
     return BmpCarriesAlpha(source);
 }
 
-}  // namespace
-
 TBitmap LoadPicture(const std::filesystem::path& file, TCutShort* cutShort)
 {
     TCutShort unasked;
@@ -75,6 +73,8 @@ TBitmap LoadPicture(const std::filesystem::path& file, TCutShort* cutShort)
         throw EFileError(ShownName(file), CutShortText(unasked));
     return picture;
 }
+
+}  // namespace
 
 TBitmap LoadKeyColourPicture(const std::filesystem::path& file, TCutShort* cutShort)
 {

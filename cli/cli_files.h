@@ -37,12 +37,11 @@ template <typename TStep> auto NamingFile(const std::filesystem::path& file, TSt
     }
 }
 
-// `cutShort`, where given, says what a file cut short inside its pixels left black. Without it such
-// a file is refused: what a command writes from it would hold the missing rows, black, as if they
-// were the picture's.
-TBitmap LoadPicture(const std::filesystem::path& file, TCutShort* cutShort = nullptr);
-// A picture whose transparency is its key colour. A BMP whose pixels carry alpha is refused, as a
-// skin source is, with a pointer to flatten: read without its alpha it would be black where clear.
+// A picture whose transparency is its key colour. `cutShort`, where given, says what a file cut
+// short inside its pixels left black; without it such a file is refused, since what a command
+// writes from it would hold the missing rows, black, as if they were the picture's. A BMP whose
+// pixels carry alpha is refused, as a skin source is, with a pointer to flatten: read without its
+// alpha it would be black where clear.
 TBitmap LoadKeyColourPicture(const std::filesystem::path& file, TCutShort* cutShort = nullptr);
 // Raises, naming the file, when a picture cannot be written under its name; called before a
 // command reads anything, so that a wrong name costs no work.

@@ -88,7 +88,7 @@ TRgbaPicture SourceOfIcon(const std::filesystem::path& file, const TArtworkOptio
 {
     TArtworkSettings ignored;
     const TRgbaPicture source =
-        IsArtworkFile(file) ? ReadArtworkWithSettings(file, options, ignored) : SourceFromKeyPicture(LoadPicture(file));
+        IsArtworkFile(file) ? ReadArtworkWithSettings(file, options, ignored) : SourceFromKeyPicture(LoadKeyColourPicture(file));
     if (options.scale)
         return ArtworkAtIconSize(source);
     if (source.Height() != kIconSize || source.Width() != kIconSize)
@@ -236,7 +236,7 @@ std::string DescribeBmp(const std::filesystem::path& file)
 void Convert(const std::filesystem::path& input, const std::filesystem::path& output)
 {
     CheckPictureOutput(output);
-    SavePicture(LoadPicture(input), output);
+    SavePicture(LoadKeyColourPicture(input), output);
 }
 
 std::string SlotFileName(int slot, int slotCount, bool plainNames)
@@ -257,7 +257,7 @@ std::vector<std::filesystem::path> Split(const std::filesystem::path& strip, con
 {
     if (IsPngFile(strip))
         return SplitSource(strip, folder, plainNames);
-    const TBitmap picture = LoadPicture(strip);
+    const TBitmap picture = LoadKeyColourPicture(strip);
     TImageList slots(kIconSize, kIconSize);
     NamingFile(strip, [&] { LoadStrip(slots, picture); });
     NoteWholeCells(strip, picture, report, TBeyondCells::LeftOut);
@@ -300,7 +300,7 @@ void Compose(const std::filesystem::path& output, const std::vector<std::filesys
     CheckPictureOutput(output);
     TImageList slots(kIconSize, kIconSize);
     for (const std::filesystem::path& file : icons) {
-        const TBitmap icon = IsArtworkFile(file) ? FlattenArtwork(file, options) : LoadPicture(file);
+        const TBitmap icon = IsArtworkFile(file) ? FlattenArtwork(file, options) : LoadKeyColourPicture(file);
         if (icon.Height() != kIconSize || icon.Width() != kIconSize)
             throw EFileError(ShownName(file), kIconSizeText);
         slots.InsertMasked(slots.Count(), icon, clFuchsia);

@@ -1111,6 +1111,9 @@ TEST_F(Cli, ABmpWithAlphaIsToldWhatMakesASkinOfIt)
             {"defringe", path(name), path("d.bmp")},
             {"unflatten", path(name), path("u.png")},
             {"preview", path(name), path("p.png")},
+            {"convert", path(name), path("c.png")},
+            {"split", path(name), path("parts")},
+            {"compose", path("s.bmp"), path(name)},
         };
         for (const std::vector<std::string>& command : commands) {
             SCOPED_TRACE(command[0] + " " + name);
@@ -1118,6 +1121,8 @@ TEST_F(Cli, ABmpWithAlphaIsToldWhatMakesASkinOfIt)
             EXPECT_NE(result.status, 0);
             EXPECT_EQ(result.err, told);
         }
+        for (const char* written : {"d.bmp", "u.png", "p.png", "c.png", "parts", "s.bmp"})
+            EXPECT_FALSE(std::filesystem::exists(dir / written)) << written;
         EXPECT_EQ(run({"flatten", path(name), path("flat.bmp")}).status, 0) << "flatten makes a skin of it";
     }
     // 32-bit pixels whose fourth byte no writer meant as alpha, all 0, or all opaque, are a skin.
