@@ -87,8 +87,8 @@ TBitmap FlattenArtwork(const std::filesystem::path& file, const TArtworkOptions&
 TRgbaPicture SourceOfIcon(const std::filesystem::path& file, const TArtworkOptions& options)
 {
     TArtworkSettings ignored;
-    const TRgbaPicture source =
-        IsArtworkFile(file) ? ReadArtworkWithSettings(file, options, ignored) : SourceFromKeyPicture(LoadKeyColourPicture(file));
+    const TRgbaPicture source = IsArtworkFile(file) ? ReadArtworkWithSettings(file, options, ignored)
+                                                    : SourceFromKeyPicture(LoadKeyColourPicture(file));
     if (options.scale)
         return ArtworkAtIconSize(source);
     if (source.Height() != kIconSize || source.Width() != kIconSize)
