@@ -176,6 +176,18 @@ inline int LeastAlphaLevel(TColor p)
     return std::max({int(GetGValue(p)), 255 - GetRValue(p), 255 - GetBValue(p)});
 }
 
+// Whether LeastAlphaLevel(p) is at most `level`, told of the three channels at once: red and blue
+// at least 255 − level, and green at most `level`. With green taken from 255, each byte b of the
+// three is at least 255 − level (no more than 128) where its low seven bits, plus 128 less that,
+// carry into its top bit, or where that bit is set already.
+template <int level> constexpr bool LeastAlphaLevelAtMost(TColor p)
+{
+    static_assert(level >= 127 && level <= 255);
+    constexpr std::uint32_t kCarry = 128 - (255 - level), kTops = 0x808080;
+    const std::uint32_t bytes = p ^ 0x00FF00;
+    return ((((bytes & 0x7F7F7F) + kCarry * 0x010101) | bytes) & kTops) == kTops;
+}
+
 // Each level over 255, divided once when the program is built: the least alpha is asked of
 // nearly every pixel looked at, and its division was a good part of that.
 inline constexpr std::array<double, 256> kAlphaOfLevel = [] {

@@ -20,9 +20,13 @@ void MeasureByRows(int* origin, int width, int height, std::ptrdiff_t stride)
 {
     const std::uint64_t inside = width == kMostRowBits ? ~std::uint64_t(0) : (std::uint64_t(1) << width) - 1;
     std::array<std::uint64_t, kMostRowBits> reached {}, ring {};
-    for (int y = 0; y < height; ++y)
+    for (int y = 0; y < height; ++y) {
+        const int* row = origin + y * stride;
+        std::uint64_t bits = 0;
         for (int x = 0; x < width; ++x)
-            reached[std::size_t(y)] |= std::uint64_t(origin[y * stride + x] == 0) << x;
+            bits |= std::uint64_t(row[x] == 0) << x;
+        reached[std::size_t(y)] = bits;
+    }
     for (int step = 1;; ++step) {
         bool grew = false;
         for (int y = 0; y < height; ++y) {

@@ -287,7 +287,7 @@ void TFringeFinder::Grow(TReading reading)
             for (std::size_t at = Index(0, y), end = at + std::size_t(width_); at < end; ++at) {
                 shadeFrom[at] = length2[at] != 0;
                 seed[candidates] = at;
-                candidates += kind[at] == kOpaque && LeastAlphaLevel(colour[at]) <= kSeedLevel;
+                candidates += kind[at] == kOpaque && LeastAlphaLevelAtMost<kSeedLevel>(colour[at]);
             }
         for (const std::size_t at : tables_.outline)
             shadeOf[at] = shadeOf[at] && AsOpaqueAsArtwork(LeastAlpha(colour_[at]));
