@@ -345,19 +345,25 @@ void TMainForm::LoadSkin()
 
 void TMainForm::bnSaveClick(QObject*)
 {
+    SaveSkin();
+}
+
+bool TMainForm::SaveSkin()
+{
     // The dialog offers the skin's own file once it has one, never a name chosen for another skin.
     const std::string& ownFile = Commands.Document().FileName();
     if (!ownFile.empty())
         SaveDialog.FileName = ownFile;
     if (!dialogs_.execute(SaveDialog))
-        return;
+        return false;
     TBitmap strip;
     ComposeStrip(&strip, &ImageList, clFuchsia);
     const std::string fileName = ChangeFileExtToBmp(SaveDialog.FileName);
     if (!MayOverwrite(dialogs_, fileName, ownFile, SaveDialog.Title.empty() ? kApplicationTitle : SaveDialog.Title))
-        return;
+        return false;
     strip.SaveToFile(PathFromUtf8(fileName));
     Commands.Document().Saved(fileName);
+    return true;
 }
 
 void TMainForm::bnClearClick(QObject*)
@@ -388,12 +394,14 @@ void TMainForm::OpenAtStart(const std::string& fileName)
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-    // Save goes through its button, as a click would, and closes only when it saved.
+    // Save closes only when it wrote the skin. Its own answer tells, not the clean state: a close
+    // from Close or Ctrl+Q runs inside that button's step, which marks the save only as it ends.
     const bool mayClose = ConfirmClose(
         Commands.Document(), dialogs_, bnSave->isEnabled(),
         [this] {
-            bnSave->click();
-            return !Commands.Document().Modified();
+            bool saved = false;
+            Commands.Run([&] { saved = SaveSkin(); });
+            return saved;
         },
         [this] { return Commands.SaveSource(); });
     if (mayClose)

@@ -82,6 +82,8 @@ private:
     // The parts of the Add-mode slot click and of Load after their file dialog.
     void ImportIcon(int slot);
     void LoadSkin();
+    // Save's work after its click: whether the skin was written.
+    bool SaveSkin();
     // A picture file read off the GUI thread; nothing when the user cancelled the wait. `cutShort`,
     // where given, says what a file cut short left black.
     std::optional<TBitmap> ReadPicture(const std::string& fileName, TCutShort* cutShort = nullptr);

@@ -3,7 +3,9 @@
 #include "widgets/menu_bar.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -36,26 +38,32 @@ TEST_F(CloseGuard, EachAnswerToTheQuestion)
         {"Save", "saved", true},
         {"Discard", std::nullopt, true},
     };
+    // The window's own close, and Ctrl+Q, which closes from within the Close button's step.
+    const std::pair<const char*, std::function<void()>> roads[] = {
+        {"window", [&] { form.close(); }},
+        {"Ctrl+Q", [&] { form.MenuBar->Close->trigger(); }},
+    };
     std::uint8_t shade = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.answer) + " " + c.saveAs.value_or("-"));
-        form.show();
-        importInto(form.tbNew, RGB(0, 0, ++shade));
-        ASSERT_TRUE(form.Commands.Document().Modified());
-        dialogs.questions.clear();
-        dialogs.reply(c.answer);
-        if (std::string(c.answer) == "Save")
-            dialogs.choose(c.saveAs ? std::optional<std::string>((dir / *c.saveAs).string()) : std::nullopt);
-        form.close();
-        ASSERT_EQ(dialogs.questions.size(), 1u);
-        EXPECT_EQ(dialogs.questions[0].text, "Save the changes to the skin before closing?");
-        EXPECT_EQ(dialogs.questions[0].title, kApplicationTitle);
-        EXPECT_EQ(dialogs.questions[0].buttons, (std::vector<std::string> {"Save", "Discard", "Cancel"}));
-        EXPECT_EQ(form.isVisible(), !c.closes);
-        if (c.saveAs && c.closes) {
-            EXPECT_TRUE(std::filesystem::exists(dir / (*c.saveAs + ".bmp")));
+    for (const auto& [road, closeWindow] : roads)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(road) + ": " + c.answer + " " + c.saveAs.value_or("-"));
+            form.show();
+            importInto(form.tbNew, RGB(0, 0, ++shade));
+            ASSERT_TRUE(form.Commands.Document().Modified());
+            dialogs.questions.clear();
+            dialogs.reply(c.answer);
+            if (std::string(c.answer) == "Save")
+                dialogs.choose(c.saveAs ? std::optional<std::string>((dir / *c.saveAs).string()) : std::nullopt);
+            closeWindow();
+            ASSERT_EQ(dialogs.questions.size(), 1u);
+            EXPECT_EQ(dialogs.questions[0].text, "Save the changes to the skin before closing?");
+            EXPECT_EQ(dialogs.questions[0].title, kApplicationTitle);
+            EXPECT_EQ(dialogs.questions[0].buttons, (std::vector<std::string> {"Save", "Discard", "Cancel"}));
+            EXPECT_EQ(form.isVisible(), !c.closes);
+            if (c.saveAs && c.closes) {
+                EXPECT_TRUE(std::filesystem::exists(dir / (*c.saveAs + ".bmp")));
+            }
         }
-    }
 }
 
 TEST_F(CloseGuard, CtrlQAndTheCloseItemAskToo)

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -349,6 +350,20 @@ TEST_F(SourceCloseQuestion, AsksOnlyWhenSoftEdgesWouldBeLost)
     EXPECT_EQ(dialogs.questions[1].text, kSourceQuestion);
     EXPECT_TRUE(form.isVisible());
     EXPECT_FALSE(form.Commands.Document().Modified()) << "the skin itself was saved";
+}
+
+TEST_F(SourceCloseQuestion, CtrlQGoesOnToTheSourceOnceTheSkinIsSaved)
+{
+    importSoftArtwork();
+    dialogs.reply("Save");
+    dialogs.choose((dir / "skin.bmp").string());
+    dialogs.reply("Discard");
+    form.MenuBar->Close->trigger();
+    ASSERT_EQ(dialogs.questions.size(), 2u);
+    EXPECT_EQ(dialogs.questions[0].text, "Save the changes to the skin before closing?");
+    EXPECT_EQ(dialogs.questions[1].text, kSourceQuestion);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(std::filesystem::exists(dir / "skin.bmp"));
 }
 
 }  // namespace
