@@ -7,6 +7,7 @@
 #include "model/close_guard.h"
 #include "model/cut_short_note.h"
 #include "model/file_names.h"
+#include "model/load_offer.h"
 #include "model/off_thread_read.h"
 #include "model/overwrite_question.h"
 #include "model/slot_click_offers.h"
@@ -341,6 +342,8 @@ void TMainForm::LoadSkin()
     // The file loads as far as it goes; the note says so without stopping the user.
     if (cutShort)
         dialogs_.note(CutShortNote(OpenDialog.FileName, cutShort), kApplicationTitle);
+    else
+        OfferTransparentLoad(Commands.Artwork(), dialogs_, OpenDialog.FileName);
 }
 
 void TMainForm::bnSaveClick(QObject*)

@@ -162,3 +162,8 @@ void TArtworkImport::FlattenOver(TColor matte)
     Settings.matte = matte;
     skin_.Reflatten(Settings);
 }
+
+void TArtworkImport::PutSources(std::vector<TRgbaPicture> sources)
+{
+    skin_.SetSources(std::move(sources), Settings);
+}

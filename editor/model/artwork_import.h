@@ -47,6 +47,8 @@ public:
     bool EditSettings();
     // Every slot flattened anew from its source with the settings, `matte` in place of theirs.
     void FlattenOver(TColor matte);
+    // The slots made anew, each from its artwork in `sources`, with the settings.
+    void PutSources(std::vector<TRgbaPicture> sources);
 
 private:
     // For a picture of another size: asks whether to scale it (ScaleQuestion), or, for one that

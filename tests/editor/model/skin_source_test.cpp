@@ -5,6 +5,7 @@
 
 #include "app_info.h"
 #include "artwork_icon.h"
+#include "bmp_builder.h"
 #include "files.h"
 #include "formats/skin_source_file.h"
 #include "model/close_guard.h"
@@ -238,6 +239,45 @@ TEST_F(SkinSource, ALoadedSkinFlattensToItselfOverAnyMatte)
     // A slot replaced by a BMP icon is its pixels alone, as a loaded one.
     importInto(form.tbOpen, RGB(9, 9, 9));
     EXPECT_EQ(sources()[1], SourceFromKeyPicture(Filled(RGB(9, 9, 9), 32, 32)));
+}
+
+// A BMP skin whose pixels carry alpha loads as Load reads it, opaque where clear, and then offers
+// its artwork: Yes makes each cell its slot's artwork, so that it is clear where the file is.
+TEST_F(SkinSource, ALoadedSkinWithAlphaOffersItsArtwork)
+{
+    const TRgbaPicture art[2] = {SoftArtwork(32, {30, 90, 200, 255}), SoftArtwork(32, {200, 40, 20, 255})};
+    std::vector<std::uint32_t> words;
+    for (int y = 0; y < 32; ++y)
+        for (const TRgbaPicture& cell : art)
+            for (int x = 0; x < 32; ++x) {
+                const TRgba pixel = cell.Pixel(x, y);
+                words.push_back(std::uint32_t(pixel.alpha) << 24 | std::uint32_t(pixel.red) << 16 |
+                                std::uint32_t(pixel.green) << 8 | pixel.blue);
+            }
+    WriteBytes(dir / "alpha.bmp", BmpBuilder {}.size(64, 32).bitsPerPixel(32).pixels(words).build());
+    ASSERT_EQ(art[0].Pixel(0, 0).alpha, 0);
+    for (const char* answer : {"No", "Yes"}) {
+        SCOPED_TRACE(answer);
+        dialogs.choose((dir / "alpha.bmp").string());
+        dialogs.reply(answer);
+        form.bnLoad->click();
+        ASSERT_EQ(dialogs.questions.size(), 1u);
+        EXPECT_EQ(dialogs.questions[0].text,
+                  "The skin has transparency, which Load lost. Load it as artwork to keep its soft edges?");
+        dialogs.questions.clear();
+        ASSERT_EQ(form.ImageList.Count(), 2);
+        if (std::string(answer) == "No") {
+            EXPECT_NE(form.ImageList.Pixel(0, 0, 0), clFuchsia) << "opaque, as Load reads it";
+            continue;
+        }
+        EXPECT_EQ(sources()[0], art[0]);
+        EXPECT_EQ(sources()[1], art[1]);
+        EXPECT_EQ(contents(), expectedIconsOf({art[0], art[1]}, settings()));
+        EXPECT_EQ(form.windowTitle(), QString("alpha.bmp[*] \u2014 ") + kApplicationTitle);
+    }
+    // A skin whose pixels are all opaque is not asked about.
+    load(StripOf(3, 1));
+    EXPECT_TRUE(dialogs.questions.empty());
 }
 
 TEST_F(SkinSource, RecoverTransparencyGivesAnOldSkinItsSoftEdgesBack)

@@ -1,0 +1,43 @@
+#include "model/load_offer.h"
+
+#include "formats/artwork_reader.h"
+#include "model/off_thread_read.h"
+#include "platform/native_file.h"
+#include "seam/file_error.h"
+#include "skin_source.h"
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+bool OfferTransparentLoad(TArtworkImport& artwork, TDialogs& dialogs, const std::string& file)
+{
+    // A pipe can be read only once, and Load has read it.
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(PathFromUtf8(file), ignored))
+        return false;
+    std::optional<TRgbaPicture> read;
+    try {
+        read = ReadOffThread<TRgbaPicture>(dialogs, {file}, [file](const TCancelFlag&) {
+            return NamingFile(file, [&] { return ReadArtwork(PathFromUtf8(file)); });
+        });
+    } catch (const std::exception&) {
+        return false;  // the skin is loaded; a file that gives no alpha the second time has none to offer
+    }
+    if (!read)
+        return false;
+    const TRgbaPicture& picture = *read;
+    bool transparent = false;
+    for (int y = 0; y < picture.Height() && !transparent; ++y)
+        transparent = std::any_of(picture.ScanLine(y), picture.ScanLine(y) + picture.Width(),
+                                  [](const TRgba& pixel) { return pixel.alpha != 255; });
+    if (!transparent || SourceRowsOf(picture.Width(), picture.Height(), false) != 1)
+        return false;
+    if (dialogs.ask("The skin has transparency, which Load lost. Load it as artwork to keep its soft edges?",
+                    kArtworkImportTitle, {"Yes", "No"}, 0) != 0)
+        return false;
+    artwork.PutSources(CutSourceStrip(picture));
+    return true;
+}
