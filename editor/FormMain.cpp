@@ -247,9 +247,12 @@ void TMainForm::tbNewClick(QObject* Sender)
         return;
     const TBitmap icon = RenderSlotIcon(ImageList, slot);
     const std::string fileName = ChangeFileExtToBmp(SaveDialog.FileName);
-    // An icon never replaces a file unasked, the skin's own least of all.
-    if (MayOverwrite(dialogs_, fileName, {}, SaveDialog.Title))
-        icon.SaveToFile(PathFromUtf8(fileName));
+    // An icon never replaces a file unasked, the skin's own least of all; once it has, the skin is
+    // no longer saved there.
+    if (!MayOverwrite(dialogs_, fileName, {}, SaveDialog.Title))
+        return;
+    icon.SaveToFile(PathFromUtf8(fileName));
+    Commands.Document().Overwritten(fileName);
 }
 
 void TMainForm::ImportIcon(int slot)

@@ -1,11 +1,14 @@
 #include "model/skin_document.h"
 
+#include "platform/native_file.h"
 #include "skin_source.h"
 
 #include <QFileInfo>
 #include <QUndoCommand>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -121,6 +124,14 @@ void TSkinDocument::Accompany(std::function<void()> undo, std::function<void()> 
 void TSkinDocument::Saved(const std::string& fileName)
 {
     savedAs_ = fileName;
+}
+
+void TSkinDocument::Overwritten(const std::string& fileName)
+{
+    // The same file by another spelling (a link, "./") is the skin's own too.
+    std::error_code error;
+    if (!fileName_.empty() && std::filesystem::equivalent(PathFromUtf8(fileName), PathFromUtf8(fileName_), error))
+        stack_.resetClean();
 }
 
 void TSkinDocument::Loaded(const std::string& fileName)

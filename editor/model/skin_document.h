@@ -37,6 +37,9 @@ public:
     using TAccompanying = std::vector<std::pair<std::function<void()>, std::function<void()>>>;
     // Called by a command when the skin now matches `fileName` on disk: the state it leaves is clean.
     void Saved(const std::string& fileName);
+    // Called by a command that wrote something other than the skin over `fileName`, as an icon
+    // export: where that was the skin's own file, no file holds the skin as it is any more.
+    void Overwritten(const std::string& fileName);
     // Called by a command that loaded the skin from `fileName`: clean as Saved leaves it, and no
     // skin source file stands behind it any more, since the slots are that file's flat pixels; a
     // Save Source would otherwise write them over the artwork's alpha without a question.

@@ -465,6 +465,47 @@ TEST_F(Commands, ReplacingAnotherFileAsksFirst)
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
+TEST_F(Commands, AnIconExportOverTheSkinsOwnFileLeavesTheSkinUnsaved)
+{
+    struct Case {
+        const char* exportAs;
+        bool skinLost;
+    };
+    const Case cases[] = {{"icon", false}, {"strip", true}, {"./strip", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.exportAs);
+        loadStrip(2);
+        ASSERT_FALSE(form.Commands.Document().Modified());
+        saveMode();
+        dialogs.choose((dir / c.exportAs).string());
+        if (c.skinLost)
+            dialogs.reply("Yes");
+        form.tbNew->click();
+        addMode();
+        EXPECT_EQ(read("strip.bmp").Width(), c.skinLost ? 32 : 64);
+        EXPECT_EQ(form.Commands.Document().Modified(), c.skinLost);
+        EXPECT_EQ(form.isWindowModified(), c.skinLost);
+        // Close asks about the skin whose file now holds one icon.
+        dialogs.questions.clear();
+        if (c.skinLost)
+            dialogs.reply("Cancel");
+        form.show();
+        form.close();
+        EXPECT_EQ(dialogs.questions.size(), c.skinLost ? 1u : 0u);
+        EXPECT_EQ(form.isVisible(), c.skinLost);
+    }
+}
+
+TEST_F(Commands, AnIconExportAfterALoadOffersNoName)
+{
+    loadStrip(2);
+    saveMode();
+    dialogs.choose(std::nullopt);
+    form.tbNew->click();
+    EXPECT_EQ(dialogs.asked.back().title, "Save Image");
+    EXPECT_EQ(dialogs.asked.back().fileNameShown, "") << "the skin's file was chosen in the open dialog";
+}
+
 TEST_F(Commands, SaveIntoAMissingFolderShowsTheErrorBox)
 {
     loadStrip(1);

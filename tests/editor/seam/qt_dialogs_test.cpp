@@ -4,7 +4,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -169,6 +172,43 @@ TEST(QtDialogs, FileDialogsOpenInTheFolderOfTheLastFileChosen)
     answer({});
     dialogs.execute(load);
     EXPECT_EQ(opened, skins) << "a name the command puts in is shown where it is";
+}
+
+// A dialog's name is its own: the file chosen in another never shows in it.
+TEST(QtDialogs, ADialogUsedForTheFirstTimeOffersNoName)
+{
+    TempDir dir;
+    const QString skin = QDir::fromNativeSeparators(QString::fromStdString((dir / "skin.bmp").string()));
+    QFile(skin).open(QIODevice::WriteOnly);
+    TQtDialogs dialogs;
+    QWidget window;
+    dialogs.SetOwner(&window);
+    TFileDialog load {TFileDialog::TKind::Open};
+    TFileDialog exportIcon {TFileDialog::TKind::Save};
+    QString offered = "none seen";
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        box->selectFile(skin);
+        static_cast<QDialog*>(box)->accept();
+    });
+    ASSERT_TRUE(dialogs.execute(load));
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        auto* name = box->findChild<QLineEdit*>("fileNameEdit");
+        auto* list = box->findChild<QListView*>("listView");
+        ASSERT_NE(name, nullptr);
+        ASSERT_NE(list, nullptr);
+        // As the user sees it: the folder listed, the dialog active.
+        box->activateWindow();
+        list->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) > 0; }, 5000));
+        offered = name->text();
+        box->reject();
+    });
+    dialogs.execute(exportIcon);
+    EXPECT_EQ(offered, QString());
 }
 
 TEST(QtDialogsWait, WorkThatEndsSoonShowsNoProgress)
