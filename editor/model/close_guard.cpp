@@ -21,12 +21,13 @@ bool ConfirmClose(const TSkinDocument& document, TDialogs& dialogs, bool canSave
             return false;
         }
     }
-    // A source file of its own is asked about as a document is; without one, only alpha that no
-    // file keeps is.
+    // A source file of its own is asked about as a document is; without one, only what no other
+    // file keeps is: soft edges, or dark artwork, which the BMP skin never holds.
     const bool ownFile = !document.SourceFileName().empty();
-    if (ownFile ? !document.SourceModified() : !document.AlphaUnsaved())
+    const bool softEdges = !ownFile && document.AlphaUnsaved();
+    if (ownFile ? !document.SourceModified() : !softEdges && !document.DarkArtworkUnsaved())
         return true;
-    switch (dialogs.ask(ownFile ? kSourceChangesQuestion : kSourceQuestion, kApplicationTitle,
+    switch (dialogs.ask(softEdges ? kSourceQuestion : kSourceChangesQuestion, kApplicationTitle,
                         {"Save Source", "Discard", "Cancel"})) {
     case 0:
         return saveSource();

@@ -10,8 +10,8 @@
 // `save` succeeded, Discard closes, Cancel stays. A skin that cannot be saved (`canSave` false: it is empty) is asked
 // about without Save: "The skin is empty; close without saving it?", Discard or Cancel. Then, unless the user discarded
 // the skin, a skin source file of its own with unsaved changes (kSourceChangesQuestion), or else artwork whose soft
-// edges no skin source keeps (kSourceQuestion), is asked about too: Save Source closes only when `saveSource`
-// succeeded.
+// edges no skin source keeps (kSourceQuestion), or dark artwork no skin source keeps (kSourceChangesQuestion), is
+// asked about too: Save Source closes only when `saveSource` succeeded.
 bool ConfirmClose(const TSkinDocument& document, TDialogs& dialogs, bool canSave, const std::function<bool()>& save,
                   const std::function<bool()>& saveSource);
 

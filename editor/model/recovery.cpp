@@ -152,7 +152,7 @@ void TRecovery::Keep()
 {
     TSkinDocument& document = commands_.Document();
     // Nothing unsaved, nothing to recover: a crash after a save offers nothing.
-    if (!document.UnsavedChanges() && !document.AlphaUnsaved()) {
+    if (!document.UnsavedChanges() && !document.AlphaUnsaved() && !document.DarkArtworkUnsaved()) {
         writer_->Remove();
         return;
     }

@@ -185,6 +185,14 @@ bool TSkinDocument::AlphaUnsaved() const
     return soft && SourceModified();
 }
 
+bool TSkinDocument::DarkArtworkUnsaved() const
+{
+    const TSkin::TSlotStates& states = skin_.Slots();
+    const bool dark =
+        std::any_of(states.begin(), states.end(), [](const auto& slot) { return slot->darkSource.has_value(); });
+    return dark && SourceModified();
+}
+
 bool TSkinDocument::SourceModified() const
 {
     const TSkin::TSlotStates& states = skin_.Slots();

@@ -55,6 +55,9 @@ public:
     bool Modified() const { return !stack_.isClean(); }
     // Whether some slot's artwork has soft edges that no skin source on disk keeps.
     bool AlphaUnsaved() const;
+    // Whether some slot has dark artwork of its own that no skin source on disk keeps: the BMP skin
+    // holds only the light icons.
+    bool DarkArtworkUnsaved() const;
     // Whether the sources differ from those of the skin source file last opened or saved.
     bool SourceModified() const;
     // Whether the BMP skin is a file the user keeps: one was loaded or saved, or no skin source

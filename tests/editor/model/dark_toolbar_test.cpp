@@ -120,6 +120,62 @@ TEST_F(DarkToolbar, ChangesWhileItIsOnAreTheDarkArtworkAndSaveDarkSkinWritesIt)
     EXPECT_EQ(skin().DarkSource(1), white);
 }
 
+// The BMP skin holds only the light icons: dark artwork that no skin source keeps is asked about.
+TEST_F(DarkToolbar, CloseAsksForTheSourceWhileDarkArtworkIsUnsaved)
+{
+    struct Case {
+        const char* answer;
+        bool closes;
+    };
+    const Case cases[] = {{"Cancel", false}, {"Discard", true}, {"Save Source", true}};
+    form.show();
+    form.MenuBar->DarkToolbar->trigger();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        form.show();
+        // A skin of hard pixels, so that no soft edge is at stake; a pencil line on the dark New.
+        load(StripOf(3, 1));
+        form.Commands.EditSlot(
+            0,
+            [](TRgbaPicture& artwork) {
+                for (int at = 0; at < 32; ++at)
+                    artwork.SetPixel(at, at, {0, 0, 0, 255});
+            },
+            "Pencil");
+        ASSERT_TRUE(skin().HasDarkArtwork(0));
+        dialogs.choose((dir / "skin.bmp").string());
+        form.bnSave->click();
+        ASSERT_FALSE(form.Commands.Document().Modified());
+        dialogs.questions.clear();
+        dialogs.reply(c.answer);
+        if (std::string(c.answer) == "Save Source")
+            dialogs.choose((dir / "dark.png").string());
+        form.MenuBar->Close->trigger();
+        ASSERT_EQ(dialogs.questions.size(), 1u);
+        EXPECT_EQ(dialogs.questions[0].text, "Save the changes to the skin source before closing?");
+        EXPECT_EQ(dialogs.questions[0].buttons, (std::vector<std::string> {"Save Source", "Discard", "Cancel"}));
+        EXPECT_EQ(form.isVisible(), !c.closes);
+    }
+    EXPECT_EQ(ReadSkinSource(dir / "dark.png").darkSources.at(0), skin().DarkSource(0));
+
+    // With the dark artwork given up for the light, the saved BMP holds everything.
+    form.show();
+    load(StripOf(3, 1));
+    form.Commands.EditSlot(
+        0,
+        [](TRgbaPicture& artwork) {
+            artwork.SetPixel(3, 3, {0, 0, 0, 255});
+        },
+        "Pencil");
+    form.Commands.UseLightArtwork(0);
+    dialogs.choose((dir / "skin.bmp").string());
+    form.bnSave->click();
+    dialogs.questions.clear();
+    form.MenuBar->Close->trigger();
+    EXPECT_TRUE(dialogs.questions.empty());
+    EXPECT_FALSE(form.isVisible());
+}
+
 TEST_F(DarkToolbar, ASourceWithDarkArtworkGoesThroughTheWindowByteForByte)
 {
     const std::vector<TRgbaPicture> light = {dim, SoftArtwork(32, {200, 0, 40, 255}), dim};

@@ -92,6 +92,30 @@ TEST_F(Recovery, KeepsTheUnsavedSkinUntilItIsSavedOrTheWindowClosesCleanly)
     EXPECT_FALSE(QFile::exists(recovery.FileName())) << "a clean exit leaves nothing";
 }
 
+// A saved BMP skin holds only the light icons: dark artwork of hard pixels is kept until a
+// skin source holds it.
+TEST_F(Recovery, KeepsDarkArtworkThatOnlyTheWindowHolds)
+{
+    TRecovery recovery(commands, dialogs, Q(dir / "recovery"));
+    commands.Run([&] {
+        list.AddMasked(Filled(RGB(0, 0, 200), 32, 32), clFuchsia);
+        commands.Document().Saved((dir / "skin.bmp").string());
+    });
+    recovery.KeepNow();
+    ASSERT_FALSE(QFile::exists(recovery.FileName())) << "the BMP holds it all";
+    commands.SetToolbar(TToolbar::Dark);
+    commands.PutDarkIcon(0, Filled(RGB(200, 200, 0), 32, 32));
+    commands.Run([&] { commands.Document().Saved((dir / "skin.bmp").string()); });
+    ASSERT_FALSE(commands.Document().Modified());
+    recovery.KeepNow();
+    EXPECT_TRUE(QFile::exists(recovery.FileName()));
+    dialogs.choose((dir / "mine.png").string());
+    ASSERT_TRUE(commands.SaveSourceAs());
+    recovery.KeepNow();
+    EXPECT_FALSE(QFile::exists(recovery.FileName()));
+    recovery.Finish();
+}
+
 TEST_F(Recovery, AFileLeftByAnEditorThatIsGoneIsOfferedAndRestored)
 {
     const QString folder = Q(dir / "recovery");
