@@ -1,5 +1,7 @@
 #include "rgba_picture.h"
 
+#include <algorithm>
+
 TRgbaPicture OpaqueRgba(const TBitmap& bitmap)
 {
     TRgbaPicture picture(bitmap.Width(), bitmap.Height());
@@ -10,4 +12,13 @@ TRgbaPicture OpaqueRgba(const TBitmap& bitmap)
             out[x] = OpaqueRgba(in[x]);
     }
     return picture;
+}
+
+bool AnyLessThanOpaque(const TRgbaPicture& picture)
+{
+    for (int y = 0; y < picture.Height(); ++y)
+        if (std::any_of(picture.ScanLine(y), picture.ScanLine(y) + picture.Width(),
+                        [](const TRgba& pixel) { return pixel.alpha != 255; }))
+            return true;
+    return false;
 }

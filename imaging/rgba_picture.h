@@ -54,3 +54,5 @@ inline TRgba OpaqueRgba(TColor color)
 
 // A picture with every pixel opaque.
 TRgbaPicture OpaqueRgba(const TBitmap& bitmap);
+// Whether some pixel of the picture is less than opaque.
+bool AnyLessThanOpaque(const TRgbaPicture& picture);

@@ -6,7 +6,6 @@
 #include "seam/file_error.h"
 #include "skin_source.h"
 
-#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -29,11 +28,7 @@ bool OfferTransparentLoad(TArtworkImport& artwork, TDialogs& dialogs, const std:
     if (!read)
         return false;
     const TRgbaPicture& picture = *read;
-    bool transparent = false;
-    for (int y = 0; y < picture.Height() && !transparent; ++y)
-        transparent = std::any_of(picture.ScanLine(y), picture.ScanLine(y) + picture.Width(),
-                                  [](const TRgba& pixel) { return pixel.alpha != 255; });
-    if (!transparent || SourceRowsOf(picture.Width(), picture.Height(), false) != 1)
+    if (!AnyLessThanOpaque(picture) || SourceRowsOf(picture.Width(), picture.Height(), false) != 1)
         return false;
     if (dialogs.ask("The skin has transparency, which Load lost. Load it as artwork to keep its soft edges?",
                     kArtworkImportTitle, {"Yes", "No"}, 0) != 0)

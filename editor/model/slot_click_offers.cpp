@@ -6,7 +6,6 @@
 #include "platform/native_file.h"
 #include "seam/file_error.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -53,11 +52,7 @@ bool OfferTransparentImport(TArtworkImport& artwork, TDialogs& dialogs, int slot
     if (!read)
         return false;
     const TRgbaPicture& picture = *read;
-    bool transparent = false;
-    for (int y = 0; y < picture.Height() && !transparent; ++y)
-        transparent = std::any_of(picture.ScanLine(y), picture.ScanLine(y) + picture.Width(),
-                                  [](const TRgba& pixel) { return pixel.alpha != 255; });
-    return transparent &&
+    return AnyLessThanOpaque(picture) &&
         Ask(dialogs, "The picture has transparency, which the icon lost. Import it as artwork to keep its soft edges?",
             TOffer::AfterImport) &&
         artwork.ImportInto(slot, file, false);
