@@ -343,9 +343,11 @@ void TMainForm::LoadSkin()
     UpdateControls();
     Commands.Document().Loaded(OpenDialog.FileName);
     // The file loads as far as it goes; the note says so without stopping the user.
-    if (cutShort)
+    if (cutShort) {
         dialogs_.note(CutShortNote(OpenDialog.FileName, cutShort), kApplicationTitle);
-    else
+        // The note is about the skin loaded: an Undo of the Load takes it away with it.
+        Commands.Document().Accompany([this] { dialogs_.closeNotes(); }, [] {});
+    } else
         OfferTransparentLoad(Commands.Artwork(), dialogs_, OpenDialog.FileName);
 }
 

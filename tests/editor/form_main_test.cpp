@@ -319,6 +319,7 @@ TEST(CutShortNote, ClosesWhenAnotherSkinTakesThePlaceOfTheOneItIsAbout)
         {"Load", [&](TMainForm& form) { form.OpenAtStart((dir / "whole.bmp").string()); }, 5},
         {"Clear", [](TMainForm& form) { form.bnClear->click(); }, 0},
         {"Open Source", [&](TMainForm& form) { form.Commands.OpenSourceFile((dir / "whole.png").string()); }, 2},
+        {"Undo of the Load", [](TMainForm& form) { form.Commands.Document().Stack().undo(); }, 0},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -334,6 +335,8 @@ TEST(CutShortNote, ClosesWhenAnotherSkinTakesThePlaceOfTheOneItIsAbout)
         ASSERT_EQ(notesShown(), 1);
         form.Commands.FlattenForDarkToolbar();
         EXPECT_EQ(notesShown(), 1) << "the same skin, over another matte";
+        form.Commands.Document().Stack().undo();
+        EXPECT_EQ(notesShown(), 1) << "the flatten undone";
         row.replace(form);
         EXPECT_EQ(form.ImageList.Count(), row.slotsAfter);
         EXPECT_TRUE(QTest::qWaitFor([&] { return notesShown() == 0; }, 5000));
