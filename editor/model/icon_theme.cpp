@@ -84,8 +84,15 @@ TThemeSkin ReadThemeSkin(const QString& theme, const QStringList& searchPaths, c
         for (const TIconThemeInfo& installed : InstalledIconThemes(searchPaths))
             if (id.isEmpty() && installed.name == theme)
                 id = installed.id;
-    if (id.isEmpty())
+    if (id.isEmpty()) {
+        // A folder of the name whose index is too big to read is there, and says why it is no theme.
+        for (const QString& path : searchPaths)
+            if (!theme.contains('/') && QFileInfo(path + "/" + theme + "/index.theme").isFile())
+                throw EImageError("Icon theme \"" + theme.toStdString() +
+                                  "\" cannot be read: its index.theme is larger than " +
+                                  std::to_string(TThemeIndex::kMaxBytes >> 20) + " MiB");
         throw EImageError("Icon theme \"" + theme.toStdString() + "\" is not installed");
+    }
     QElapsedTimer clock;
     clock.start();
     const auto cancel = [cancelled] { return cancelled && *cancelled; };

@@ -151,6 +151,16 @@ TEST_F(IconThemes, TheTableIsFollowedInOrderAndThroughInheritance)
     } catch (const std::exception& error) {
         EXPECT_STREQ(error.what(), "Icon theme \"Nope\" is not installed");
     }
+    // A theme whose index is too big to read is there, and the message says why it is no theme.
+    std::filesystem::create_directories(dir / "icons" / "huge");
+    std::ofstream(dir / "icons" / "huge" / "index.theme") << "[Icon Theme]\nName=Huge\nDirectories=32x32/actions\n"
+                                                          << std::string(2 << 20, '#') << "\n";
+    try {
+        BuildThemeSkin("huge", paths, settings);
+        ADD_FAILURE() << "built";
+    } catch (const std::exception& error) {
+        EXPECT_STREQ(error.what(), "Icon theme \"huge\" cannot be read: its index.theme is larger than 1 MiB");
+    }
 }
 
 TEST_F(IconThemes, MissingSlotsTakeTheThemesImageMissing)
