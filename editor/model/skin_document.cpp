@@ -86,8 +86,7 @@ void TSkinDocument::BeginStep()
     accompanying_.clear();
     savedAs_.reset();
     sourceSavedAs_.reset();
-    sourceLeft_ = false;
-    skinLeft_ = false;
+    openedFiles_.reset();
 }
 
 void TSkinDocument::EndStep(const QString& text)
@@ -103,12 +102,8 @@ void TSkinDocument::EndStep(const QString& text)
         stack_.setClean();
         fileName_ = *std::exchange(savedAs_, std::nullopt);
     }
-    if (std::exchange(sourceLeft_, false)) {
-        sourceFileName_.clear();
-        savedSources_.clear();
-    }
-    if (std::exchange(skinLeft_, false))
-        fileName_.clear();
+    if (openedFiles_)
+        ShowFiles(*std::exchange(openedFiles_, std::nullopt));
     if (sourceSavedAs_) {
         savedSources_ = skin_.Slots();
         sourceFileName_ = *std::exchange(sourceSavedAs_, std::nullopt);
@@ -137,14 +132,11 @@ void TSkinDocument::Overwritten(const std::string& fileName)
 void TSkinDocument::Loaded(const std::string& fileName)
 {
     savedAs_ = fileName;
-    sourceLeft_ = true;
     Opened({fileName, {}, {}});
 }
 
 void TSkinDocument::SourceOpened(const std::string& fileName)
 {
-    sourceSavedAs_ = fileName;
-    skinLeft_ = true;
     Opened({{}, fileName, skin_.Slots()});
 }
 
@@ -153,7 +145,8 @@ void TSkinDocument::Opened(TFiles opened)
     // Undo gives back the files of the skin it gives back, so that a save never writes that skin
     // over the file opened unasked; Redo the file opened again.
     Accompany([this, before = TFiles {fileName_, sourceFileName_, savedSources_}] { ShowFiles(before); },
-              [this, opened = std::move(opened)] { ShowFiles(opened); });
+              [this, opened] { ShowFiles(opened); });
+    openedFiles_ = std::move(opened);
 }
 
 void TSkinDocument::ShowFiles(const TFiles& files)

@@ -100,7 +100,8 @@ private:
     std::optional<std::string> savedAs_;
     std::string sourceFileName_;
     std::optional<std::string> sourceSavedAs_;
-    bool sourceLeft_ = false, skinLeft_ = false;
+    // The files a command that opened one leaves the document with, once its step ends.
+    std::optional<TFiles> openedFiles_;
     TSkin::TSlotStates savedSources_;
     // The state before the step under way, what accompanies it, and how many have begun it.
     std::optional<TState> open_;
