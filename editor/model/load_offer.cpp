@@ -2,6 +2,7 @@
 
 #include "formats/artwork_reader.h"
 #include "model/off_thread_read.h"
+#include "platform/byte_source.h"
 #include "platform/native_file.h"
 #include "seam/file_error.h"
 #include "skin_source.h"
@@ -19,8 +20,12 @@ bool OfferTransparentLoad(TArtworkImport& artwork, TDialogs& dialogs, const std:
         return false;
     std::optional<TRgbaPicture> read;
     try {
+        // Only a file whose pixels carry alpha is read whole a second time; most tell by their header.
         read = ReadOffThread<TRgbaPicture>(dialogs, {file}, [file](const TCancelFlag&) {
-            return NamingFile(file, [&] { return ReadArtwork(PathFromUtf8(file)); });
+            return NamingFile(file, [&] {
+                TFileSource source(PathFromUtf8(file));
+                return BmpCarriesAlpha(source) ? DecodeBmpArtwork(source) : TRgbaPicture();
+            });
         });
     } catch (const std::exception&) {
         return false;  // the skin is loaded; a file that gives no alpha the second time has none to offer
