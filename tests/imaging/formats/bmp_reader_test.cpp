@@ -29,6 +29,14 @@
 
 namespace {
 
+// What a row decoder is given to write into holds this wherever it must not write.
+constexpr TColor kUntouched = 0xDEADBEEF;
+
+bool Untouched(std::vector<TColor>::const_iterator first, std::vector<TColor>::const_iterator last)
+{
+    return std::all_of(first, last, [](TColor colour) { return colour == kUntouched; });
+}
+
 TBitmap Load(const std::vector<std::uint8_t>& file)
 {
     TBitmap bitmap;
@@ -389,20 +397,17 @@ TEST(BmpReader, TheFast24BitRowsGiveThePortableColoursInTheCachesAndPastThem)
         for (int place = 0; place < 4; ++place)
             for (int start = 0; start < 4; ++start)
                 for (int count = 0; count <= 64; ++count) {
-                    std::vector<TColor> fast(std::size_t(count) + 5, 0xDEADBEEF);
-                    std::vector<TColor> portable(std::size_t(count) + 1, 0xDEADBEEF);
+                    std::vector<TColor> fast(std::size_t(count) + 5, kUntouched);
+                    std::vector<TColor> portable(std::size_t(count) + 1, kUntouched);
                     Decode24Row(bytes.data() + start, count, stores, fast.data() + place);
                     Decode24RowPortable(bytes.data() + start, count, portable.data());
                     SCOPED_TRACE(testing::Message()
                                  << "from " << start << " into " << place << ", " << count << " pixels");
                     EXPECT_TRUE(std::equal(portable.begin(), portable.end() - 1, fast.begin() + place));
-                    EXPECT_EQ(portable.back(), 0xDEADBEEF) << "nothing past the row is written";
-                    EXPECT_TRUE(std::all_of(fast.begin(), fast.begin() + place, [](TColor c) {
-                        return c == 0xDEADBEEF;
-                    })) << "nothing before the row is written";
-                    EXPECT_TRUE(std::all_of(fast.begin() + place + count, fast.end(), [](TColor c) {
-                        return c == 0xDEADBEEF;
-                    })) << "nothing past the row is written";
+                    EXPECT_EQ(portable.back(), kUntouched) << "nothing past the row is written";
+                    EXPECT_TRUE(Untouched(fast.begin(), fast.begin() + place)) << "nothing before the row is written";
+                    EXPECT_TRUE(Untouched(fast.begin() + place + count, fast.end()))
+                        << "nothing past the row is written";
                 }
 }
 
@@ -421,10 +426,10 @@ TEST(BmpReader, TheFast565RowsGiveThePortableColours)
     EXPECT_EQ(fast, expected);
     EXPECT_EQ(portable, expected);
     for (int count = 0; count <= 20; ++count) {
-        std::vector<TColor> row(std::size_t(count) + 1, 0xDEADBEEF);
+        std::vector<TColor> row(std::size_t(count) + 1, kUntouched);
         Decode565Row(bytes.data() + 2 * 1001, count, row.data());
         EXPECT_TRUE(std::equal(row.begin(), row.end() - 1, expected.begin() + 1001)) << count << " pixels";
-        EXPECT_EQ(row.back(), 0xDEADBEEF) << "nothing past the row is written";
+        EXPECT_EQ(row.back(), kUntouched) << "nothing past the row is written";
     }
 }
 
@@ -651,20 +656,17 @@ TEST(BmpReader, TheFast32BitRowsGiveThePortableColoursInTheCachesAndPastThem)
         for (const TRowStores stores : {TRowStores::cached, TRowStores::pastCaches})
             for (int start = 0; start < 4; ++start)
                 for (int count = 0; count <= 40; ++count) {
-                    std::vector<TColor> fast(std::size_t(count) + 5, 0xDEADBEEF);
-                    std::vector<TColor> portable(std::size_t(count), 0xDEADBEEF);
+                    std::vector<TColor> fast(std::size_t(count) + 5, kUntouched);
+                    std::vector<TColor> portable(std::size_t(count), kUntouched);
                     Decode32Row(bytes.data() + 4 * start, count, *channels, stores, fast.data() + start);
                     Decode32RowPortable(bytes.data() + 4 * start, count, *channels, portable.data());
                     SCOPED_TRACE(testing::Message() << "from " << start << ", " << count << " pixels");
                     EXPECT_TRUE(std::equal(portable.begin(), portable.end(), fast.begin() + start));
                     for (int x = 0; x < count; ++x)
                         ASSERT_EQ(portable[std::size_t(x)], BitFieldColour(words[std::size_t(start + x)], masks));
-                    EXPECT_TRUE(std::all_of(fast.begin(), fast.begin() + start, [](TColor c) {
-                        return c == 0xDEADBEEF;
-                    })) << "nothing before the row is written";
-                    EXPECT_TRUE(std::all_of(fast.begin() + start + count, fast.end(), [](TColor c) {
-                        return c == 0xDEADBEEF;
-                    })) << "nothing past the row is written";
+                    EXPECT_TRUE(Untouched(fast.begin(), fast.begin() + start)) << "nothing before the row is written";
+                    EXPECT_TRUE(Untouched(fast.begin() + start + count, fast.end()))
+                        << "nothing past the row is written";
                 }
     }
 }
@@ -680,9 +682,9 @@ TEST(BmpReader, EightBitRowsGiveTheirIndicesColoursInTheCachesAndPastThem)
     for (const TRowStores stores : {TRowStores::cached, TRowStores::pastCaches})
         for (int place = 0; place < 4; ++place)
             for (int count = 0; count <= 40; ++count) {
-                std::vector<TColor> out(std::size_t(count) + 5, 0xDEADBEEF);
+                std::vector<TColor> out(std::size_t(count) + 5, kUntouched);
                 Decode8Row(row.data(), count, lookup, stores, out.data() + place);
-                std::vector<TColor> expected(std::size_t(count) + 5, 0xDEADBEEF);
+                std::vector<TColor> expected(std::size_t(count) + 5, kUntouched);
                 for (int x = 0; x < count; ++x)
                     expected[std::size_t(place + x)] = lookup[row[std::size_t(x)]];
                 EXPECT_EQ(out, expected) << "into " << place << ", " << count << " pixels";
@@ -696,9 +698,9 @@ TEST(BmpReader, RowsPutPastTheCachesAreTheRowsAndNoMore)
         row[x] = TColor(x * 0x010203 + 7);
     for (int start = 0; start < 4; ++start)
         for (int count = 0; count <= 40; ++count) {
-            std::vector<TColor> out(std::size_t(count) + 5, 0xDEADBEEF);
+            std::vector<TColor> out(std::size_t(count) + 5, kUntouched);
             PutRow(row.data(), count, TRowStores::pastCaches, out.data() + start);
-            std::vector<TColor> expected(std::size_t(count) + 5, 0xDEADBEEF);
+            std::vector<TColor> expected(std::size_t(count) + 5, kUntouched);
             std::copy_n(row.begin(), count, expected.begin() + start);
             EXPECT_EQ(out, expected) << "from " << start << ", " << count << " pixels";
         }
