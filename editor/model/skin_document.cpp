@@ -15,6 +15,19 @@ namespace {
 
 using TAccompanying = TSkinDocument::TAccompanying;
 
+// A file name as the document keeps it: absolute, taken against the current folder once, where it
+// comes in, so that a save goes back over the file opened however it was named (a command line's
+// "sub/skin.bmp") and whatever the current folder is when the save dialog opens or a later start
+// recovers the skin.
+std::string KeptName(const std::string& fileName)
+{
+    if (fileName.empty())
+        return fileName;
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::absolute(PathFromUtf8(fileName), error);
+    return error ? fileName : DisplayName(path);
+}
+
 // One change of the skin: the state before and after, exactly, and what accompanied it.
 class TSkinStep final : public QUndoCommand {
 public:
@@ -118,7 +131,7 @@ void TSkinDocument::Accompany(std::function<void()> undo, std::function<void()> 
 
 void TSkinDocument::Saved(const std::string& fileName)
 {
-    savedAs_ = fileName;
+    savedAs_ = KeptName(fileName);
 }
 
 void TSkinDocument::Overwritten(const std::string& fileName)
@@ -131,13 +144,13 @@ void TSkinDocument::Overwritten(const std::string& fileName)
 
 void TSkinDocument::Loaded(const std::string& fileName)
 {
-    savedAs_ = fileName;
-    Opened({fileName, {}, {}});
+    savedAs_ = KeptName(fileName);
+    Opened({*savedAs_, {}, {}});
 }
 
 void TSkinDocument::SourceOpened(const std::string& fileName)
 {
-    Opened({{}, fileName, skin_.Slots()});
+    Opened({{}, KeptName(fileName), skin_.Slots()});
 }
 
 void TSkinDocument::Opened(TFiles opened)
@@ -158,13 +171,13 @@ void TSkinDocument::ShowFiles(const TFiles& files)
 
 void TSkinDocument::SourceSaved(const std::string& fileName)
 {
-    sourceSavedAs_ = fileName;
+    sourceSavedAs_ = KeptName(fileName);
 }
 
 void TSkinDocument::Recovered(const std::string& fileName, const std::string& sourceFileName)
 {
-    fileName_ = fileName;
-    sourceFileName_ = sourceFileName;
+    fileName_ = KeptName(fileName);
+    sourceFileName_ = KeptName(sourceFileName);
     savedSources_.clear();
 }
 

@@ -66,9 +66,10 @@ public:
     // Whether the files the title names are behind the skin: the BMP skin, where it is kept, or
     // the skin source file.
     bool UnsavedChanges() const { return (KeepsBmp() && Modified()) || (!sourceFileName_.empty() && SourceModified()); }
-    // The skin file last loaded or saved, UTF-8; empty before either.
+    // The skin file last loaded or saved, UTF-8 and absolute, however it was named; empty before
+    // either.
     const std::string& FileName() const { return fileName_; }
-    // The skin source last opened or saved; empty before either.
+    // The skin source last opened or saved, absolute as FileName; empty before either.
     const std::string& SourceFileName() const { return sourceFileName_; }
 
     // Everything a step gives back.

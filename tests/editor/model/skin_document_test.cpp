@@ -2,8 +2,12 @@
 
 #include "app_info.h"
 #include "files.h"
+#include "formats/recovery_file.h"
+#include "formats/skin_source_file.h"
+#include "png_builder.h"
 #include "widgets/menu_bar.h"
 
+#include <filesystem>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -121,6 +125,84 @@ TEST_F(Undo, UndoOfALoadGivesBackTheSkinsOwnFile)
     EXPECT_EQ(form.ImageList.Count(), 5);
     EXPECT_EQ(form.Commands.Document().FileName(), (dir / "theirs.bmp").string());
     EXPECT_FALSE(form.Commands.Document().Modified());
+}
+
+// The current folder for a test's time, as a shell or a launcher starts the editor in one.
+class TCurrentFolder {
+public:
+    explicit TCurrentFolder(const std::filesystem::path& folder) : before_(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(folder);
+    }
+    ~TCurrentFolder() { std::filesystem::current_path(before_); }
+    TCurrentFolder(const TCurrentFolder&) = delete;
+    TCurrentFolder& operator=(const TCurrentFolder&) = delete;
+
+private:
+    std::filesystem::path before_;
+};
+
+// A name given relative to the current folder (a command line's "sub/y.bmp") stays the file it
+// named once the current folder is another, as at a later start that recovers the skin: Save's
+// dialog offers that file, and Save Source writes it, never a file of that name elsewhere.
+TEST_F(Undo, ARelativeNameStaysTheFileItNamed)
+{
+    std::filesystem::create_directories(dir / "sub");
+    std::filesystem::create_directories(dir / "elsewhere" / "sub");
+    const std::filesystem::path skin = dir / "sub" / "y.bmp";
+    const std::filesystem::path source = dir / "sub" / "y.png";
+    struct Case {
+        const char* road;
+        std::function<void()> open;
+        bool namesSkin, namesSource;
+    };
+    const Case cases[] = {
+        {"the command line's skin", [&] { form.OpenAtStart("sub/y.bmp"); }, true, false},
+        {"a dialog's answer",
+         [&] {
+             dialogs.choose("sub/y");
+             form.bnSave->click();
+         },
+         true, false},
+        {"the command line's source", [&] { form.Commands.OpenSourceFile("sub/y.png"); }, false, true},
+        {"a recovery file's record",
+         [&] {
+             form.Commands.Recover({contents(), form.Commands.Skin().Sources(), form.Commands.Skin().DarkSources(),
+                                    form.Commands.Artwork().Settings, "sub/y.bmp", "sub/y.png"});
+         },
+         true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.road);
+        StripOf(3, 1).SaveToFile(skin);
+        WriteBytes(source, RgbaPng(SoftArtwork(32, {20, 0, 200, 255})));
+        {
+            const TCurrentFolder started(dir.path());
+            c.open();
+        }
+        ASSERT_TRUE(dialogs.messages.empty()) << dialogs.messages.front().text;
+        const TCurrentFolder later(dir / "elsewhere");
+        EXPECT_EQ(form.Commands.Document().FileName(), c.namesSkin ? skin.string() : "");
+        EXPECT_EQ(form.Commands.Document().SourceFileName(), c.namesSource ? source.string() : "");
+        if (c.namesSkin) {
+            dialogs.choose(std::nullopt);
+            form.bnSave->click();
+            EXPECT_EQ(dialogs.asked.back().fileNameShown, skin.string());
+        }
+        if (c.namesSource) {
+            form.Commands.EditSlot(
+                0,
+                [](TRgbaPicture& art) {
+                    art.SetPixel(0, 0, {1, 2, 3, 255});
+                },
+                "Pencil");
+            ASSERT_TRUE(form.Commands.SaveSource());
+            EXPECT_EQ(ReadSkinSource(source).sources, form.Commands.Skin().Sources());
+        }
+        EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere" / "sub" / "y.bmp"));
+        EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere" / "sub" / "y.png"));
+        EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.front().text;
+    }
 }
 
 TEST_F(Undo, AFailedSaveLeavesTheSkinModified)
