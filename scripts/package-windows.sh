@@ -36,13 +36,18 @@ done < <(find "$folder" \( -name '*.exe' -o -name '*.dll' \) -print0)
 [ "$missing" -eq 0 ]
 
 (cd "$out" && rm -f "$name.zip" && zip -qr -9 "$name.zip" "$name")
-# What the uninstaller removes: the shipped files, then their folders, deepest first, each only if
-# it is empty by then.
-file_list="$out/uninstall-files.nsh"
+# What the installer checks is not in use before it replaces an earlier installation, and what the
+# uninstaller removes: the shipped files (each given to the macro ACTION), then their folders,
+# deepest first, each only if it is empty by then.
+file_list="$out/shipped-files.nsh"
 (
   cd "$folder"
-  find . -type f | sed 's|^\./||' | sort | sed 's|/|\\|g; s|\$|$$|g; s|.*|  Delete "$INSTDIR\\&"|'
+  echo '!macro SHIPPED_FILES ACTION'
+  find . -type f | sed 's|^\./||' | sort | sed 's|/|\\|g; s|\$|$$|g; s|.*|  !insertmacro ${ACTION} "$INSTDIR\\&"|'
+  echo '!macroend'
+  echo '!macro SHIPPED_FOLDERS'
   find . -mindepth 1 -type d | sed 's|^\./||' | sort -r | sed 's|/|\\|g; s|\$|$$|g; s|.*|  RMDir "$INSTDIR\\&"|'
+  echo '!macroend'
 ) >"$file_list"
 makensis -V2 -DFILE_LIST="$PWD/$file_list" -DFOLDER="$PWD/$folder" -DVERSION="$version" -DICON="$PWD/desktop/windows/tovrin-skin-builder.ico" \
   -DOUTPUT="$PWD/$out/$name-setup.exe" desktop/windows/installer.nsi

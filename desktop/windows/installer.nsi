@@ -1,8 +1,8 @@
 ; The Windows installer: the shipped folder into the user's own programs folder, without
 ; administrator rights, with a Start-menu entry, "Open with" for .bmp skins and .png skin sources
 ; (never the default program for them) and an uninstaller. Silent with /S. makensis is given FOLDER (the shipped
-; folder), VERSION, ICON, OUTPUT and FILE_LIST (the shipped files as the uninstaller removes them,
-; which scripts/package-windows.sh writes).
+; folder), VERSION, ICON, OUTPUT and FILE_LIST (the shipped files and folders, as the macros
+; SHIPPED_FILES ACTION and SHIPPED_FOLDERS, which scripts/package-windows.sh writes).
 ; A 64-bit installer for a 64-bit program: it also runs where no 32-bit layer is installed.
 Target amd64-unicode
 ManifestDPIAware true
@@ -11,6 +11,8 @@ SetCompressor /SOLID lzma
 
 !include "MUI2.nsh"
 !include "FileFunc.nsh"
+!include "LogicLib.nsh"
+!include "${FILE_LIST}"
 
 !define NAME "Tovrin Skin Builder"
 !define PROGRAM "tovrin-skin-builder.exe"
@@ -70,6 +72,42 @@ Function ForeignFolder
   Pop $0
 FunctionEnd
 
+; Sets $R0 to the first shipped file in $INSTDIR that cannot be opened for writing, else to "". A
+; program that runs from the folder holds its .exe and DLLs so, on Windows as under Wine, and they
+; could then be neither replaced nor removed.
+!macro FIND_IN_USE FILE
+  ${If} $R0 == ""
+  ${AndIf} ${FileExists} "${FILE}"
+    ClearErrors
+    FileOpen $0 "${FILE}" a
+    ${If} ${Errors}
+      StrCpy $R0 "${FILE}"
+    ${Else}
+      FileClose $0
+    ${EndIf}
+  ${EndIf}
+!macroend
+
+; Returns once no file of the folder is in use; until then asks the user to close the program,
+; and stops the installer or uninstaller, having changed nothing, if they cancel (silent: at once,
+; exit status 2).
+!macro CLOSE_PROGRAM_FIRST PREFIX
+  Function ${PREFIX}CloseProgramFirst
+    Push $0
+    retry:
+      StrCpy $R0 ""
+      !insertmacro SHIPPED_FILES FIND_IN_USE
+      StrCmp $R0 "" done
+      MessageBox MB_ICONEXCLAMATION|MB_RETRYCANCEL "${NAME} is running from $INSTDIR: $R0 is in use.$\n$\nClose ${NAME} first (and any tovrin-skin command run from that folder), then click Retry." /SD IDCANCEL IDRETRY retry
+      Pop $0
+      Abort "Close ${NAME} first: $R0 is in use."
+    done:
+    Pop $0
+  FunctionEnd
+!macroend
+!insertmacro CLOSE_PROGRAM_FIRST ""
+!insertmacro CLOSE_PROGRAM_FIRST "un."
+
 Function .onVerifyInstDir
   Call ForeignFolder
   StrCmp $R0 1 0 +2
@@ -82,6 +120,7 @@ Section "Install"
   StrCmp $R0 1 0 +3
     MessageBox MB_ICONSTOP|MB_OK "$INSTDIR is not empty and holds no earlier installation of ${NAME}. Choose an empty folder or a new one." /SD IDOK
     Abort
+  Call CloseProgramFirst
   SetOutPath "$INSTDIR"
   File /r "${FOLDER}/*"
   WriteUninstaller "$INSTDIR\uninstall.exe"
@@ -121,13 +160,26 @@ Section "Install"
   System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 SectionEnd
 
+!macro DELETE_SHIPPED FILE
+  Delete "${FILE}"
+!macroend
+
 Section "Uninstall"
   SetRegView 64
-  Delete "$SMPROGRAMS\${NAME}.lnk"
+  Call un.CloseProgramFirst
   ; Only the files the installer put there, then each folder and the installation's own only if
   ; nothing else is left in them: a theme or a skin the user keeps there stays.
-  !include "${FILE_LIST}"
+  ClearErrors
+  !insertmacro SHIPPED_FILES DELETE_SHIPPED
+  ${If} ${Errors}
+    ; A file taken into use since: the uninstaller, its entries and the Start-menu entry stay, so
+    ; that the user can finish once it is closed.
+    MessageBox MB_ICONSTOP|MB_OK "Some files of ${NAME} in $INSTDIR are in use and were not removed. Close ${NAME}, then uninstall it again." /SD IDOK
+    Abort "Some files of ${NAME} are in use and were not removed."
+  ${EndIf}
+  !insertmacro SHIPPED_FOLDERS
   Delete "$INSTDIR\uninstall.exe"
+  Delete "$SMPROGRAMS\${NAME}.lnk"
   RMDir "$INSTDIR"
   DeleteRegValue HKCU "Software\Classes\.bmp\OpenWithProgids" "${PROGID}"
   DeleteRegValue HKCU "Software\Classes\.png\OpenWithProgids" "${SOURCE_PROGID}"

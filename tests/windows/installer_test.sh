@@ -2,7 +2,8 @@
 # The installer in a bare Wine prefix on Xvfb: /S installs for this user alone, with a Start-menu
 # entry and "Open with" for .bmp files that leaves their default program alone; the installed
 # editor opens a skin (its window is left in PICTURE); the uninstaller takes all of it away but
-# what the user put in the folder; a folder of the user's that holds other files is refused.
+# what the user put in the folder, but neither it nor the installer touches an installation whose
+# editor runs; a folder of the user's that holds other files is refused.
 # Usage: installer_test.sh SETUP_EXE LINUX_TOOL PICTURE
 set -euo pipefail
 setup=$(realpath "$1") tool=$2 picture=$3
@@ -46,6 +47,27 @@ app=$!
 main=$(wait_for_window '^skin\.bmp ' || wait_for_window '^skin\.bmp ')
 wait_until_still "$main"
 import -window root -crop 616x282+203+265 +repage "$picture"
+
+# While the editor runs, its files are in use: neither the installer nor the uninstaller touches
+# the installation, and each fails. The uninstaller's status is its own only with _?=, which takes
+# the rest of the command line, unquoted, as the folder: a batch file keeps Wine from quoting it.
+windows_installed="C:\\users\\$(id -un)\\AppData\\Local\\Programs\\Tovrin Skin Builder"
+printf '@"%s\\uninstall.exe" /S _?=%s\r\n' "$windows_installed" "$windows_installed" >"$work/uninstall.bat"
+install_silently() { wine "$setup" /S; }
+uninstall_in_place() { wine cmd /c "Z:$work/uninstall.bat"; }
+installation() {
+  find "$installed" -printf '%P %s %T@ %C@\n' | sort
+  ls "$user_folder/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
+  wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\TovrinSkinBuilder' 2>&1
+}
+before=$(installation)
+for step in install_silently uninstall_in_place; do
+  status=0
+  $step >/dev/null 2>&1 || status=$?
+  # 2: stopped by the script, not a failure to start it.
+  [ "$status" -eq 2 ] || { echo "$step while the editor ran: status $status, not 2" >&2; exit 1; }
+  [ "$(installation)" = "$before" ] || { echo "$step changed the installation while the editor ran" >&2; exit 1; }
+done
 kill "$app"
 wineserver -k || true
 wineserver -p >/dev/null 2>&1 </dev/null
