@@ -52,11 +52,17 @@ protected:
     Result run(const std::vector<std::string>& arguments, const std::string& input = "/dev/null",
                const std::string& output = "")
     {
+        return runWithOutput(arguments, ">" + Quote(output.empty() ? (dir / "out.txt").string() : output), input);
+    }
+    // `output` is the shell's redirection of standard output (">&-" closes it).
+    Result runWithOutput(const std::vector<std::string>& arguments, const std::string& output,
+                         const std::string& input = "/dev/null")
+    {
+        std::filesystem::remove(dir / "out.txt");
         std::string command = Quote(TOVRIN_SKIN);
         for (const std::string& argument : arguments)
             command += " " + Quote(argument);
-        command += " >" + Quote(output.empty() ? (dir / "out.txt").string() : output) + " 2>" +
-            Quote((dir / "err.txt").string()) + " <" + Quote(input);
+        command += " " + output + " 2>" + Quote((dir / "err.txt").string()) + " <" + Quote(input);
         const int raw = std::system(command.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(dir / "out.txt"), Slurp(dir / "err.txt")};
     }
@@ -871,6 +877,41 @@ TEST_F(Cli, CheckFlagsTheHaloSkinAndPassesItAfterDefringe)
     TBitmap expected;
     ComposeStrip(&expected, &slots, clFuchsia);
     EXPECT_EQ(read("mended.bmp"), expected);
+}
+
+// What a command prints is its result: text that standard output does not take fails the command
+// as a picture written to it does, and a check that failed already keeps its own status.
+TEST_F(Cli, OutputThatStandardOutputDoesNotTakeFailsTheCommand)
+{
+    HaloSkin().SaveToFile(dir / "halo.bmp");
+    StripOf(2).SaveToFile(dir / "skin.bmp");
+    struct Case {
+        std::vector<std::string> call;
+        int status;
+    };
+    const Case cases[] = {
+        {{"info", path("skin.bmp")}, 1},
+        {{"check", "--fail-on", "none", "--quiet", path("halo.bmp")}, 1},
+        {{"check", path("halo.bmp")}, 1},
+        {{"check", path("halo.bmp"), path("missing.bmp")}, 2},
+        {{"--help"}, 1},
+        {{"--version"}, 1},
+        {{"--bash-completion"}, 1},
+        {{"info", "--help"}, 1},
+        {{"convert", path("skin.bmp"), "-"}, 1},
+    };
+    const std::pair<const char*, const char*> outputs[] = {
+        {">/dev/full", "No space left on device"},
+        {">&-", "Bad file descriptor"},
+    };
+    for (const auto& [output, reason] : outputs)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.call.front() + std::string(" ") + output);
+            const Result result = runWithOutput(c.call, output);
+            EXPECT_EQ(result.status, c.status);
+            const std::string said = std::string("tovrin-skin: standard output: Stream write error. ") + reason + "\n";
+            EXPECT_TRUE(result.err.ends_with(said)) << result.err;
+        }
 }
 
 TEST_F(Cli, CheckNamesEveryKindOfFinding)
