@@ -205,6 +205,13 @@ bool FlushToDisk(std::FILE* file)
 
 bool MoveOver(const std::filesystem::path& replacement, const std::filesystem::path& target, TSystemError& error)
 {
+    // A folder is never replaced. Asked first, since of "folder/" the move would say "Not a
+    // directory", of the file it moves.
+    struct stat status { };
+    if (stat(target.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+        error.code = EISDIR;
+        return false;
+    }
     if (std::rename(replacement.c_str(), target.c_str()) == 0)
         return true;
     error.code = errno;

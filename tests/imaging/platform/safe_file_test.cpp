@@ -78,6 +78,25 @@ TEST(SafeFile, AFolderThatIsAFileCannotBeWrittenInto)
     EXPECT_EQ(ReadBytes(dir / "plain"), std::vector<std::uint8_t> {1});
 }
 
+TEST(SafeFile, AFolderIsNeverReplacedAndIsSaidToBeOne)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir / "folder");
+    for (const char* name : {"folder", "folder/"}) {
+        SCOPED_TRACE(name);
+        const auto target = dir / name;
+        try {
+            Picture().SaveToFile(target);
+            ADD_FAILURE() << "saved";
+        } catch (const EFCreateError& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "Cannot create file \"" + DisplayName(target) + "\". " + Reason(kIsAFolder));
+        }
+        EXPECT_EQ(FilesIn(dir / "folder"), 0u) << "no temporary is left in it";
+        EXPECT_EQ(FilesIn(dir.path()), 1u) << "nor beside it";
+    }
+}
+
 TEST(SafeFile, ALongNameLeavesRoomForTheTemporaryFile)
 {
     TempDir dir;
