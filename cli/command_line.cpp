@@ -11,6 +11,8 @@ constexpr std::size_t kSummaryColumn = 25;
 const std::vector<std::string> kHelpWords = {"help", "-h", "--help"};
 constexpr const char* kVersionWord = "--version";
 constexpr const char* kCompletionWord = "--bash-completion";
+// As POSIX utilities take it: the arguments after it are operands, even those that start with a dash.
+constexpr const char* kEndOfOptions = "--";
 
 bool IsHelp(const std::string& argument)
 {
@@ -105,13 +107,18 @@ TCommandLine ParseCommandLine(const TCliCommand& command, const std::vector<std:
     };
     for (std::size_t at = 0; at < arguments.size(); ++at) {
         const std::string& argument = arguments[at];
+        if (argument == kEndOfOptions) {
+            line.operands.insert(line.operands.end(), arguments.begin() + std::ptrdiff_t(at) + 1, arguments.end());
+            break;
+        }
         const auto option = find(argument);
         if (option != command.options.end())
             line.given_.push_back(argument);
         if (option == command.options.end()) {
             line.operands.push_back(argument);
         } else if (option->list) {
-            while (at + 1 < arguments.size() && find(arguments[at + 1]) == command.options.end())
+            while (at + 1 < arguments.size() && arguments[at + 1] != kEndOfOptions &&
+                   find(arguments[at + 1]) == command.options.end())
                 line.values_.emplace_back(argument, arguments[++at]);
         } else if (!option->value) {
             line.flags_.push_back(argument);
@@ -137,6 +144,7 @@ std::string UsageText(const TCliProgram& program)
     Entry(out, "  help, -h, --help", "show this text; COMMAND --help shows the command's own");
     Entry(out, std::string("  ") + kVersionWord, "show the version");
     Entry(out, std::string("  ") + kCompletionWord, "write the bash completion script");
+    Entry(out, std::string("  ") + kEndOfOptions, "end of the options: the names after it may start with -");
     return out.str();
 }
 
@@ -201,12 +209,18 @@ std::string BashCompletion(const TCliProgram& program)
             out << "            [ \"$COMP_CWORD\" -ge 3 ] && folder=yes\n";
         out << "            ;;\n";
     }
+    // After the end of the options every word is a name, whatever it starts with.
     out << "    esac\n"
+        << "    local word ended=\"\"\n"
+        << "    for word in \"${COMP_WORDS[@]:2:COMP_CWORD-2}\"; do\n"
+        << "        [ \"$word\" = " << kEndOfOptions << " ] && ended=yes\n"
+        << "    done\n"
+        << "    [ -n \"$ended\" ] && words=\"\" takes=\"\"\n"
         << "    if [ -n \"$words\" ]; then\n"
         << "        mapfile -t COMPREPLY < <(compgen -W \"$words\" -- \"$current\")\n"
         << "    elif [[ $takes == *\" $previous \"* ]]; then\n"
         << "        return\n"
-        << "    elif [[ $current == -* ]]; then\n"
+        << "    elif [[ -z $ended && $current == -* ]]; then\n"
         << "        mapfile -t COMPREPLY < <(compgen -W \"$options\" -- \"$current\")\n"
         << "    elif [ -n \"$folder\" ]; then\n"
         << "        mapfile -t COMPREPLY < <(compgen -d -- \"$current\")\n"

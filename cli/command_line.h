@@ -23,7 +23,7 @@ struct TCliOption {
     const char* help;  // lines joined by '\n'
     std::vector<const char*> words = {};  // the values completion offers, none for any
     bool valueIsFile = false;  // completion offers files for its value
-    bool list = false;  // its values are the arguments after it, up to the next option
+    bool list = false;  // its values are the arguments after it, up to the next option or "--"
 };
 
 // A way to call a command: its operands and what it does with them.
@@ -77,8 +77,8 @@ struct TCliProgram {
 int RunProgram(const TCliProgram& program, const std::vector<std::string>& arguments, std::ostream& out,
                std::ostream& errors);
 
-// Takes the command's options out of `arguments`; a value option without its value raises
-// EUsageError ("--matte wants a value").
+// Takes the command's options out of `arguments`, up to "--", after which every argument is an
+// operand; a value option without its value raises EUsageError ("--matte wants a value").
 TCommandLine ParseCommandLine(const TCliCommand& command, const std::vector<std::string>& arguments);
 
 // "Usage: NAME COMMAND ARGUMENTS", every form of every command, then their options.

@@ -56,15 +56,21 @@ protected:
     }
     // `output` is the shell's redirection of standard output (">&-" closes it).
     Result runWithOutput(const std::vector<std::string>& arguments, const std::string& output,
-                         const std::string& input = "/dev/null")
+                         const std::string& input = "/dev/null", bool inDir = false)
     {
         std::filesystem::remove(dir / "out.txt");
-        std::string command = Quote(TOVRIN_SKIN);
+        std::string command =
+            (inDir ? "cd " + Quote(dir.path().string()) + " && " : std::string()) + Quote(TOVRIN_SKIN);
         for (const std::string& argument : arguments)
             command += " " + Quote(argument);
         command += " " + output + " 2>" + Quote((dir / "err.txt").string()) + " <" + Quote(input);
         const int raw = std::system(command.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(dir / "out.txt"), Slurp(dir / "err.txt")};
+    }
+    // Run in the test's folder, for names of its files that are not paths.
+    Result runInDir(const std::vector<std::string>& arguments)
+    {
+        return runWithOutput(arguments, ">" + Quote(path("out.txt")), "/dev/null", true);
     }
     std::string path(const std::string& name) { return (dir / name).string(); }
     TBitmap read(const std::string& name)
@@ -764,6 +770,41 @@ TEST_F(Cli, APipeIsReadOnce)
     EXPECT_TRUE(std::filesystem::exists(dir / "parts" / "01-Open.bmp"));
 }
 
+// "--" ends the options, as POSIX utilities take it: the names after it may start with a dash.
+TEST_F(Cli, TheArgumentsAfterTheEndOfTheOptionsAreNames)
+{
+    StripOf(2).SaveToFile(dir / "-dash.bmp");
+    Icon(0).SaveToFile(dir / "-icon.bmp");
+    struct Case {
+        std::vector<std::string> call;
+        int status;
+        std::string out;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"info", "--", "-dash.bmp"},
+         0,
+         "-dash.bmp: 64 x 32, 24 bits per pixel, uncompressed, information header, bottom-up, 2 cells\n",
+         ""},
+        {{"info", "--", "--help"}, 1, "", "tovrin-skin: Cannot open file \"--help\". No such file or directory\n"},
+        {{"check", "--quiet", "--", "-dash.bmp"}, 0, "-dash.bmp: 0 findings\n", ""},
+        {{"convert", "-dash.bmp", "--", "-o.bmp"}, 0, "", ""},
+        {{"compose", "--", "-two.bmp", "-icon.bmp", "-icon.bmp"},
+         0,
+         "",
+         "tovrin-skin: -two.bmp: note: the skin has 2 icons; the archiver's toolbar has 18\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call.front() + " " + c.call.back());
+        const Result result = runInDir(c.call);
+        EXPECT_EQ(result.status, c.status) << result.err;
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err, c.err);
+    }
+    EXPECT_EQ(read("-o.bmp"), StripOf(2));
+    EXPECT_EQ(read("-two.bmp").Width(), 64);
+}
+
 TEST_F(Cli, WriteErrorsNameTheirFile)
 {
     StripOf(1).SaveToFile(dir / "skin.bmp");
@@ -1243,8 +1284,9 @@ TEST_F(Cli, TheCompletionOffersWhatTheProgramLists)
         std::string array;
         for (const std::string& word : words)
             array += " " + Quote(word);
-        const std::string script = "source " + Quote(path("completion.bash")) + "; COMP_WORDS=(tovrin-skin" + array +
-            "); COMP_CWORD=" + std::to_string(words.size()) + "; _tovrin_skin; printf '%s\\n' \"${COMPREPLY[@]}\"";
+        const std::string script = "cd " + Quote(dir.path().string()) + "; source " + Quote(path("completion.bash")) +
+            "; COMP_WORDS=(tovrin-skin" + array + "); COMP_CWORD=" + std::to_string(words.size()) +
+            "; _tovrin_skin; printf '%s\\n' \"${COMPREPLY[@]}\"";
         WriteBytes(dir / "complete.sh", std::vector<std::uint8_t>(script.begin(), script.end()));
         EXPECT_EQ(std::system(("bash " + Quote(path("complete.sh")) + " >" + Quote(path("words.txt"))).c_str()), 0);
         std::vector<std::string> offered;
@@ -1280,6 +1322,10 @@ TEST_F(Cli, TheCompletionOffersWhatTheProgramLists)
               (std::vector<std::string> {"contrast", "cut-short", "empty", "fringe", "holes", "near-key", "none"}));
     EXPECT_EQ(complete({"check", "--toolbar", ""}), (std::vector<std::string> {"dark", "light"}));
     EXPECT_TRUE(complete({"flatten", "--matte", ""}).empty()) << "a colour is no file";
+    // After the end of the options, a word that starts with a dash is a name.
+    WriteBytes(dir / "-dash.bmp", {1});
+    EXPECT_EQ(complete({"info", "--", "-"}), (std::vector<std::string> {"-dash.bmp"}));
+    EXPECT_EQ(complete({"check", "--", "--fail-on", ""}), sortedNames("."));
 }
 
 }  // namespace
