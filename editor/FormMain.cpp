@@ -359,9 +359,9 @@ void TMainForm::bnSaveClick(QObject*)
 bool TMainForm::SaveSkin()
 {
     // The dialog offers the skin's own file once it has one, never a name chosen for another skin.
-    const std::string& ownFile = Commands.Document().FileName();
-    if (!ownFile.empty())
-        SaveDialog.FileName = ownFile;
+    const TKnownFile& ownFile = Commands.Document().File();
+    if (!ownFile.name.empty())
+        SaveDialog.FileName = ownFile.name;
     if (!dialogs_.execute(SaveDialog))
         return false;
     TBitmap strip;

@@ -364,6 +364,7 @@ void TSkinCommands::SaveDarkSkin()
         TBitmap strip;
         ComposeStrip(&strip, &icons, clFuchsia);
         strip.SaveToFile(PathFromUtf8(fileName));
+        document_.Overwritten(fileName);
     });
 }
 

@@ -113,13 +113,13 @@ void TSkinDocument::EndStep(const QString& text)
                                   std::move(accompanying), text));
     if (savedAs_) {
         stack_.setClean();
-        fileName_ = *std::exchange(savedAs_, std::nullopt);
+        file_ = *std::exchange(savedAs_, std::nullopt);
     }
     if (openedFiles_)
         ShowFiles(*std::exchange(openedFiles_, std::nullopt));
     if (sourceSavedAs_) {
         savedSources_ = skin_.Slots();
-        sourceFileName_ = *std::exchange(sourceSavedAs_, std::nullopt);
+        sourceFile_ = *std::exchange(sourceSavedAs_, std::nullopt);
     }
 }
 
@@ -131,53 +131,57 @@ void TSkinDocument::Accompany(std::function<void()> undo, std::function<void()> 
 
 void TSkinDocument::Saved(const std::string& fileName)
 {
-    savedAs_ = KeptName(fileName);
+    savedAs_ = TKnownFile::Seen(KeptName(fileName));
 }
 
 void TSkinDocument::Overwritten(const std::string& fileName)
 {
     // The same file by another spelling (a link, "./") is the skin's own too.
     std::error_code error;
-    if (!fileName_.empty() && std::filesystem::equivalent(PathFromUtf8(fileName), PathFromUtf8(fileName_), error))
+    if (!file_.name.empty() && std::filesystem::equivalent(PathFromUtf8(fileName), PathFromUtf8(file_.name), error)) {
         stack_.resetClean();
+        // This program wrote it: a save over it asks nothing more than whether to replace it.
+        file_ = TKnownFile::Seen(file_.name);
+    }
 }
 
 void TSkinDocument::Loaded(const std::string& fileName)
 {
-    savedAs_ = KeptName(fileName);
+    savedAs_ = TKnownFile::Seen(KeptName(fileName));
     Opened({*savedAs_, {}, {}});
 }
 
 void TSkinDocument::SourceOpened(const std::string& fileName)
 {
-    Opened({{}, KeptName(fileName), skin_.Slots()});
+    Opened({{}, TKnownFile::Seen(KeptName(fileName)), skin_.Slots()});
 }
 
 void TSkinDocument::Opened(TFiles opened)
 {
     // Undo gives back the files of the skin it gives back, so that a save never writes that skin
     // over the file opened unasked; Redo the file opened again.
-    Accompany([this, before = TFiles {fileName_, sourceFileName_, savedSources_}] { ShowFiles(before); },
+    Accompany([this, before = TFiles {file_, sourceFile_, savedSources_}] { ShowFiles(before); },
               [this, opened] { ShowFiles(opened); });
     openedFiles_ = std::move(opened);
 }
 
 void TSkinDocument::ShowFiles(const TFiles& files)
 {
-    fileName_ = files.fileName;
-    sourceFileName_ = files.sourceFileName;
+    file_ = files.file;
+    sourceFile_ = files.sourceFile;
     savedSources_ = files.savedSources;
 }
 
 void TSkinDocument::SourceSaved(const std::string& fileName)
 {
-    sourceSavedAs_ = KeptName(fileName);
+    sourceSavedAs_ = TKnownFile::Seen(KeptName(fileName));
 }
 
 void TSkinDocument::Recovered(const std::string& fileName, const std::string& sourceFileName)
 {
-    fileName_ = KeptName(fileName);
-    sourceFileName_ = KeptName(sourceFileName);
+    // What the files held at the crash is not known: they are taken as they are now.
+    file_ = TKnownFile::Seen(KeptName(fileName));
+    sourceFile_ = TKnownFile::Seen(KeptName(sourceFileName));
     savedSources_.clear();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "artwork_icon.h"
+#include "model/known_file.h"
 #include "skin.h"
 
 #include <QUndoStack>
@@ -36,6 +37,8 @@ public:
     void Accompany(std::function<void()> undo, std::function<void()> redo);
     using TAccompanying = std::vector<std::pair<std::function<void()>, std::function<void()>>>;
     // Called by a command when the skin now matches `fileName` on disk: the state it leaves is clean.
+    // This and the calls below for the files read or written take each file's identity as it is
+    // now, which a later save onto it is told from.
     void Saved(const std::string& fileName);
     // Called by a command that wrote something other than the skin over `fileName`, as an icon
     // export: where that was the skin's own file, no file holds the skin as it is any more.
@@ -62,15 +65,20 @@ public:
     bool SourceModified() const;
     // Whether the BMP skin is a file the user keeps: one was loaded or saved, or no skin source
     // file stands in for it. A skin made from a source file alone is kept as that file.
-    bool KeepsBmp() const { return !fileName_.empty() || sourceFileName_.empty(); }
+    bool KeepsBmp() const { return !file_.name.empty() || sourceFile_.name.empty(); }
     // Whether the files the title names are behind the skin: the BMP skin, where it is kept, or
     // the skin source file.
-    bool UnsavedChanges() const { return (KeepsBmp() && Modified()) || (!sourceFileName_.empty() && SourceModified()); }
+    bool UnsavedChanges() const
+    {
+        return (KeepsBmp() && Modified()) || (!sourceFile_.name.empty() && SourceModified());
+    }
     // The skin file last loaded or saved, UTF-8 and absolute, however it was named; empty before
     // either.
-    const std::string& FileName() const { return fileName_; }
+    const std::string& FileName() const { return file_.name; }
+    const TKnownFile& File() const { return file_; }
     // The skin source last opened or saved, absolute as FileName; empty before either.
-    const std::string& SourceFileName() const { return sourceFileName_; }
+    const std::string& SourceFileName() const { return sourceFile_.name; }
+    const TKnownFile& SourceFile() const { return sourceFile_; }
 
     // Everything a step gives back.
     struct TState {
@@ -85,7 +93,7 @@ public:
 private:
     // The files the document knows, as a step may give them back.
     struct TFiles {
-        std::string fileName, sourceFileName;
+        TKnownFile file, sourceFile;
         TSkin::TSlotStates savedSources;
     };
 
@@ -97,10 +105,10 @@ private:
 
     TSkin& skin_;
     TArtworkSettings& settings_;
-    std::string fileName_;
-    std::optional<std::string> savedAs_;
-    std::string sourceFileName_;
-    std::optional<std::string> sourceSavedAs_;
+    TKnownFile file_;
+    std::optional<TKnownFile> savedAs_;
+    TKnownFile sourceFile_;
+    std::optional<TKnownFile> sourceSavedAs_;
     // The files a command that opened one leaves the document with, once its step ends.
     std::optional<TFiles> openedFiles_;
     TSkin::TSlotStates savedSources_;

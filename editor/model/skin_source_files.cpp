@@ -50,8 +50,12 @@ bool TSkinSourceFiles::Save()
 {
     if (document_.SourceFileName().empty())
         return SaveAs();
-    // Its own file: no dialog, whose folder a desktop's native one may choose for itself.
-    Write(document_.SourceFileName());
+    // Its own file: no dialog, whose folder a desktop's native one may choose for itself; but a
+    // question where another program has written it since.
+    const std::string fileName = document_.SourceFileName();
+    if (!MayOverwrite(dialogs_, fileName, document_.SourceFile(), kSaveSourceTitle))
+        return false;
+    Write(fileName);
     return true;
 }
 
@@ -65,7 +69,7 @@ bool TSkinSourceFiles::SaveAs()
     if (!dialogs_.execute(SaveDialog))
         return false;
     const std::string fileName = ChangeFileExt(SaveDialog.FileName, ".png");
-    if (!MayOverwrite(dialogs_, fileName, document_.SourceFileName(), kSaveSourceTitle))
+    if (!MayOverwrite(dialogs_, fileName, document_.SourceFile(), kSaveSourceTitle))
         return false;
     Write(fileName);
     return true;

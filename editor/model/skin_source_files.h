@@ -27,8 +27,8 @@ public:
     // when the user gave up waiting for the file.
     bool OpenFile(const std::string& fileName);
     // Writes the skin source to its own file, once it has one (opened or saved), without a
-    // question; else as SaveAs. False when the user cancelled. An empty skin has no source to write
-    // and raises "Invalid image size".
+    // question unless another program has written the file since; else as SaveAs. False when the user cancelled. An
+    // empty skin has no source to write and raises "Invalid image size".
     bool Save();
     // Asks where and writes the skin source there, which becomes its own file.
     bool SaveAs();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,19 @@ struct TFileMode {
 bool ReadFileMode(const std::filesystem::path& fileName, TFileMode& mode);
 // Gives the new file `file`, named `fileName` and not yet written, what the replaced one had.
 void KeepFileMode(std::FILE* file, const std::filesystem::path& fileName, const TFileMode& mode);
+
+// What tells one version of a file from the next without reading it: its size and time of last
+// change, and on POSIX its device and inode, which a save by rename gives anew. A program that
+// writes the file in place or replaces it changes one of them.
+struct TFileIdentity {
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;  // in the system's own ticks
+    std::uint64_t device = 0;
+    std::uint64_t node = 0;
+    friend bool operator==(const TFileIdentity&, const TFileIdentity&) = default;
+};
+// The file's identity now; nothing when no file has the name.
+std::optional<TFileIdentity> ReadFileIdentity(const std::filesystem::path& fileName);
 
 // Lets a read that waits for a writer to open the named pipe `fileName` go on to its end, once
 // nobody waits for it any more; nothing where the name is no such pipe.

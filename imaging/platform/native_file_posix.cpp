@@ -140,6 +140,16 @@ void KeepFileMode(std::FILE* file, const std::filesystem::path&, const TFileMode
     static_cast<void>(fchmod(descriptor, mode_t(mode.bits)));
 }
 
+std::optional<TFileIdentity> ReadFileIdentity(const std::filesystem::path& fileName)
+{
+    struct stat status { };
+    if (::stat(fileName.c_str(), &status) != 0)
+        return std::nullopt;
+    return TFileIdentity {std::uint64_t(status.st_size),
+                          std::int64_t(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec,
+                          std::uint64_t(status.st_dev), std::uint64_t(status.st_ino)};
+}
+
 void WakeReaderOfPipe(const std::filesystem::path& fileName)
 {
     struct stat status { };

@@ -172,6 +172,18 @@ void KeepFileMode(std::FILE*, const std::filesystem::path& fileName, const TFile
     static_cast<void>(SetFileAttributesW(fileName.c_str(), kept ? kept : FILE_ATTRIBUTE_NORMAL));
 }
 
+std::optional<TFileIdentity> ReadFileIdentity(const std::filesystem::path& fileName)
+{
+    // Asked of the folder's entry: opening the file would keep others from writing it a moment.
+    WIN32_FILE_ATTRIBUTE_DATA data {};
+    if (!GetFileAttributesExW(fileName.c_str(), GetFileExInfoStandard, &data))
+        return std::nullopt;
+    return TFileIdentity {
+        (std::uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow,
+        std::int64_t((std::uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime),
+        0, 0};
+}
+
 void WakeReaderOfPipe(const std::filesystem::path&)
 {
     // A pipe's name on Windows opens at once or fails (it is busy or gone); no open waits for it.

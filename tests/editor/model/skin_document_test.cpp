@@ -172,10 +172,11 @@ TEST_F(Undo, ARelativeNameStaysTheFileItNamed)
          },
          true, true},
     };
+    // Written once: a file written anew under the window's own name would be asked about.
+    StripOf(3, 1).SaveToFile(skin);
+    WriteBytes(source, RgbaPng(SoftArtwork(32, {20, 0, 200, 255})));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.road);
-        StripOf(3, 1).SaveToFile(skin);
-        WriteBytes(source, RgbaPng(SoftArtwork(32, {20, 0, 200, 255})));
         {
             const TCurrentFolder started(dir.path());
             c.open();

@@ -1,0 +1,145 @@
+// A save onto the skin's own file (Save) or its source's (Save Source) that another program, or a
+// second editor, has written since this window read or wrote it asks first; a file nobody touched,
+// or one that is gone, is written at once.
+
+#include "form_fixture.h"
+
+#include "app_info.h"
+#include "files.h"
+#include "model/skin_source_files.h"
+#include "png_builder.h"
+#include "widgets/menu_bar.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+namespace {
+
+// A road onto one of the window's own files: making `file` the window's own, and saving over it.
+struct Road {
+    const char* file;
+    const char* questionTitle;
+    std::function<void(TMainForm&, ScriptedDialogs&, const std::string&)> adopt;
+    std::function<void(TMainForm&, ScriptedDialogs&, const std::string&)> save;
+};
+
+const Road kRoads[] = {
+    {"skin.bmp", kApplicationTitle,
+     [](TMainForm& form, ScriptedDialogs& dialogs, const std::string& path) {
+         dialogs.choose(path);
+         form.bnLoad->click();
+     },
+     [](TMainForm& form, ScriptedDialogs& dialogs, const std::string& path) {
+         dialogs.choose(path);
+         form.bnSave->click();
+     }},
+    {"skin.png", kSaveSourceTitle,
+     [](TMainForm& form, ScriptedDialogs& dialogs, const std::string& path) {
+         dialogs.choose(path);
+         form.MenuBar->OpenSource->trigger();
+     },
+     [](TMainForm& form, ScriptedDialogs&, const std::string&) { form.MenuBar->SaveSource->trigger(); }},
+};
+
+enum class Meanwhile { Nothing, WrittenInPlace, SavedByASecondEditor, Deleted };
+
+class ChangedFileSave : public FormTest {
+protected:
+    void makeFiles()
+    {
+        StripOf(3, 100).SaveToFile(dir / "skin.bmp");
+        TRgbaPicture source(96, 32);
+        for (int y = 0; y < source.Height(); ++y)
+            for (int x = 0; x < source.Width(); ++x)
+                source.SetPixel(x, y, {10, 20, std::uint8_t(x), 255});
+        WriteBytes(dir / "skin.png", RgbaPng(source));
+    }
+    // An icon of the window's own into the first slot, so that there is something to save.
+    void change(TMainForm& window, ScriptedDialogs& asked, TColor colour)
+    {
+        asked.choose(save(Filled(colour, 32, 32), "icon.bmp"));
+        window.tbNew->click();
+    }
+};
+
+TEST_F(ChangedFileSave, AsksBeforeWritingOverWhatAnotherProgramWrote)
+{
+    struct Case {
+        const char* name;
+        Meanwhile meanwhile;
+        const char* answer;  // nullptr: no question
+        bool written;
+    };
+    const Case cases[] = {
+        {"nobody wrote it", Meanwhile::Nothing, nullptr, true},
+        {"another program wrote it in place, Yes", Meanwhile::WrittenInPlace, "Yes", true},
+        {"another program wrote it in place, No", Meanwhile::WrittenInPlace, "No", false},
+        {"a second editor saved it, No", Meanwhile::SavedByASecondEditor, "No", false},
+        {"another program deleted it", Meanwhile::Deleted, nullptr, true},
+    };
+    for (const Road& road : kRoads) {
+        const std::string path = (dir / road.file).string();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(road.file) + ": " + c.name);
+            makeFiles();
+            road.adopt(form, dialogs, path);
+            change(form, dialogs, clWhite);
+            ASSERT_TRUE(form.isWindowModified());
+
+            switch (c.meanwhile) {
+            case Meanwhile::Nothing:
+                break;
+            case Meanwhile::WrittenInPlace:
+                std::ofstream(path, std::ios::binary | std::ios::app) << "more";
+                break;
+            case Meanwhile::SavedByASecondEditor: {
+                ScriptedDialogs otherDialogs;
+                TMainForm other {otherDialogs};
+                road.adopt(other, otherDialogs, path);
+                change(other, otherDialogs, clBlack);
+                road.save(other, otherDialogs, path);
+                ASSERT_TRUE(otherDialogs.questions.empty()) << otherDialogs.questions.front().text;
+                ASSERT_FALSE(other.isWindowModified());
+                break;
+            }
+            case Meanwhile::Deleted:
+                std::filesystem::remove(path);
+                break;
+            }
+            const std::vector<std::uint8_t> before = ReadBytes(path);
+
+            dialogs.questions.clear();
+            if (c.answer)
+                dialogs.reply(c.answer);
+            road.save(form, dialogs, path);
+            if (c.answer) {
+                ASSERT_EQ(dialogs.questions.size(), 1u);
+                EXPECT_EQ(dialogs.questions[0].text,
+                          std::string(road.file) +
+                              " has been changed by another program since it was opened or saved here. Do you "
+                              "want to replace it?");
+                EXPECT_EQ(dialogs.questions[0].title, road.questionTitle);
+                EXPECT_EQ(dialogs.questions[0].buttons, (std::vector<std::string> {"Yes", "No"}));
+            } else {
+                EXPECT_TRUE(dialogs.questions.empty()) << dialogs.questions.front().text;
+            }
+            EXPECT_EQ(ReadBytes(path) != before, c.written);
+            EXPECT_EQ(form.isWindowModified(), !c.written);
+            EXPECT_TRUE(dialogs.messages.empty());
+
+            // A file this window wrote last is its own again: the next save asks nothing.
+            if (c.written) {
+                dialogs.questions.clear();
+                change(form, dialogs, RGB(200, 0, 0));
+                road.save(form, dialogs, path);
+                EXPECT_TRUE(dialogs.questions.empty()) << dialogs.questions.front().text;
+                EXPECT_FALSE(form.isWindowModified());
+            }
+        }
+    }
+}
+
+}  // namespace
