@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -51,7 +52,8 @@ void Prepare(QLockFile& lock)
 
 }  // namespace
 
-TRecoveryWriter::TRecoveryWriter(std::filesystem::path file) : file_(std::move(file)), thread_([this] { Run(); })
+TRecoveryWriter::TRecoveryWriter(std::filesystem::path file, TReport report)
+    : file_(std::move(file)), report_(std::move(report)), thread_([this] { Run(); })
 {
 }
 
@@ -100,17 +102,22 @@ void TRecoveryWriter::Run()
         next_.reset();
         busy_ = true;
         lock.unlock();
+        const bool keeping = job && !job->slotStates.empty();
+        std::string failure;
         try {
-            if (job && !job->slotStates.empty()) {
+            if (keeping) {
                 WriteFileSafely(file_, EncodeRecovery(SkinOf(*job)));
             } else {
                 std::error_code ignored;
                 std::filesystem::remove(file_, ignored);
             }
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
             // A file that cannot be kept (a full disk) leaves the one before; the work is still in
-            // the window.
+            // the window, and the window says so.
+            failure = error.what();
         }
+        if (keeping && report_)
+            report_(failure);
         lock.lock();
         busy_ = false;
         wake_.notify_all();
@@ -127,6 +134,15 @@ std::string RecoveryQuestion(const QString& when)
     return "Recover the unsaved skin from " + when.toStdString() + "?";
 }
 
+std::string RecoveryFailureNote(const QString& folder, const std::string& reason)
+{
+    std::string because = reason;
+    while (!because.empty() && because.back() == '.')
+        because.pop_back();
+    return "Unsaved changes cannot be kept for recovery after a crash in " +
+        FileNameFromQt(QDir::toNativeSeparators(folder)) + ": " + because + ". Save the skin to keep them.";
+}
+
 TRecovery::TRecovery(TSkinCommands& commands, TDialogs& dialogs, const QString& folder)
     : commands_(commands), dialogs_(dialogs), folder_(folder),
       file_(folder + "/" + QUuid::createUuid().toString(QUuid::WithoutBraces) + kSuffix), lock_(file_ + kLockSuffix)
@@ -134,7 +150,10 @@ TRecovery::TRecovery(TSkinCommands& commands, TDialogs& dialogs, const QString& 
     QDir().mkpath(folder_);
     Prepare(lock_);
     lock_.tryLock(0);
-    writer_ = std::make_unique<TRecoveryWriter>(PathOf(file_));
+    writer_ = std::make_unique<TRecoveryWriter>(PathOf(file_), [this](const std::string& failure) {
+        QMetaObject::invokeMethod(
+            this, [this, failure] { Reported(failure); }, Qt::QueuedConnection);
+    });
     delay_.setSingleShot(true);
     delay_.setInterval(kRecoveryDelayMs);
     connect(&delay_, &QTimer::timeout, this, &TRecovery::Keep);
@@ -156,8 +175,25 @@ void TRecovery::Keep()
         writer_->Remove();
         return;
     }
+    // A folder that could not be made or locked at start (a disk full then, or read-only) is
+    // tried again with each change.
+    if (!lock_.isLocked()) {
+        QDir().mkpath(folder_);
+        lock_.tryLock(0);
+    }
     writer_->Keep(
         {commands_.Skin().Slots(), commands_.Artwork().Settings, document.FileName(), document.SourceFileName()});
+}
+
+void TRecovery::Reported(const std::string& failure)
+{
+    if (failure.empty()) {
+        failureSaid_ = false;
+        return;
+    }
+    if (std::exchange(failureSaid_, true))
+        return;
+    dialogs_.note(RecoveryFailureNote(folder_, failure), kApplicationTitle);
 }
 
 void TRecovery::KeepNow()

@@ -12,6 +12,7 @@
 
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -29,10 +30,13 @@ struct TRecoveryJob {
 };
 
 // Writes recovery files on a thread of its own, by the safe save: the latest skin asked for wins,
-// and a removal asked for after it removes the file.
+// and a removal asked for after it removes the file. After each skin it kept or could not keep,
+// `report` is called on that thread with the reason it could not (empty when it did), before
+// Flush returns.
 class TRecoveryWriter {
 public:
-    explicit TRecoveryWriter(std::filesystem::path file);
+    using TReport = std::function<void(const std::string& failure)>;
+    explicit TRecoveryWriter(std::filesystem::path file, TReport report = {});
     // Ends the write under way, if any; what was asked after it is dropped.
     ~TRecoveryWriter();
     TRecoveryWriter(const TRecoveryWriter&) = delete;
@@ -47,6 +51,7 @@ private:
     void Run();
 
     std::filesystem::path file_;
+    TReport report_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::optional<std::optional<TRecoveryJob>> next_;  // a job, or nullopt for a removal
@@ -78,6 +83,9 @@ public:
 
 private:
     void Keep();
+    // What the writer said of the last skin it was given: the first failure after one that was
+    // kept is said in a note, so that the user knows to save; the next keeps are tried anyway.
+    void Reported(const std::string& failure);
     // An editor ended by a signal (a logout's SIGTERM) or a crash with nothing to keep leaves its
     // lock without a file, which no offer would take away.
     void RemoveLeftLocks();
@@ -89,9 +97,13 @@ private:
     QLockFile lock_;
     QTimer delay_;
     std::unique_ptr<TRecoveryWriter> writer_;
+    bool failureSaid_ = false;
 };
 
 // The folder recovery files are kept in: the platform's application data folder.
 QString RecoveryFolder();
 // "Recover the unsaved skin from 19/12/2026 19:10?"
 std::string RecoveryQuestion(const QString& when);
+// "Unsaved changes cannot be kept for recovery after a crash in FOLDER: REASON. Save the skin to
+// keep them."
+std::string RecoveryFailureNote(const QString& folder, const std::string& reason);

@@ -1,12 +1,16 @@
 #include "model/recovery.h"
 
+#include "app_info.h"
+
 #include "platform/native_file.h"
+#include "platform/safe_file.h"
 #include "skin_strip.h"
 
 #include "files.h"
 #include "pictures.h"
 #include "png_builder.h"
 #include "scripted_dialogs.h"
+#include "system_reasons.h"
 #include "temp_dir.h"
 
 #include <QDirIterator>
@@ -17,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -113,6 +118,66 @@ TEST_F(Recovery, KeepsDarkArtworkThatOnlyTheWindowHolds)
     ASSERT_TRUE(commands.SaveSourceAs());
     recovery.KeepNow();
     EXPECT_FALSE(QFile::exists(recovery.FileName()));
+    recovery.Finish();
+}
+
+std::size_t WriteNothing(const void*, std::size_t, std::size_t, std::FILE*)
+{
+    return 0;
+}
+
+// A recovery folder that cannot be written keeps nothing: the window says so once, with the folder
+// and the reason, tries again with each change, and says so again only after a keep has worked.
+TEST_F(Recovery, AFolderThatCannotBeWrittenIsSaidOnceAndTriedAgain)
+{
+    WriteBytes(dir / "blocked", {1});  // a file where the folder's parent should be
+    const std::filesystem::path folder = dir / "blocked" / "recovery";
+    TRecovery recovery(commands, dialogs, Q(folder));
+    const std::filesystem::path file = PathFromUtf8(recovery.FileName().toStdString());
+    const std::string prefix = "Unsaved changes cannot be kept for recovery after a crash in " +
+        QDir::toNativeSeparators(Q(folder)).toStdString() + ": ";
+    const std::string suffix = " Save the skin to keep them.";
+    struct Step {
+        const char* name;
+        std::function<void()> before;
+        bool kept;
+        std::string note;  // the note this step adds, if any
+    };
+    const Step steps[] = {
+        {"the folder cannot be made", [] {}, false,
+         prefix + "Cannot create file \"" + DisplayName(file) + "\". " + ShownReason(kNotAFolder) + suffix},
+        {"nor the next time, which says nothing more", [] {}, false, ""},
+        {"the folder can be made", [&] { std::filesystem::remove(dir / "blocked"); }, true, ""},
+        {"the disk is full", [] { SetFileWriteFunction(WriteNothing); }, false,
+         prefix + "Stream write error." + suffix},
+        {"still full", [] {}, false, ""},
+    };
+    std::vector<std::string> notes;
+    std::vector<TRgbaPicture> lastKept;
+    for (std::size_t index = 0; index < std::size(steps); ++index) {
+        const Step& step = steps[index];
+        SCOPED_TRACE(step.name);
+        step.before();
+        importArt(int(index), {std::uint8_t(40 * index), 10, 10, 255});
+        recovery.KeepNow();
+        QCoreApplication::processEvents();  // the writer's report
+        if (!step.note.empty())
+            notes.push_back(step.note);
+        ASSERT_EQ(dialogs.noted.size(), notes.size());
+        if (!notes.empty()) {
+            EXPECT_EQ(dialogs.noted.back().text, notes.back());
+            EXPECT_EQ(dialogs.noted.back().title, kApplicationTitle);
+        }
+        if (step.kept)
+            lastKept = commands.Skin().Sources();
+        if (lastKept.empty()) {
+            EXPECT_FALSE(std::filesystem::exists(file));
+        } else {
+            EXPECT_EQ(DecodeRecovery(ReadBytes(file)).sources, lastKept) << "the last skin kept";
+            EXPECT_TRUE(std::filesystem::exists(file.string() + ".lock")) << "locked as it is kept";
+        }
+    }
+    SetFileWriteFunction(nullptr);
     recovery.Finish();
 }
 
