@@ -55,15 +55,31 @@ std::uint32_t BigEndian32(std::span<const std::uint8_t> bytes, std::size_t at)
         bytes[at + 3];
 }
 
+// Where the colour type stands in IHDR's data: after the width, the height and the bit depth.
+constexpr std::size_t kColourTypeAt = 9;
+
+bool IsChunk(std::span<const std::uint8_t> typeAndData, const char* type)
+{
+    return std::memcmp(typeAndData.data(), type, 4) == 0;
+}
+
+bool IsLetter(std::uint8_t byte)
+{
+    return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
+}
+
 // libspng stops reading once the image data is inflated, so the last IDAT's checksum, and a cut
 // after it, would pass unseen. Every chunk must be whole, and every critical one (IHDR, PLTE,
 // IDAT, IEND: an upper-case first letter) must carry its right checksum; ancillary chunks may be
 // wrong, as the format allows. A file that ends after a whole chunk without IEND is taken, as
-// browsers show it: its image data is whole and checked.
+// browsers show it: its image data is whole and checked. A critical chunk of no kind the format
+// names, and a palette image without its palette, are refused here too, naming the chunk, as the
+// other refusals here are worded.
 // https://www.w3.org/TR/png/#5Chunk-layout
 void CheckChunks(std::span<const std::uint8_t> bytes)
 {
     std::size_t at = sizeof kSignature;
+    bool wantsPalette = false;
     while (at < bytes.size()) {
         if (bytes.size() - at < 12)
             throw EInvalidArtwork("PNG", "the file is cut short");
@@ -72,11 +88,21 @@ void CheckChunks(std::span<const std::uint8_t> bytes)
             throw EInvalidArtwork("PNG", "the file is cut short");
         const auto typeAndData = bytes.subspan(at + 4, 4 + std::size_t(length));
         const bool critical = (typeAndData[0] & 0x20) == 0;
+        const std::string type(typeAndData.begin(), typeAndData.begin() + 4);
         if (critical && Crc32(typeAndData) != BigEndian32(bytes, at + 8 + length))
-            throw EInvalidArtwork("PNG",
-                                  "the " + std::string(typeAndData.begin(), typeAndData.begin() + 4) +
-                                      " chunk's checksum is wrong");
-        if (std::memcmp(typeAndData.data(), "IEND", 4) == 0)
+            throw EInvalidArtwork("PNG", "the " + type + " chunk's checksum is wrong");
+        // A chunk type is four letters; libspng refuses any other.
+        const bool named = std::all_of(typeAndData.begin(), typeAndData.begin() + 4, IsLetter);
+        if (critical && named && !IsChunk(typeAndData, "IHDR") && !IsChunk(typeAndData, "PLTE") &&
+            !IsChunk(typeAndData, "IDAT") && !IsChunk(typeAndData, "IEND"))
+            throw EInvalidArtwork("PNG", "it needs a " + type + " chunk, which this program does not know");
+        if (IsChunk(typeAndData, "IHDR") && length > kColourTypeAt)
+            wantsPalette = typeAndData[4 + kColourTypeAt] == SPNG_COLOR_TYPE_INDEXED;
+        if (IsChunk(typeAndData, "PLTE"))
+            wantsPalette = false;
+        if (IsChunk(typeAndData, "IDAT") && wantsPalette)
+            throw EInvalidArtwork("PNG", "the palette image has no PLTE chunk before its image data");
+        if (IsChunk(typeAndData, "IEND"))
             return;
         at += 12 + std::size_t(length);
     }
@@ -88,21 +114,21 @@ std::uint8_t Round16(std::uint16_t value)
     return std::uint8_t((unsigned(value) + 128) / 257);
 }
 
-// The text chunks libspng has read by now. False when it can no longer say, as after a file that
-// ends without IEND.
-bool ReadTexts(spng_ctx* context, std::vector<TPngText>& texts)
+// The text chunks libspng has read by now, and its answer: not 0 when it can no longer say, as
+// after a file that ends without IEND, or when it refused a chunk on the way.
+int ReadTexts(spng_ctx* context, std::vector<TPngText>& texts)
 {
     std::uint32_t count = 0;
-    if (spng_get_text(context, nullptr, &count) != 0)
-        return false;
+    if (const int result = spng_get_text(context, nullptr, &count); result != 0)
+        return result;
     std::vector<spng_text> chunks(count);
-    if (spng_get_text(context, chunks.data(), &count) != 0)
-        return false;
+    if (const int result = spng_get_text(context, chunks.data(), &count); result != 0)
+        return result;
     texts.clear();
     for (const spng_text& chunk : chunks)
         texts.push_back({std::string(chunk.keyword, std::find(chunk.keyword, std::end(chunk.keyword), '\0')),
                          chunk.text ? std::string(chunk.text, chunk.length) : std::string()});
-    return true;
+    return 0;
 }
 
 }  // namespace
@@ -156,15 +182,20 @@ TRgbaPicture DecodePng(std::span<const std::uint8_t> bytes, std::vector<TPngText
     const int width = int(header.width);
     const int height = int(header.height);
     TRgbaPicture picture(width, height);
+    // Reading the texts reads the chunks before the image data. Where libspng refused one there,
+    // all it says of the decoding after is "non-recoverable state": the refusal is the reason.
+    int refused = 0;
     if (texts) {
         texts->clear();
-        ReadTexts(context.get(), *texts);
+        if (const int result = ReadTexts(context.get(), *texts); result != SPNG_ECHUNKAVAIL)
+            refused = result;
     }
+    const auto decoded = [&](int result) { return result == SPNG_EBADSTATE && refused != 0 ? refused : result; };
     if (!wide) {
-        Check(spng_decode_image(context.get(), picture.ScanLine(0), size, format, SPNG_DECODE_TRNS));
+        Check(decoded(spng_decode_image(context.get(), picture.ScanLine(0), size, format, SPNG_DECODE_TRNS)));
     } else {
         std::vector<std::uint16_t> channels(size / sizeof(std::uint16_t));
-        Check(spng_decode_image(context.get(), channels.data(), size, format, SPNG_DECODE_TRNS));
+        Check(decoded(spng_decode_image(context.get(), channels.data(), size, format, SPNG_DECODE_TRNS)));
         for (int y = 0; y < height; ++y) {
             const std::uint16_t* in = channels.data() + std::size_t(y) * std::size_t(width) * 4;
             TRgba* out = picture.ScanLine(y);

@@ -103,6 +103,29 @@ private:
     std::vector<std::uint8_t> samples_;
 };
 
+// One chunk as a PNG file holds it: the data's length, the type, the data, and the CRC-32 of type
+// and data, for fixtures that put chunks of their own into a file.
+inline std::vector<std::uint8_t> PngChunk(const char (&type)[5], const std::vector<std::uint8_t>& data)
+{
+    std::vector<std::uint8_t> chunk;
+    auto put32 = [&](std::uint32_t value) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            chunk.push_back(std::uint8_t(value >> shift));
+    };
+    put32(std::uint32_t(data.size()));
+    for (int at = 0; at < 4; ++at)
+        chunk.push_back(std::uint8_t(type[at]));
+    chunk.insert(chunk.end(), data.begin(), data.end());
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t at = 4; at < chunk.size(); ++at) {
+        crc ^= chunk[at];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    put32(crc ^ 0xFFFFFFFFu);
+    return chunk;
+}
+
 // An RGBA8 picture as PNG, one pixel after another.
 inline std::vector<std::uint8_t> RgbaPng(std::uint32_t width, std::uint32_t height, std::vector<std::uint8_t> rgba)
 {

@@ -211,6 +211,78 @@ TEST(PngReader, DamageAfterThePixelsIsRefusedToo)
     }
 }
 
+// What libspng would refuse with no more than "non-recoverable state" is told in the file's terms.
+TEST(PngReader, AChunkTheImageCannotDoWithoutIsNamed)
+{
+    const std::vector<std::uint8_t> palette = PngBuilder {}
+                                                  .size(2, 1)
+                                                  .type(SPNG_COLOR_TYPE_INDEXED, 8)
+                                                  .palette({{1, 2, 3, 255}, {4, 5, 6, 255}})
+                                                  .samples({1, 0})
+                                                  .build();
+    const std::vector<std::uint8_t> rgba = RgbaPng(1, 1, {10, 20, 30, 255});
+    // `file` with the chunk of `type` taken out, and `chunk` put in before the one of `before`.
+    auto edited = [](std::vector<std::uint8_t> file, const char* type, const std::vector<std::uint8_t>& chunk,
+                     const char* before) {
+        if (type) {
+            const std::size_t at = ChunkAt(file, type);
+            const std::size_t length = 12 + (std::size_t(file[at + 2]) << 8 | file[at + 3]);
+            file.erase(file.begin() + std::ptrdiff_t(at), file.begin() + std::ptrdiff_t(at + length));
+        }
+        file.insert(file.begin() + std::ptrdiff_t(ChunkAt(file, before)), chunk.begin(), chunk.end());
+        return file;
+    };
+    const std::size_t plte = ChunkAt(palette, "PLTE");
+    const std::vector<std::uint8_t> paletteChunk(palette.begin() + std::ptrdiff_t(plte),
+                                                 palette.begin() + std::ptrdiff_t(ChunkAt(palette, "tRNS")));
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> file;
+        std::vector<std::uint8_t> same;  // what it reads as, or nothing
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no PLTE",
+         edited(palette, "PLTE", {}, "IDAT"),
+         {},
+         "PNG image is not valid: the palette image has no PLTE chunk before its image data"},
+        {"PLTE after the image data",
+         edited(palette, "PLTE", paletteChunk, "IEND"),
+         {},
+         "PNG image is not valid: the palette image has no PLTE chunk before its image data"},
+        {"an unknown critical chunk",
+         edited(rgba, nullptr, PngChunk("CRIT", {1, 2, 3}), "IDAT"),
+         {},
+         "PNG image is not valid: it needs a CRIT chunk, which this program does not know"},
+        {"an unknown ancillary chunk", edited(rgba, nullptr, PngChunk("crIt", {1, 2, 3}), "IDAT"), rgba, nullptr},
+        {"PLTE in place", palette, palette, nullptr},
+    };
+    // Why the file is refused, read with its texts (as skin sources are) or without.
+    auto refusal = [](const std::vector<std::uint8_t>& file, bool withTexts) {
+        try {
+            std::vector<TPngText> texts;
+            DecodePng(file, withTexts ? &texts : nullptr);
+            return std::string("read");
+        } catch (const EImageError& error) {
+            return std::string(error.what());
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.reason) {
+            EXPECT_EQ(DecodePng(c.file), DecodePng(c.same));
+            continue;
+        }
+        EXPECT_EQ(refusal(c.file, true), c.reason);
+        EXPECT_EQ(refusal(c.file, false), c.reason);
+    }
+    // What libspng refuses before the image data is its reason whether the texts are read or not.
+    const std::vector<std::uint8_t> header(rgba.begin() + 8, rgba.begin() + std::ptrdiff_t(ChunkAt(rgba, "IDAT")));
+    const std::vector<std::uint8_t> twoHeaders = edited(rgba, nullptr, header, "IDAT");
+    EXPECT_EQ(refusal(twoHeaders, true), refusal(twoHeaders, false));
+    EXPECT_EQ(refusal(twoHeaders, true).rfind("PNG image is not valid: ", 0), 0u);
+}
+
 // The format lets text chunks stand after the image data too, where ImageMagick moves them.
 TEST(PngReader, TextChunksAreReadBeforeAndAfterTheImageData)
 {
