@@ -229,6 +229,9 @@ TInspector::TInspector(QWidget& window, TSkinCommands& commands) : QWidget(&wind
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(slotChooser_);
     layout->addWidget(Tools);
+    EditNote = new QLabel(this);
+    EditNote->setObjectName("editNote");
+    layout->addWidget(EditNote);
     layout->addLayout(top);
     ContrastNote = new QLabel(this);
     layout->addWidget(ContrastNote);
@@ -344,6 +347,18 @@ void TInspector::Refresh()
                            .arg(!filled               ? " \u2014 the slot is empty"
                                     : findings_.empty ? " \u2014 the icon is empty"
                                                       : ""));
+    // The slot editor edits a filled slot or the next free one, as a slot click does; on any other
+    // the tools would do nothing, so they are off and the note says why and where they work.
+    const bool editable = Editor->Editable();
+    Tools->setEnabled(editable);
+    Zoom->setEnabled(editable);
+    const TSlot& nextFree = kSlots[std::size_t(std::min(commands_.Skin().Count(), kSlotCount - 1))];
+    EditNote->setText(editable
+                          ? QString()
+                          : QString("The slot is empty: the tools edit a filled slot or the next free one, %1: %2.")
+                                .arg(nextFree.number)
+                                .arg(ToQString(nextFree.caption)));
+    EditNote->setVisible(!editable);
     DefringeButton->setEnabled(!findings_.fringe.empty());
     SnapButton->setEnabled(!findings_.nearKey.empty());
     SlotPreview->setPixmap(SlotOnToolbar(icon, filled, background_));

@@ -49,6 +49,9 @@ public:
     TZoomView* Zoom;
     TPixelEditor* Editor;
     TPixelToolBar* Tools;
+    // Why the tools are off: the slot is empty and not the next free one, which a Clear, an Undo
+    // or a Load of a shorter skin may make it.
+    QLabel* EditNote;
 
 protected:
     bool event(QEvent* event) override;

@@ -9,6 +9,7 @@
 
 #include "pictures.h"
 #include "scripted_dialogs.h"
+#include "temp_dir.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -20,6 +21,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -259,6 +262,57 @@ TEST_F(SlotEditor, AStrokeUnderWayWhenTheInspectorClosesIsAStepAndLaterOnesAreTh
     EXPECT_FALSE(form.Commands.Document().InStep());
     form.bnClear->click();
     EXPECT_EQ(stack().count(), 2) << "the next command is a step of its own";
+}
+
+// A slot emptied under the inspector, which is neither filled nor the next free one, takes no edit:
+// its tools are off, and a note says so and names the slot they edit.
+TEST_F(SlotEditor, ASlotEmptiedUnderTheInspectorTurnsItsToolsOffWithANote)
+{
+    TempDir dir;
+    Filled(RGB(0, 0, 200), 32, 32).SaveToFile(dir / "one.bmp");
+    form.Commands.Run([&] {
+        form.ImageList.AddMasked(Filled(RGB(200, 0, 0), 32, 32), clFuchsia);
+        form.ImageList.AddMasked(Filled(RGB(0, 200, 0), 32, 32), clFuchsia);
+    });
+    form.UpdateControls();
+    inspector->ShowSlot(2);
+    struct Case {
+        const char* name;
+        std::function<void()> empty;
+        std::function<void()> back;
+        const char* nextFree;
+    };
+    const Case cases[] = {
+        {"Clear", [&] { form.bnClear->click(); }, [&] { stack().undo(); }, "0: New"},
+        {"an Undo", [&] { stack().undo(); }, [&] { stack().redo(); }, "1: Open"},
+        {"a Load of a shorter skin",
+         [&] {
+             dialogs.choose((dir / "one.bmp").string());
+             form.bnLoad->click();
+         },
+         [&] { stack().undo(); }, "1: Open"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(inspector->Tools->isEnabled());
+        c.empty();
+        EXPECT_EQ(inspector->Slot(), 2);
+        EXPECT_FALSE(inspector->Tools->isEnabled());
+        EXPECT_FALSE(inspector->Zoom->isEnabled());
+        EXPECT_EQ(inspector->EditNote->text().toStdString(),
+                  std::string("The slot is empty: the tools edit a filled slot or the next free one, ") + c.nextFree +
+                      ".");
+        const int steps = stack().index();
+        QTest::mousePress(inspector->Zoom, Qt::LeftButton, {}, Cell(4, 4));
+        QTest::mouseRelease(inspector->Zoom, Qt::LeftButton, {}, Cell(4, 4));
+        EXPECT_EQ(stack().index(), steps) << "no stroke";
+
+        c.back();
+        EXPECT_TRUE(inspector->Tools->isEnabled());
+        EXPECT_TRUE(inspector->Zoom->isEnabled());
+        EXPECT_EQ(inspector->EditNote->text(), "");
+    }
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 }  // namespace
