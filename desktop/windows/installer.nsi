@@ -96,6 +96,8 @@ FunctionEnd
     Push $0
     retry:
       StrCpy $R0 ""
+      ; The editor first: of the files in use, its name says most.
+      !insertmacro FIND_IN_USE "$INSTDIR\${PROGRAM}"
       !insertmacro SHIPPED_FILES FIND_IN_USE
       StrCmp $R0 "" done
       MessageBox MB_ICONEXCLAMATION|MB_RETRYCANCEL "${NAME} is running from $INSTDIR: $R0 is in use.$\n$\nClose ${NAME} first (and any tovrin-skin command run from that folder), then click Retry." /SD IDCANCEL IDRETRY retry
