@@ -20,6 +20,9 @@ SetCompressor /SOLID lzma
 !define PROGID "TovrinSkinBuilder.Skin"
 !define SOURCE_PROGID "TovrinSkinBuilder.Source"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${KEY}"
+; What the uninstaller leaves in a folder it cannot remove (the user's own files, or files in use,
+; are in it), which tells the user why, and the installer that the folder is this program's.
+!define KEPT_NOTE "KEPT-FILES.txt"
 
 Name "${NAME}"
 ; The pages' foot names the program, not the installer's maker.
@@ -39,6 +42,7 @@ VIAddVersionKey "LegalCopyright" "MIT licence"
 !define MUI_UNICON "${ICON}"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\${PROGRAM}"
 !insertmacro MUI_PAGE_LICENSE "${FOLDER}/LICENSE.txt"
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE RefuseForeignFolder
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -46,13 +50,14 @@ VIAddVersionKey "LegalCopyright" "MIT licence"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
 
-; Whether $INSTDIR holds anything but an earlier installation of this program: the installer will
-; not mix its files into a folder of the user's, which the uninstaller could then not tell apart.
-; Sets $R0 to 1 if so, else 0.
+; Whether $INSTDIR holds anything but an earlier installation of this program, or what its
+; uninstaller left of one: the installer will not mix its files into a folder of the user's, which
+; the uninstaller could then not tell apart. Sets $R0 to 1 if so, else 0.
 Function ForeignFolder
   Push $0
   Push $1
   StrCpy $R0 0
+  IfFileExists "$INSTDIR\${KEPT_NOTE}" done
   IfFileExists "$INSTDIR\uninstall.exe" 0 +2
     IfFileExists "$INSTDIR\${PROGRAM}" done
   FindFirst $0 $1 "$INSTDIR\*"
@@ -110,22 +115,25 @@ FunctionEnd
 !insertmacro CLOSE_PROGRAM_FIRST ""
 !insertmacro CLOSE_PROGRAM_FIRST "un."
 
-Function .onVerifyInstDir
+; Install on the directory page stays there, and a silent installation (/D=) stops with status 2,
+; at a folder of someone else's files, saying why.
+Function RefuseForeignFolder
   Call ForeignFolder
-  StrCmp $R0 1 0 +2
+  ${If} $R0 = 1
+    MessageBox MB_ICONSTOP|MB_OK "$INSTDIR is not empty and holds no earlier installation of ${NAME}. Choose an empty folder or a new one." /SD IDOK
     Abort
+  ${EndIf}
 FunctionEnd
 
 Section "Install"
   SetRegView 64
-  Call ForeignFolder
-  StrCmp $R0 1 0 +3
-    MessageBox MB_ICONSTOP|MB_OK "$INSTDIR is not empty and holds no earlier installation of ${NAME}. Choose an empty folder or a new one." /SD IDOK
-    Abort
+  Call RefuseForeignFolder
   Call CloseProgramFirst
   SetOutPath "$INSTDIR"
   File /r "${FOLDER}/*"
   WriteUninstaller "$INSTDIR\uninstall.exe"
+  ; The folder is an installation again.
+  Delete "$INSTDIR\${KEPT_NOTE}"
   CreateShortCut "$SMPROGRAMS\${NAME}.lnk" "$INSTDIR\${PROGRAM}"
 
   WriteRegStr HKCU "Software\${KEY}" "InstallLocation" "$INSTDIR"
@@ -162,6 +170,16 @@ Section "Install"
   System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 SectionEnd
 
+; Says, in the folder the uninstaller leaves, what is left there and why.
+Function un.LeaveNote
+  Push $0
+  FileOpen $0 "$INSTDIR\${KEPT_NOTE}" w
+  FileWrite $0 "The uninstaller of ${NAME} removed the files it had installed in this folder and kept the others: the files you put here yourself, or any of its own that were in use (then close ${NAME} and uninstall it again).$\r$\n$\r$\n"
+  FileWrite $0 "${NAME} can be installed into this folder again, and leaves your files as they are: this note tells its installer that the folder is its own. Delete the folder once you need nothing in it.$\r$\n"
+  FileClose $0
+  Pop $0
+FunctionEnd
+
 !macro DELETE_SHIPPED FILE
   Delete "${FILE}"
 !macroend
@@ -176,13 +194,18 @@ Section "Uninstall"
   ${If} ${Errors}
     ; A file taken into use since: the uninstaller, its entries and the Start-menu entry stay, so
     ; that the user can finish once it is closed.
+    Call un.LeaveNote
     MessageBox MB_ICONSTOP|MB_OK "Some files of ${NAME} in $INSTDIR are in use and were not removed. Close ${NAME}, then uninstall it again." /SD IDOK
     Abort "Some files of ${NAME} are in use and were not removed."
   ${EndIf}
   !insertmacro SHIPPED_FOLDERS
   Delete "$INSTDIR\uninstall.exe"
   Delete "$SMPROGRAMS\${NAME}.lnk"
+  Delete "$INSTDIR\${KEPT_NOTE}"
   RMDir "$INSTDIR"
+  ${If} ${FileExists} "$INSTDIR\*.*"
+    Call un.LeaveNote
+  ${EndIf}
   DeleteRegValue HKCU "Software\Classes\.bmp\OpenWithProgids" "${PROGID}"
   DeleteRegValue HKCU "Software\Classes\.png\OpenWithProgids" "${SOURCE_PROGID}"
   ; The keys the installer made for its values go too, unless something else keeps a value there.

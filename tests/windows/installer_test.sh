@@ -3,7 +3,8 @@
 # entry and "Open with" for .bmp files that leaves their default program alone; the installed
 # editor opens a skin (its window is left in PICTURE); the uninstaller takes all of it away but
 # what the user put in the folder, but neither it nor the installer touches an installation whose
-# editor runs; a folder of the user's that holds other files is refused.
+# editor runs; the folder it leaves takes the program again; a folder of the user's that holds
+# other files is refused.
 # Usage: installer_test.sh SETUP_EXE LINUX_TOOL PICTURE
 set -euo pipefail
 setup=$(realpath "$1") tool=$2 picture=$3
@@ -73,9 +74,11 @@ wineserver -k || true
 wineserver -p >/dev/null 2>&1 </dev/null
 app=
 
-# A theme the user put beside the program, which the uninstaller must leave.
+# A theme and a skin the user put beside the program, which the uninstaller must leave.
+users_files=("icons/mine/index.theme" "my skin.bmp")
 mkdir -p "$installed/icons/mine"
 echo "[Icon Theme]" >"$installed/icons/mine/index.theme"
+cp "$work/skin.bmp" "$installed/my skin.bmp"
 # The uninstaller copies itself away and goes on from there: wait for it to finish.
 wine "$installed/uninstall.exe" /S
 for _ in $(seq 600); do
@@ -99,11 +102,23 @@ if wine reg query 'HKCU\Software\Classes\.bmp\OpenWithProgids' 2>/dev/null | gre
   echo "the uninstaller left its registry entries" >&2
   exit 1
 fi
-[ -f "$installed/icons/mine/index.theme" ] || { echo "the uninstaller removed the user's own file" >&2; exit 1; }
-if [ -n "$(find "$installed" -type f ! -path "$installed/icons/mine/index.theme")" ]; then
-  echo "the uninstaller left shipped files: $(find "$installed" -type f)" >&2
-  exit 1
-fi
+users_files_kept() {
+  for file in "${users_files[@]}"; do
+    [ -f "$installed/$file" ] || { echo "$1 removed the user's $file" >&2; return 1; }
+  done
+}
+users_files_kept "the uninstaller"
+# Beside them, only the note that says why they are left.
+left=$(cd "$installed" && find . -type f ! -name KEPT-FILES.txt | sed 's|^\./||' | sort)
+[ "$left" = "$(printf '%s\n' "${users_files[@]}" | sort)" ] || { echo "the uninstaller left: $left" >&2; exit 1; }
+grep -q 'installed into this folder again' "$installed/KEPT-FILES.txt" || { echo "no note on the kept files" >&2; exit 1; }
+
+# What the uninstaller kept does not make the program's own folder a stranger's: it installs
+# there again, around the user's files.
+wine "$setup" /S || { echo "the installer refused the folder its uninstaller left" >&2; exit 1; }
+[ -f "$installed/tovrin-skin-builder.exe" ] && [ -f "$installed/uninstall.exe" ] && [ ! -e "$installed/KEPT-FILES.txt" ] ||
+  { echo "not installed again: $(ls "$installed")" >&2; exit 1; }
+users_files_kept "installing again"
 
 # A folder of the user's (Documents, say) that holds files is not installed into.
 documents="$user_folder/Documents"
@@ -115,4 +130,4 @@ if wine "$setup" /S '/D=C:\users\'"$(id -un)"'\Documents'; then
 fi
 [ ! -e "$documents/tovrin-skin-builder.exe" ] && [ -f "$documents/letter.txt" ] ||
   { echo "the refused installation changed the folder" >&2; exit 1; }
-echo "installed, opened a skin, uninstalled leaving the user's file, refused a folder of the user's; the window: $picture"
+echo "installed, opened a skin, uninstalled leaving the user's files, installed there again, refused a folder of the user's; the window: $picture"
