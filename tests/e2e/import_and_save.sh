@@ -2,7 +2,8 @@
 # Drives the real editor in a real X window from outside, as a user would: import an icon into
 # "New" through the file dialog, PNG artwork into "Open" through its context menu, save the skin,
 # then check the written file's pixels. Then by the keyboard alone: load that skin, clear it, undo
-# the clear and save it again, which must give the same pixels.
+# the clear and save it again, which must give the same pixels; and a skin named on the command
+# line by a relative name is saved over itself.
 # Usage: import_and_save.sh EDITOR HELPER BUILD_DIR
 set -euo pipefail
 editor=$1 helper=$2 build=$3
@@ -63,4 +64,18 @@ wait_until_still "$inspector"
 import -window "$inspector" "$build/e2e-doctor-window.png" || echo "no screenshot of the inspector taken" >&2
 xdotool search --onlyvisible --name '^again.bmp' >/dev/null || { echo "the title does not name the saved skin" >&2; exit 1; }
 kill -0 "$app"  # still running
+
+# A skin named on the command line relative to the current folder, as a shell passes it: Save
+# offers that very file, and Return writes over it, not a file of its name in the current folder.
+kill "$app"
+mkdir "$work/sub"
+cp "$work/again.bmp" "$work/sub/y.bmp"
+stamp=$(file_stamp "$work/sub/y.bmp")
+(cd "$work" && XDG_DATA_HOME="$work/data-relative" exec "$editor" sub/y.bmp) >>"$work/editor.log" 2>&1 &
+app=$!
+relative=$(wait_for_window '^y\.bmp ')
+press "$relative" ctrl+s
+answer_file_dialog '^Save As'
+wait_for_rewrite "$work/sub/y.bmp" "$stamp"
+[ ! -e "$work/y.bmp" ] || { echo "the skin named sub/y.bmp was saved into the current folder" >&2; exit 1; }
 echo "the editor imported the icon and the artwork and saved them as a skin; screenshot: $screenshot"

@@ -141,15 +141,17 @@ open_from_menu() {
   return 1
 }
 
-# Answers the file dialog titled TITLE with NAME. On a loaded machine the name field's completer
-# can open its list late and take the first Return for itself, so a dialog still open after that
-# gets a second one.
+# Answers the file dialog titled TITLE with NAME, or without NAME with the name it offers. On a
+# loaded machine the name field's completer can open its list late and take the first Return for
+# itself, so a dialog still open after that gets a second one.
 answer_file_dialog() {
   local dialog
   dialog=$(wait_for_window "$1")
   wait_for_focus "$dialog"
-  xdotool key ctrl+a
-  xdotool type --delay 20 "$2"
+  if [ -n "${2:-}" ]; then
+    xdotool key ctrl+a
+    xdotool type --delay 20 "$2"
+  fi
   wait_until_still "$dialog"
   xdotool key Return
   for _ in $(seq 20); do
