@@ -12,6 +12,7 @@
 #include "model/overwrite_question.h"
 #include "model/slot_click_offers.h"
 #include "model/step_names.h"
+#include "model/window_saves.h"
 #include "seam/error_box.h"
 #include "seam/file_error.h"
 #include "widgets/drop_target.h"
@@ -251,7 +252,7 @@ void TMainForm::tbNewClick(QObject* Sender)
     // no longer saved there.
     if (!MayOverwrite(dialogs_, fileName, {}, SaveDialog.Title))
         return;
-    icon.SaveToFile(PathFromUtf8(fileName));
+    icon.SaveToFile(PathFromUtf8(fileName), kWindowPipeWithoutReader);
     Commands.Document().Overwritten(fileName);
 }
 
@@ -369,7 +370,7 @@ bool TMainForm::SaveSkin()
     const std::string fileName = ChangeFileExtToBmp(SaveDialog.FileName);
     if (!MayOverwrite(dialogs_, fileName, ownFile, SaveDialog.Title.empty() ? kApplicationTitle : SaveDialog.Title))
         return false;
-    strip.SaveToFile(PathFromUtf8(fileName));
+    strip.SaveToFile(PathFromUtf8(fileName), kWindowPipeWithoutReader);
     Commands.Document().Saved(fileName);
     return true;
 }

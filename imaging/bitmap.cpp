@@ -67,12 +67,13 @@ void TBitmap::LoadFromMemory(std::span<const std::uint8_t> bytes, TCutShort* cut
         *cutShort = missing;
 }
 
-void TBitmap::SaveToFile(const std::filesystem::path& fileName) const
+void TBitmap::SaveToFile(const std::filesystem::path& fileName, TPipeWithoutReader pipe) const
 {
     // The file is made as it is written: a large picture needs no second copy in memory.
     if (width_ <= 0 || height_ <= 0)
         throw EInvalidImageSize();
-    WriteFileSafely(fileName, BmpFileSize(*this), [this](const TFilePut& put) { WriteBmp(*this, put); });
+    WriteFileSafely(
+        fileName, BmpFileSize(*this), [this](const TFilePut& put) { WriteBmp(*this, put); }, pipe);
 }
 
 TFileBytes TBitmap::SaveToMemory() const

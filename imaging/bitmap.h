@@ -1,6 +1,7 @@
 #pragma once
 
 #include "color.h"
+#include "platform/safe_file.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -64,7 +65,7 @@ public:
     void LoadFromFile(const std::filesystem::path& fileName, TCutShort* cutShort = nullptr);
     void LoadFromMemory(std::span<const std::uint8_t> bytes, TCutShort* cutShort = nullptr);
     // Replaces the file only once every byte is written; see safe_file.h.
-    void SaveToFile(const std::filesystem::path& fileName) const;
+    void SaveToFile(const std::filesystem::path& fileName, TPipeWithoutReader pipe = TPipeWithoutReader::Wait) const;
     TFileBytes SaveToMemory() const;
 
     // Takes over a decoded picture; `pixels` holds exactly width × height colours.

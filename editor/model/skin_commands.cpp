@@ -5,6 +5,7 @@
 #include "model/icon_theme.h"
 #include "model/overwrite_question.h"
 #include "model/step_names.h"
+#include "model/window_saves.h"
 #include "seam/clipboard.h"
 #include "seam/error_box.h"
 #include "seam/qt_conversions.h"
@@ -363,7 +364,7 @@ void TSkinCommands::SaveDarkSkin()
         TImageList icons = ToolbarIcons(skin_, TToolbar::Dark, artwork_.Settings);
         TBitmap strip;
         ComposeStrip(&strip, &icons, clFuchsia);
-        strip.SaveToFile(PathFromUtf8(fileName));
+        strip.SaveToFile(PathFromUtf8(fileName), kWindowPipeWithoutReader);
         document_.Overwritten(fileName);
     });
 }

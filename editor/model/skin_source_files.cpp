@@ -4,6 +4,7 @@
 #include "model/file_names.h"
 #include "model/off_thread_read.h"
 #include "model/overwrite_question.h"
+#include "model/window_saves.h"
 #include "platform/safe_file.h"
 #include "seam/file_error.h"
 
@@ -77,6 +78,7 @@ bool TSkinSourceFiles::SaveAs()
 
 void TSkinSourceFiles::Write(const std::string& fileName)
 {
-    WriteFileSafely(PathFromUtf8(fileName), EncodeSkinSource(skin_.Sources(), settings_, skin_.DarkSources()));
+    WriteFileSafely(PathFromUtf8(fileName), EncodeSkinSource(skin_.Sources(), settings_, skin_.DarkSources()),
+                    kWindowPipeWithoutReader);
     document_.SourceSaved(fileName);
 }

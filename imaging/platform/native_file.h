@@ -18,6 +18,8 @@ struct TSystemError {
 
     bool NameTaken() const;
     bool Denied() const;
+    // A named pipe that no program reads, as OpenToWriteAtOnce refuses it.
+    bool NoReader() const;
     // The system's own text for the reason, as messages show it.
     std::string Message() const;
 };
@@ -35,6 +37,9 @@ std::FILE* OpenToRead(const std::filesystem::path& fileName, TSystemError& error
 bool MayWrite(const std::filesystem::path& fileName, TSystemError& error);
 // Created or truncated, as a plain save would.
 std::FILE* OpenToWrite(const std::filesystem::path& fileName, TSystemError& error);
+// The same without waiting in the open: a named pipe that no program reads yet is refused
+// (NoReader) rather than waited for. Once it is open, its writes wait for the reader as usual.
+std::FILE* OpenToWriteAtOnce(const std::filesystem::path& fileName, TSystemError& error);
 // Created only when no file has the name.
 std::FILE* CreateNew(const std::filesystem::path& fileName, TSystemError& error);
 // An existing file opened for writing from its start, its bytes left as they are until written.

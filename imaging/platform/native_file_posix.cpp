@@ -22,6 +22,11 @@ bool TSystemError::Denied() const
     return code == EACCES || code == EPERM;
 }
 
+bool TSystemError::NoReader() const
+{
+    return code == ENXIO;
+}
+
 std::string TSystemError::Message() const
 {
     return std::generic_category().message(code);
@@ -80,6 +85,25 @@ bool MayWrite(const std::filesystem::path& fileName, TSystemError& error)
 std::FILE* OpenToWrite(const std::filesystem::path& fileName, TSystemError& error)
 {
     return Open(fileName, "wb", error);
+}
+
+std::FILE* OpenToWriteAtOnce(const std::filesystem::path& fileName, TSystemError& error)
+{
+    // Without O_NONBLOCK the open of a pipe waits for a reader; with it, one without fails with
+    // ENXIO. It is cleared once open, so that each write waits for the reader to take the bytes.
+    const int descriptor = open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (descriptor < 0) {
+        error.code = errno;
+        return nullptr;
+    }
+    const int flags = fcntl(descriptor, F_GETFL);
+    std::FILE* file =
+        flags >= 0 && fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0 ? fdopen(descriptor, "wb") : nullptr;
+    if (!file) {
+        error.code = errno;
+        close(descriptor);
+    }
+    return file;
 }
 
 std::FILE* CreateNew(const std::filesystem::path& fileName, TSystemError& error)

@@ -17,6 +17,13 @@ bool TSystemError::Denied() const
     return code == ERROR_ACCESS_DENIED;
 }
 
+bool TSystemError::NoReader() const
+{
+    // No open of a pipe's name waits here (WakeReaderOfPipe): one without a reader fails with a
+    // reason of its own.
+    return false;
+}
+
 std::string TSystemError::Message() const
 {
     wchar_t* text = nullptr;
@@ -108,6 +115,11 @@ bool MayWrite(const std::filesystem::path& fileName, TSystemError& error)
 std::FILE* OpenToWrite(const std::filesystem::path& fileName, TSystemError& error)
 {
     return AsStream(Create(fileName, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS), true, error);
+}
+
+std::FILE* OpenToWriteAtOnce(const std::filesystem::path& fileName, TSystemError& error)
+{
+    return OpenToWrite(fileName, error);
 }
 
 std::FILE* CreateNew(const std::filesystem::path& fileName, TSystemError& error)

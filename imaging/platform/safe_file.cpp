@@ -14,6 +14,8 @@ namespace {
 
 TFileWriteFunction fileWrite = std::fwrite;
 
+const char* const kNoPipeReaderText = "No program is reading the pipe";
+
 // As many links as the systems follow before they give up.
 constexpr int kMaxLinks = 40;
 
@@ -71,12 +73,13 @@ bool IsSpecialFile(const std::filesystem::path& target)
 
 // A device or a pipe takes the bytes as they come.
 void WriteToDevice(const std::filesystem::path& target, const std::filesystem::path& fileName,
-                   const TFileContents& bytes)
+                   const TFileContents& bytes, TPipeWithoutReader pipe)
 {
     TSystemError error;
-    std::FILE* file = OpenToWrite(target, error);
+    std::FILE* file =
+        pipe == TPipeWithoutReader::Refuse ? OpenToWriteAtOnce(target, error) : OpenToWrite(target, error);
     if (!file)
-        throw EFCreateError(DisplayName(fileName), error.Message());
+        throw EFCreateError(DisplayName(fileName), error.NoReader() ? std::string(kNoPipeReaderText) : error.Message());
     WriteAndClose(file, bytes);
 }
 
@@ -112,16 +115,19 @@ void SetFileWriteFunction(TFileWriteFunction write)
     fileWrite = write ? write : std::fwrite;
 }
 
-void WriteFileSafely(const std::filesystem::path& fileName, std::span<const std::uint8_t> bytes)
+void WriteFileSafely(const std::filesystem::path& fileName, std::span<const std::uint8_t> bytes,
+                     TPipeWithoutReader pipe)
 {
-    WriteFileSafely(fileName, bytes.size(), [bytes](const TFilePut& put) { put(bytes); });
+    WriteFileSafely(
+        fileName, bytes.size(), [bytes](const TFilePut& put) { put(bytes); }, pipe);
 }
 
-void WriteFileSafely(const std::filesystem::path& fileName, std::uint64_t size, const TFileContents& bytes)
+void WriteFileSafely(const std::filesystem::path& fileName, std::uint64_t size, const TFileContents& bytes,
+                     TPipeWithoutReader pipe)
 {
     const std::filesystem::path target = FollowLinks(fileName);
     if (IsSpecialFile(target)) {
-        WriteToDevice(target, fileName, bytes);
+        WriteToDevice(target, fileName, bytes, pipe);
         return;
     }
     // Saves of one file take turns, and each first mends what a killed one left.

@@ -18,14 +18,20 @@
 // new size is reserved first, so that a full disk refuses the save and leaves the old file as it
 // was. A hard link stops sharing with the other names of the file, since the file is replaced by
 // a new one. Write errors carry the system's reason where it gives one.
-void WriteFileSafely(const std::filesystem::path& fileName, std::span<const std::uint8_t> bytes);
+//
+// A named pipe that no program reads yet is waited for, as a shell's redirection waits; a caller
+// that must not wait (a window) has it refused at once with "No program is reading the pipe".
+enum class TPipeWithoutReader { Wait, Refuse };
+void WriteFileSafely(const std::filesystem::path& fileName, std::span<const std::uint8_t> bytes,
+                     TPipeWithoutReader pipe = TPipeWithoutReader::Wait);
 
 // The same for contents made as they are written, so that no whole copy of a large file is held:
 // `contents` hands each piece to `put`, which says whether it was written, `size` bytes in all.
 // What `contents` raises ends the save as a failed write does.
 using TFilePut = std::function<bool(std::span<const std::uint8_t>)>;
 using TFileContents = std::function<void(const TFilePut& put)>;
-void WriteFileSafely(const std::filesystem::path& fileName, std::uint64_t size, const TFileContents& contents);
+void WriteFileSafely(const std::filesystem::path& fileName, std::uint64_t size, const TFileContents& contents,
+                     TPipeWithoutReader pipe = TPipeWithoutReader::Wait);
 
 // The call that puts the bytes into the new file, as fwrite does. Tests put one in its place that
 // fails part-way, as a full disk would; nullptr restores fwrite.

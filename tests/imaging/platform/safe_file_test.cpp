@@ -15,7 +15,12 @@
 #include <system_error>
 
 #ifndef _WIN32
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <thread>
 #endif
 
 namespace {
@@ -239,6 +244,31 @@ TEST_F(SafeFilePermissions, AWritableFileInALockedFolderIsWrittenInPlace)
     std::filesystem::permissions(dir / "locked", std::filesystem::perms::owner_all);
     EXPECT_EQ(ReadBytes(dir / "locked" / "skin.bmp"), PlainBytes(Picture().SaveToMemory()));
     EXPECT_EQ(FilesIn(dir / "locked"), 1u);
+}
+
+// A named pipe that no program reads yet: a shell's save waits for its reader and gives it every
+// byte; a window's is refused at once, and the pipe stays as it was.
+TEST(SafeFile, APipeWithoutAReaderIsWaitedForOrRefused)
+{
+    TempDir dir;
+    const std::filesystem::path pipe = dir / "pipe.bmp";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::vector<std::uint8_t> bytes(200000, 7);  // more than a pipe holds at once
+    try {
+        WriteFileSafely(pipe, bytes, TPipeWithoutReader::Refuse);
+        ADD_FAILURE() << "written with no reader";
+    } catch (const EFCreateError& error) {
+        EXPECT_EQ(error.what(), "Cannot create file \"" + DisplayName(pipe) + "\". No program is reading the pipe");
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+    EXPECT_EQ(FilesIn(dir.path()), 1u);
+
+    std::thread writer([&] { WriteFileSafely(pipe, bytes); });
+    std::ifstream reader(pipe, std::ios::binary);
+    const std::vector<std::uint8_t> read {std::istreambuf_iterator<char>(reader), {}};
+    writer.join();
+    EXPECT_EQ(read, bytes);
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
 }
 #endif
 
