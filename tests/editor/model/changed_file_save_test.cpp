@@ -44,7 +44,7 @@ const Road kRoads[] = {
      [](TMainForm& form, ScriptedDialogs&, const std::string&) { form.MenuBar->SaveSource->trigger(); }},
 };
 
-enum class Meanwhile { Nothing, WrittenInPlace, SavedByASecondEditor, Deleted };
+enum class Meanwhile { Nothing, WrittenInPlace, SavedByASecondEditor, SavedUnchangedByASecondEditor, Deleted };
 
 class ChangedFileSave : public FormTest {
 protected:
@@ -57,11 +57,11 @@ protected:
                 source.SetPixel(x, y, {10, 20, std::uint8_t(x), 255});
         WriteBytes(dir / "skin.png", RgbaPng(source));
     }
-    // An icon of the window's own into the first slot, so that there is something to save.
-    void change(TMainForm& window, ScriptedDialogs& asked, TColor colour)
+    // An icon of the window's own into `slot`, so that there is something to save.
+    void change(TMainForm& window, ScriptedDialogs& asked, TColor colour, int slot = 0)
     {
         asked.choose(save(Filled(colour, 32, 32), "icon.bmp"));
-        window.tbNew->click();
+        window.SlotButtons()[std::size_t(slot)]->click();
     }
 };
 
@@ -78,6 +78,11 @@ TEST_F(ChangedFileSave, AsksBeforeWritingOverWhatAnotherProgramWrote)
         {"another program wrote it in place, Yes", Meanwhile::WrittenInPlace, "Yes", true},
         {"another program wrote it in place, No", Meanwhile::WrittenInPlace, "No", false},
         {"a second editor saved it, No", Meanwhile::SavedByASecondEditor, "No", false},
+#ifndef _WIN32
+        // The same size within the same tick of the clock: the new file's inode tells. Windows
+        // tells files apart by size and time alone.
+        {"a second editor saved it unchanged, No", Meanwhile::SavedUnchangedByASecondEditor, "No", false},
+#endif
         {"another program deleted it", Meanwhile::Deleted, nullptr, true},
     };
     for (const Road& road : kRoads) {
@@ -95,11 +100,14 @@ TEST_F(ChangedFileSave, AsksBeforeWritingOverWhatAnotherProgramWrote)
             case Meanwhile::WrittenInPlace:
                 std::ofstream(path, std::ios::binary | std::ios::app) << "more";
                 break;
-            case Meanwhile::SavedByASecondEditor: {
+            case Meanwhile::SavedByASecondEditor:
+            case Meanwhile::SavedUnchangedByASecondEditor: {
                 ScriptedDialogs otherDialogs;
                 TMainForm other {otherDialogs};
                 road.adopt(other, otherDialogs, path);
-                change(other, otherDialogs, clBlack);
+                // A slot more, so that the file it saves is another size.
+                if (c.meanwhile == Meanwhile::SavedByASecondEditor)
+                    change(other, otherDialogs, clBlack, 3);
                 road.save(other, otherDialogs, path);
                 ASSERT_TRUE(otherDialogs.questions.empty()) << otherDialogs.questions.front().text;
                 ASSERT_FALSE(other.isWindowModified());
