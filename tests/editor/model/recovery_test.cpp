@@ -145,7 +145,8 @@ TEST_F(Recovery, AFolderThatCannotBeWrittenIsSaidOnceAndTriedAgain)
     };
     const Step steps[] = {
         {"the folder cannot be made", [] {}, false,
-         prefix + "Cannot create file \"" + DisplayName(file) + "\". " + ShownReason(kNotAFolder) + suffix},
+         prefix + "Cannot create file \"" + QDir::toNativeSeparators(recovery.FileName()).toStdString() + "\". " +
+             ShownReason(kNotAFolder) + suffix},
         {"nor the next time, which says nothing more", [] {}, false, ""},
         {"the folder can be made", [&] { std::filesystem::remove(dir / "blocked"); }, true, ""},
         {"the disk is full", [] { SetFileWriteFunction(WriteNothing); }, false,
