@@ -21,6 +21,9 @@ for colour in '#2040c0' '#c04020' '#20a040' '#ff00ff'; do
 done
 "$tool" compose "$work/skin.bmp" "${icons[@]}" "${icons[@]}"
 cp "$work/skin.bmp" "$work/skin-before.bmp"
+# An old time tells the save apart; set before the editor reads the file, for a file written
+# since it was read is asked about.
+touch -d '2000-01-01' "$work/skin.bmp"
 
 wine "$shipped/tovrin-skin-builder.exe" "Z:$work/skin.bmp" >"$work/editor.log" 2>&1 &
 app=$!
@@ -28,7 +31,6 @@ app=$!
 main=$(wait_for_window '^skin\.bmp ' || wait_for_window '^skin\.bmp ' || wait_for_window '^skin\.bmp ')
 wait_until_still "$main"
 import -window root "$build/windows-editor.png"
-touch -d '2000-01-01' "$work/skin.bmp"
 press "$main" ctrl+s
 # Windows titles the untitled save dialog "Save As"; Wine gives it the program's name.
 save_dialog='^(Save As|tovrin-skin-builder)$'
