@@ -16,6 +16,8 @@ TFringeFinder::TFringeFinder(const TBitmap& icon, TFinderTables& tables, bool bo
 {
     near_ = Steps<8>(1, stride_);
     around_ = Steps<(2 * kMargin + 1) * (2 * kMargin + 1) - 1>(kMargin, stride_);
+    for (std::size_t cell = 0; cell < window_.size(); ++cell)
+        window_[cell] = (std::ptrdiff_t(cell) / kWindow - kMargin) * stride_ + std::ptrdiff_t(cell) % kWindow - kMargin;
     tables.explanations.resize(count_);
     tables.blendColour.resize(count_);
     tables.blendAlpha.resize(count_);
@@ -200,47 +202,41 @@ void TFringeFinder::ExplainByArtworkAndDecomposition(std::size_t at, TExplanatio
     auto mayBlendWith = [&](std::int32_t longest2) {
         return offset2 < maximumShare * maximumShare * double(longest2) + kFringeLineTolerance * kFringeLineTolerance;
     };
-    bool mayBlend = mayBlendWith(longest2_);
-    if (mayBlend) {
-        std::int32_t longest2 = 0;
-        ForNeighbours<kFringeSearchRadius>(at,
-                                           [&](std::size_t from) { longest2 = std::max(longest2, length2_[from]); });
-        mayBlend = mayBlendWith(longest2);
+    // The fit of an artwork colour nearby that may lend the line; the nearest line is kept, the
+    // first of equals. Inlined into both roads below: a call for each fit costs more than most.
+    auto fitLine = [&](std::size_t from) __attribute__((always_inline))
+    {
+        const TColor tried = colour_[from];
+        const std::optional<TLineFit> fit =
+            OnLineFromKey(offset, offset2, Of(tried) - kKey, double(length2_[from]), kind_[at] & kOutline);
+        if (!fit)
+            return;
+        const auto [share, offLine2] = *fit;
+        // Mostly artwork, a blend lies on the outside of the colour it is a blend with: a colour
+        // nearer the transparent pixels than the pixel is a filter's ringing at the shape's edge.
+        if (share > kHaloReading.mostlyKeyAlpha && Depth()[from] < Depth()[at])
+            return;
+        const bool careful = share < kCarefulReading.maximumShare;
+        const bool nearerHalo = both && (explanations.halo.source < 0 || offLine2 < nearestHalo);
+        const bool nearerCareful = careful && (explanations.careful.source < 0 || offLine2 < nearestCareful);
+        if (!(nearerHalo || nearerCareful) || Shading(p, Of(tried), offLine2))
+            return;
+        const TExplanation blend {TExplanation::TKind::ByArtwork, int(from), float(share)};
+        if (nearerHalo) {
+            explanations.halo = blend;
+            nearestHalo = offLine2;
+        }
+        if (nearerCareful) {
+            explanations.careful = blend;
+            nearestCareful = offLine2;
+        }
+    };
+    if (mayBlendWith(longest2_)) {
+        if (LinesAtALook())
+            FitLinesAtALook(at, {levels, levels2, maximumShare}, mayBlendWith, fitLine);
+        else
+            FitLinesOneByOne(at, {levels, levels2, maximumShare}, mayBlendWith, fitLine);
     }
-    // A colour just tried explains no better a second time; in flat artwork most neighbours repeat.
-    TColor tried = clFuchsia;
-    if (mayBlend)
-        ForNeighbours<kFringeSearchRadius>(at, [&](std::size_t from) {
-            const double length2 = double(length2_[from]);
-            if (length2 == 0 || colour_[from] == tried)  // not opaque, too near the key, or tried
-                return;
-            tried = colour_[from];
-            if (SurelyOffLineFromKey(levels, levels2, LevelsFromKey(tried), length2_[from], maximumShare))
-                return;
-            const std::optional<TLineFit> fit =
-                OnLineFromKey(offset, offset2, Of(tried) - kKey, length2, kind_[at] & kOutline);
-            if (!fit)
-                return;
-            const auto [share, offLine2] = *fit;
-            // Mostly artwork, a blend lies on the outside of the colour it is a blend with: a colour
-            // nearer the transparent pixels than the pixel is a filter's ringing at the shape's edge.
-            if (share > kHaloReading.mostlyKeyAlpha && Depth()[from] < Depth()[at])
-                return;
-            const bool careful = share < kCarefulReading.maximumShare;
-            const bool nearerHalo = both && (explanations.halo.source < 0 || offLine2 < nearestHalo);
-            const bool nearerCareful = careful && (explanations.careful.source < 0 || offLine2 < nearestCareful);
-            if (!(nearerHalo || nearerCareful) || Shading(p, Of(tried), offLine2))
-                return;
-            const TExplanation blend {TExplanation::TKind::ByArtwork, int(from), float(share)};
-            if (nearerHalo) {
-                explanations.halo = blend;
-                nearestHalo = offLine2;
-            }
-            if (nearerCareful) {
-                explanations.careful = blend;
-                nearestCareful = offLine2;
-            }
-        });
     // A line of one colour that runs inwards is drawn, not blended, in an icon that is clean; and
     // in a flattened one, mostly artwork, it is a shape's flat inside beside the brighter ring a
     // filter leaves at its edge.
@@ -254,6 +250,48 @@ void TFringeFinder::ExplainByArtworkAndDecomposition(std::size_t at, TExplanatio
             explanations.halo = {};
     }
     ByDecomposition(at, explanations, both);
+}
+
+template <typename MayBlendWith, typename FitLine>
+void TFringeFinder::FitLinesAtALook(std::size_t at, const TLineAsker& asker, MayBlendWith mayBlendWith, FitLine fitLine)
+{
+    TWindowLines window({colour_.data(), length2_.data(), stride_}, at);
+    if (!mayBlendWith(window.Longest2()))
+        return;
+    const TLinesAround lines = window.Lines(asker);
+    NoteTries(std::popcount(lines.tries), std::popcount(lines.candidates));
+    for (std::uint32_t tries = lines.tries; tries; tries &= tries - 1) {
+        const int cell = std::countr_zero(tries);
+        const std::size_t from = at + std::size_t(window_[std::size_t(cell)]);
+        if ((lines.onTheLine >> cell & 1) ||
+            !SurelyOffLineFromKey(asker.offset, asker.offset2, LevelsFromKey(colour_[from]), length2_[from],
+                                  asker.maximumShare))
+            fitLine(from);
+    }
+}
+
+template <typename MayBlendWith, typename FitLine>
+void TFringeFinder::FitLinesOneByOne(std::size_t at, const TLineAsker& asker, MayBlendWith mayBlendWith,
+                                     FitLine fitLine)
+{
+    std::int32_t longest2 = 0;
+    ForNeighbours<kFringeSearchRadius>(at, [&](std::size_t from) { longest2 = std::max(longest2, length2_[from]); });
+    if (!mayBlendWith(longest2))
+        return;
+    // A colour just tried explains no better a second time; in flat artwork most neighbours repeat.
+    TColor tried = clFuchsia;
+    int candidates = 0, tries = 0;
+    ForNeighbours<kFringeSearchRadius>(at, [&](std::size_t from) {
+        if (length2_[from] == 0 || colour_[from] == tried)  // not opaque, too near the key, or tried
+            return;
+        tried = colour_[from];
+        ++candidates;
+        if (SurelyOffLineFromKey(asker.offset, asker.offset2, LevelsFromKey(tried), length2_[from], asker.maximumShare))
+            return;
+        ++tries;
+        fitLine(from);
+    });
+    NoteTries(tries, candidates);
 }
 
 void TFringeFinder::Grow(TReading reading)

@@ -6,6 +6,7 @@
 
 #include "doctor/blend_maths.h"
 #include "doctor/fringe.h"
+#include "doctor/lines_around.h"
 
 #include <algorithm>
 #include <array>
@@ -193,6 +194,23 @@ private:
     // The careful explanation by artwork and by decomposition, and the halo one too when `both`.
     void ExplainByArtworkAndDecomposition(std::size_t at, TExplanations& explanations, bool both);
 
+    // The artwork colours within two pixels that may lend the pixel its line, each to `fitLine` in
+    // row order, a colour just tried not again: those whose lines SurelyOffLineFromKey rules out
+    // told all at once (lines_around.h), or one after another. The first pays where most are ruled
+    // out, as in most icons; the second where most lines fit, as in a ring of translucent colour
+    // round the artwork: the icon's tries so far choose. The answers are the same either way.
+    bool LinesAtALook() const { return 3 * tried_ < 2 * candidates_ + kAtALookFirst; }
+    void NoteTries(int tries, int candidates)
+    {
+        tried_ += tries;
+        candidates_ += candidates;
+    }
+    static constexpr int kAtALookFirst = 16;  // lines tried before the icon's own count chooses
+    template <typename MayBlendWith, typename FitLine>
+    void FitLinesAtALook(std::size_t at, const TLineAsker& asker, MayBlendWith mayBlendWith, FitLine fitLine);
+    template <typename MayBlendWith, typename FitLine>
+    void FitLinesOneByOne(std::size_t at, const TLineAsker& asker, MayBlendWith mayBlendWith, FitLine fitLine);
+
     // By the halo reading, as a blend of the key with a darker or lighter shade of an artwork colour
     // nearby: a translucent rim in a shade of the artwork it frames. The key's largest share of
     // those that fit gives the alpha. The outline is most often no artwork a rim frames, but the
@@ -251,10 +269,13 @@ private:
     std::vector<std::int32_t>& length2_;
     std::vector<std::uint8_t>& explained_;
     bool bothAtOnce_ = false;  // explain each pixel by both readings at once, as the halo one will likely ask
+    std::int64_t tried_ = 0, candidates_ = 0;  // the lines fitted of those that lend a colour not just tried
     std::int32_t longest2_ = 0;  // the largest length of a line, squared, in the whole icon
     std::array<std::ptrdiff_t, 8> near_ {};  // the steps to the 8 neighbours
     std::array<std::ptrdiff_t, (2 * kMargin + 1) * (2 * kMargin + 1) - 1>
         around_ {};  // and to those within kFringeSearchRadius
+    static constexpr int kWindow = 2 * kMargin + 1;
+    std::array<std::ptrdiff_t, kWindow * kWindow> window_ {};  // to each cell of that window, the pixel's own too
 };
 
 // FindFringe with the tables of the icons before, into them: the answer lasts until the next.
