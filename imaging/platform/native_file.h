@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,9 @@ std::FILE* OpenToWrite(const std::filesystem::path& fileName, TSystemError& erro
 // The same without waiting in the open: a named pipe that no program reads yet is refused
 // (NoReader) rather than waited for. Once it is open, its writes wait for the reader as usual.
 std::FILE* OpenToWriteAtOnce(const std::filesystem::path& fileName, TSystemError& error);
+// Runs `write` so that a write to a pipe whose reader has gone fails with the system's reason
+// (EPIPE) rather than ending the program with SIGPIPE; only this thread's writes are affected.
+void WithBrokenPipeAsError(const std::function<void()>& write);
 // Created only when no file has the name.
 std::FILE* CreateNew(const std::filesystem::path& fileName, TSystemError& error);
 // An existing file opened for writing from its start, its bytes left as they are until written.

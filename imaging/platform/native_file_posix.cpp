@@ -7,6 +7,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -104,6 +105,33 @@ std::FILE* OpenToWriteAtOnce(const std::filesystem::path& fileName, TSystemError
         close(descriptor);
     }
     return file;
+}
+
+void WithBrokenPipeAsError(const std::function<void()>& write)
+{
+    sigset_t brokenPipe, before, pending;
+    sigemptyset(&brokenPipe);
+    sigaddset(&brokenPipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &brokenPipe, &before);
+    sigpending(&pending);
+    const bool pendingBefore = sigismember(&pending, SIGPIPE);
+    // A SIGPIPE the write raised waits, blocked, until it is taken here: unblocked, it would end
+    // the program after all.
+    auto restore = [&] {
+        sigpending(&pending);
+        if (!pendingBefore && sigismember(&pending, SIGPIPE)) {
+            const timespec now {};
+            while (sigtimedwait(&brokenPipe, nullptr, &now) < 0 && errno == EINTR) { }
+        }
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    };
+    try {
+        write();
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
 }
 
 std::FILE* CreateNew(const std::filesystem::path& fileName, TSystemError& error)

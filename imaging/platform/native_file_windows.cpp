@@ -122,6 +122,12 @@ std::FILE* OpenToWriteAtOnce(const std::filesystem::path& fileName, TSystemError
     return OpenToWrite(fileName, error);
 }
 
+void WithBrokenPipeAsError(const std::function<void()>& write)
+{
+    // A write to a pipe whose reader has gone fails there already; no signal ends the program.
+    write();
+}
+
 std::FILE* CreateNew(const std::filesystem::path& fileName, TSystemError& error)
 {
     return AsStream(Create(fileName, GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW), true, error);

@@ -80,7 +80,8 @@ void WriteToDevice(const std::filesystem::path& target, const std::filesystem::p
         pipe == TPipeWithoutReader::Refuse ? OpenToWriteAtOnce(target, error) : OpenToWrite(target, error);
     if (!file)
         throw EFCreateError(DisplayName(fileName), error.NoReader() ? std::string(kNoPipeReaderText) : error.Message());
-    WriteAndClose(file, bytes);
+    // A reader that stops reading part-way fails the save; it does not end the program.
+    WithBrokenPipeAsError([&] { WriteAndClose(file, bytes); });
 }
 
 // A file in a folder that takes no new file: written over from its start once the room for the

@@ -15,6 +15,8 @@
 #include <system_error>
 
 #ifndef _WIN32
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -269,6 +271,35 @@ TEST(SafeFile, APipeWithoutAReaderIsWaitedForOrRefused)
     writer.join();
     EXPECT_EQ(read, bytes);
     EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+}
+
+// A reader that takes a few bytes and goes: the save fails with the system's reason, and the
+// program lives on, on the shell's road and the window's.
+TEST(SafeFile, APipeWhoseReaderGoesFailsTheSaveAndNotTheProgram)
+{
+    TempDir dir;
+    const std::filesystem::path pipe = dir / "pipe.bmp";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::vector<std::uint8_t> bytes(200000, 7);  // more than a pipe holds at once
+    for (const TPipeWithoutReader road : {TPipeWithoutReader::Wait, TPipeWithoutReader::Refuse}) {
+        const int readEnd = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(readEnd, 0);
+        std::thread reader([readEnd] {
+            pollfd waiting {readEnd, POLLIN, 0};
+            poll(&waiting, 1, -1);
+            char some[16];
+            [[maybe_unused]] const ssize_t taken = read(readEnd, some, sizeof some);
+            close(readEnd);
+        });
+        try {
+            WriteFileSafely(pipe, bytes, road);
+            ADD_FAILURE() << "written whole to a reader that went";
+        } catch (const EWriteError& error) {
+            EXPECT_EQ(error.what(), std::string("Stream write error. ") + std::generic_category().message(EPIPE));
+        }
+        reader.join();
+        EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+    }
 }
 #endif
 
