@@ -117,7 +117,8 @@ void NoteIconCount(const std::filesystem::path& output, int count, const TReport
     if (count != kSlotCount)
         report.Note(output,
                     "the skin has " + std::to_string(count) + (count == 1 ? " icon" : " icons") +
-                        "; the archiver's toolbar has " + std::to_string(kSlotCount));
+                        "; the archiver's toolbar has " + std::to_string(kSlotCount),
+                    true);
 }
 
 std::filesystem::path MadeFolder(const std::filesystem::path& folder)

@@ -5,11 +5,11 @@
 
 #include <ostream>
 
-void TReport::Note(const std::filesystem::path& file, const std::string& text) const
+void TReport::Note(const std::filesystem::path& file, const std::string& text, bool output) const
 {
     if (strict)
-        throw EFileError(ShownName(file), text);
-    notes << "tovrin-skin: " << ShownName(file) << ": note: " << text << "\n";
+        throw EFileError(ShownName(file, output), text);
+    notes << "tovrin-skin: " << ShownName(file, output) << ": note: " << text << "\n";
 }
 
 void NoteWholeCells(const std::filesystem::path& file, const TBitmap& picture, const TReport& report,

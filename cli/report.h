@@ -11,7 +11,8 @@
 struct TReport {
     std::ostream& notes;
     bool strict = false;
-    void Note(const std::filesystem::path& file, const std::string& text) const;
+    // `output`: the file is one the command writes, which "-" names standard output.
+    void Note(const std::filesystem::path& file, const std::string& text, bool output = false) const;
 };
 
 // What a command does with the part of a picture that is no slot.

@@ -831,6 +831,10 @@ TEST_F(Cli, SkinsTheArchiverDoesNotExpectAreNotedOrWithStrictRefused)
     EXPECT_EQ(result.err,
               "tovrin-skin: " + path("strict.bmp") + ": the skin has 2 icons; the archiver's toolbar has 18\n");
     EXPECT_FALSE(std::filesystem::exists(dir / "strict.bmp"));
+    // "-" where the skin is written is standard output.
+    result = run({"compose", "-", path("a.bmp"), path("b.bmp")}, "/dev/null", "/dev/null");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "tovrin-skin: standard output: note: the skin has 2 icons; the archiver's toolbar has 18\n");
 
     WriteBytes(dir / "odd.bmp", BmpBuilder {}.size(70, 40).build());
     result = run({"split", path("odd.bmp"), path("icons")});
