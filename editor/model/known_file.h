@@ -11,8 +11,6 @@ struct TKnownFile {
     std::string name;  // UTF-8; empty for none
     std::optional<TFileIdentity> identity;
 
-    // The file of `name` as it is on disk now.
-    static TKnownFile Seen(const std::string& name);
     // Whether the file is there but no longer the one seen: one that is gone has not changed, as
     // writing it again loses nothing.
     bool ChangedSince() const;

@@ -113,13 +113,13 @@ void TSkinDocument::EndStep(const QString& text)
                                   std::move(accompanying), text));
     if (savedAs_) {
         stack_.setClean();
-        file_ = *std::exchange(savedAs_, std::nullopt);
+        fileName_ = *std::exchange(savedAs_, std::nullopt);
     }
     if (openedFiles_)
         ShowFiles(*std::exchange(openedFiles_, std::nullopt));
     if (sourceSavedAs_) {
         savedSources_ = skin_.Slots();
-        sourceFile_ = *std::exchange(sourceSavedAs_, std::nullopt);
+        sourceFileName_ = *std::exchange(sourceSavedAs_, std::nullopt);
     }
 }
 
@@ -131,57 +131,73 @@ void TSkinDocument::Accompany(std::function<void()> undo, std::function<void()> 
 
 void TSkinDocument::Saved(const std::string& fileName)
 {
-    savedAs_ = TKnownFile::Seen(KeptName(fileName));
+    savedAs_ = Seen(fileName);
 }
 
 void TSkinDocument::Overwritten(const std::string& fileName)
 {
-    // The same file by another spelling (a link, "./") is the skin's own too.
+    // The same file by another spelling (a link, "./") is the same file too.
+    const std::filesystem::path path = PathFromUtf8(fileName);
     std::error_code error;
-    if (!file_.name.empty() && std::filesystem::equivalent(PathFromUtf8(fileName), PathFromUtf8(file_.name), error)) {
+    // This program wrote it: a save over it asks nothing more than whether to replace it.
+    for (auto& [name, identity] : identities_)
+        if (std::filesystem::equivalent(path, PathFromUtf8(name), error))
+            identity = ReadFileIdentity(PathFromUtf8(name));
+    if (!fileName_.empty() && std::filesystem::equivalent(path, PathFromUtf8(fileName_), error))
         stack_.resetClean();
-        // This program wrote it: a save over it asks nothing more than whether to replace it.
-        file_ = TKnownFile::Seen(file_.name);
-    }
 }
 
 void TSkinDocument::Loaded(const std::string& fileName)
 {
-    savedAs_ = TKnownFile::Seen(KeptName(fileName));
+    savedAs_ = Seen(fileName);
     Opened({*savedAs_, {}, {}});
 }
 
 void TSkinDocument::SourceOpened(const std::string& fileName)
 {
-    Opened({{}, TKnownFile::Seen(KeptName(fileName)), skin_.Slots()});
+    Opened({{}, Seen(fileName), skin_.Slots()});
 }
 
 void TSkinDocument::Opened(TFiles opened)
 {
     // Undo gives back the files of the skin it gives back, so that a save never writes that skin
     // over the file opened unasked; Redo the file opened again.
-    Accompany([this, before = TFiles {file_, sourceFile_, savedSources_}] { ShowFiles(before); },
+    Accompany([this, before = TFiles {fileName_, sourceFileName_, savedSources_}] { ShowFiles(before); },
               [this, opened] { ShowFiles(opened); });
     openedFiles_ = std::move(opened);
 }
 
 void TSkinDocument::ShowFiles(const TFiles& files)
 {
-    file_ = files.file;
-    sourceFile_ = files.sourceFile;
+    fileName_ = files.fileName;
+    sourceFileName_ = files.sourceFileName;
     savedSources_ = files.savedSources;
+}
+
+std::string TSkinDocument::Seen(const std::string& fileName)
+{
+    std::string name = KeptName(fileName);
+    if (!name.empty())
+        identities_[name] = ReadFileIdentity(PathFromUtf8(name));
+    return name;
+}
+
+TKnownFile TSkinDocument::Known(const std::string& fileName) const
+{
+    const auto known = identities_.find(fileName);
+    return {fileName, known == identities_.end() ? std::nullopt : known->second};
 }
 
 void TSkinDocument::SourceSaved(const std::string& fileName)
 {
-    sourceSavedAs_ = TKnownFile::Seen(KeptName(fileName));
+    sourceSavedAs_ = Seen(fileName);
 }
 
 void TSkinDocument::Recovered(const std::string& fileName, const std::string& sourceFileName)
 {
     // What the files held at the crash is not known: they are taken as they are now.
-    file_ = TKnownFile::Seen(KeptName(fileName));
-    sourceFile_ = TKnownFile::Seen(KeptName(sourceFileName));
+    fileName_ = Seen(fileName);
+    sourceFileName_ = Seen(sourceFileName);
     savedSources_.clear();
 }
 

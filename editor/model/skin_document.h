@@ -7,6 +7,7 @@
 #include <QUndoStack>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -65,20 +66,18 @@ public:
     bool SourceModified() const;
     // Whether the BMP skin is a file the user keeps: one was loaded or saved, or no skin source
     // file stands in for it. A skin made from a source file alone is kept as that file.
-    bool KeepsBmp() const { return !file_.name.empty() || sourceFile_.name.empty(); }
+    bool KeepsBmp() const { return !fileName_.empty() || sourceFileName_.empty(); }
     // Whether the files the title names are behind the skin: the BMP skin, where it is kept, or
     // the skin source file.
-    bool UnsavedChanges() const
-    {
-        return (KeepsBmp() && Modified()) || (!sourceFile_.name.empty() && SourceModified());
-    }
+    bool UnsavedChanges() const { return (KeepsBmp() && Modified()) || (!sourceFileName_.empty() && SourceModified()); }
     // The skin file last loaded or saved, UTF-8 and absolute, however it was named; empty before
     // either.
-    const std::string& FileName() const { return file_.name; }
-    const TKnownFile& File() const { return file_; }
+    const std::string& FileName() const { return fileName_; }
+    // The skin file with its identity as this window last read or wrote it.
+    TKnownFile File() const { return Known(fileName_); }
     // The skin source last opened or saved, absolute as FileName; empty before either.
-    const std::string& SourceFileName() const { return sourceFile_.name; }
-    const TKnownFile& SourceFile() const { return sourceFile_; }
+    const std::string& SourceFileName() const { return sourceFileName_; }
+    TKnownFile SourceFile() const { return Known(sourceFileName_); }
 
     // Everything a step gives back.
     struct TState {
@@ -93,22 +92,28 @@ public:
 private:
     // The files the document knows, as a step may give them back.
     struct TFiles {
-        TKnownFile file, sourceFile;
+        std::string fileName, sourceFileName;
         TSkin::TSlotStates savedSources;
     };
 
     // Undo and Redo of a step that opened a file give back the files known before and after it.
     void Opened(TFiles opened);
     void ShowFiles(const TFiles& files);
+    // `fileName` as kept, with the identity of the file it names now, just read or written.
+    std::string Seen(const std::string& fileName);
+    TKnownFile Known(const std::string& fileName) const;
     TState State() const;
     void Show(const TState& state);
 
     TSkin& skin_;
     TArtworkSettings& settings_;
-    TKnownFile file_;
-    std::optional<TKnownFile> savedAs_;
-    TKnownFile sourceFile_;
-    std::optional<TKnownFile> sourceSavedAs_;
+    std::string fileName_;
+    std::optional<std::string> savedAs_;
+    std::string sourceFileName_;
+    std::optional<std::string> sourceSavedAs_;
+    // Each file's identity as this window last read or wrote it, by name. Outside the steps: Undo
+    // and Redo give back which files are the skin's, while what is on disk is as last seen.
+    std::map<std::string, std::optional<TFileIdentity>> identities_;
     // The files a command that opened one leaves the document with, once its step ends.
     std::optional<TFiles> openedFiles_;
     TSkin::TSlotStates savedSources_;

@@ -44,7 +44,18 @@ const Road kRoads[] = {
      [](TMainForm& form, ScriptedDialogs&, const std::string&) { form.MenuBar->SaveSource->trigger(); }},
 };
 
-enum class Meanwhile { Nothing, WrittenInPlace, SavedByASecondEditor, SavedUnchangedByASecondEditor, Deleted };
+enum class Meanwhile {
+    Nothing,
+    WrittenInPlace,
+    SavedByASecondEditor,
+    SavedUnchangedByASecondEditor,
+    Deleted,
+    // This window saved it, then Undo and Redo went back and forth past the opening.
+    SavedHereOpeningUndoneAndRedone,
+    // This window saved it while another file's opening was undone, which Redo and Undo then
+    // opened and closed again.
+    SavedHereAnotherOpeningUndone,
+};
 
 class ChangedFileSave : public FormTest {
 protected:
@@ -84,6 +95,16 @@ TEST_F(ChangedFileSave, AsksBeforeWritingOverWhatAnotherProgramWrote)
         {"a second editor saved it unchanged, No", Meanwhile::SavedUnchangedByASecondEditor, "No", false},
 #endif
         {"another program deleted it", Meanwhile::Deleted, nullptr, true},
+        {"saved here, its opening undone and redone", Meanwhile::SavedHereOpeningUndoneAndRedone, nullptr, true},
+        {"saved here under another file's undone opening", Meanwhile::SavedHereAnotherOpeningUndone, nullptr, true},
+    };
+    const auto undo = [this](int times) {
+        for (int i = 0; i < times; ++i)
+            form.MenuBar->Undo->trigger();
+    };
+    const auto redo = [this](int times) {
+        for (int i = 0; i < times; ++i)
+            form.MenuBar->Redo->trigger();
     };
     for (const Road& road : kRoads) {
         const std::string path = (dir / road.file).string();
@@ -116,6 +137,29 @@ TEST_F(ChangedFileSave, AsksBeforeWritingOverWhatAnotherProgramWrote)
             case Meanwhile::Deleted:
                 std::filesystem::remove(path);
                 break;
+            case Meanwhile::SavedHereOpeningUndoneAndRedone:
+                dialogs.questions.clear();
+                road.save(form, dialogs, path);
+                undo(2);
+                redo(2);
+                ASSERT_EQ(form.Commands.Document().FileName() + form.Commands.Document().SourceFileName(), path);
+                ASSERT_TRUE(dialogs.questions.empty()) << dialogs.questions.front().text;
+                change(form, dialogs, clBlack, 3);
+                break;
+            case Meanwhile::SavedHereAnotherOpeningUndone: {
+                const std::filesystem::path another = dir / (std::string("another-") + road.file);
+                dialogs.questions.clear();
+                std::filesystem::copy_file(path, another, std::filesystem::copy_options::overwrite_existing);
+                road.adopt(form, dialogs, another.string());
+                undo(1);
+                road.save(form, dialogs, path);
+                redo(1);
+                undo(1);
+                ASSERT_EQ(form.Commands.Document().FileName() + form.Commands.Document().SourceFileName(), path);
+                ASSERT_TRUE(dialogs.questions.empty()) << dialogs.questions.front().text;
+                change(form, dialogs, clBlack, 3);
+                break;
+            }
             }
             const std::vector<std::uint8_t> before = ReadBytes(path);
 
