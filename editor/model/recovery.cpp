@@ -23,6 +23,8 @@ constexpr const char* kSuffix = ".recovery";
 // A recovery file's lock is named after it, and is there while its editor runs, whether or not
 // the file is yet.
 constexpr const char* kLockSuffix = ".lock";
+// The topic of the window's note that the recovery file cannot be written.
+constexpr const char* kFailureTopic = "recovery";
 
 TRecoveredSkin SkinOf(const TRecoveryJob& job)
 {
@@ -116,7 +118,7 @@ void TRecoveryWriter::Run()
             // the window, and the window says so.
             failure = error.what();
         }
-        if (keeping && report_)
+        if (report_)
             report_(failure);
         lock.lock();
         busy_ = false;
@@ -188,12 +190,13 @@ void TRecovery::Keep()
 void TRecovery::Reported(const std::string& failure)
 {
     if (failure.empty()) {
-        failureSaid_ = false;
+        if (std::exchange(failureSaid_, false))
+            dialogs_.closeLastingNote(kFailureTopic);
         return;
     }
     if (std::exchange(failureSaid_, true))
         return;
-    dialogs_.note(RecoveryFailureNote(folder_, failure), kApplicationTitle);
+    dialogs_.showLastingNote(kFailureTopic, RecoveryFailureNote(folder_, failure), kApplicationTitle);
 }
 
 void TRecovery::KeepNow()

@@ -31,8 +31,8 @@ struct TRecoveryJob {
 
 // Writes recovery files on a thread of its own, by the safe save: the latest skin asked for wins,
 // and a removal asked for after it removes the file. After each skin it kept or could not keep,
-// `report` is called on that thread with the reason it could not (empty when it did), before
-// Flush returns.
+// and each removal, `report` is called on that thread with the reason it could not keep the skin
+// (empty when it did, or there was nothing to keep), before Flush returns.
 class TRecoveryWriter {
 public:
     using TReport = std::function<void(const std::string& failure)>;
@@ -84,7 +84,8 @@ public:
 private:
     void Keep();
     // What the writer said of the last skin it was given: the first failure after one that was
-    // kept is said in a note, so that the user knows to save; the next keeps are tried anyway.
+    // kept shows a note, so that the user knows to save; the next keeps are tried anyway. The note
+    // closes once a skin is kept again or nothing unsaved is left to keep.
     void Reported(const std::string& failure);
     // An editor ended by a signal (a logout's SIGTERM) or a crash with nothing to keep leaves its
     // lock without a file, which no offer would take away.

@@ -44,6 +44,11 @@ public:
     // Closes the notes still beside the window. Each is about the skin it came with, so whatever
     // puts another skin in that one's place (Load, Clear, Open Source, a theme) closes them.
     virtual void closeNotes() = 0;
+    // Not modal, as a note, for a state that lasts rather than a command (a folder that cannot be
+    // written): one at a time under each `topic`, whose text a new one replaces, until
+    // closeLastingNote or the user closes it. closeNotes leaves it, as it is not about the skin.
+    virtual void showLastingNote(const std::string& topic, const std::string& text, const std::string& title) = 0;
+    virtual void closeLastingNote(const std::string& topic) = 0;
     // Modal, with the question icon and a button for each caption; returns the index of the one
     // pressed. The last caption is what closing the box or Escape means; Return presses the one of
     // index `defaultButton`.

@@ -128,13 +128,23 @@ void TQtDialogs::inform(const std::string& text, const std::string& title)
     QMessageBox::information(owner_, QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok);
 }
 
-void TQtDialogs::note(const std::string& text, const std::string& title)
+namespace {
+
+QMessageBox* ShownNote(QWidget* owner, const std::string& text, const std::string& title)
 {
     auto* box = new QMessageBox(QMessageBox::Warning, QString::fromStdString(title), QString::fromStdString(text),
-                                QMessageBox::Ok, owner_);
+                                QMessageBox::Ok, owner);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
     box->show();
+    return box;
+}
+
+}  // namespace
+
+void TQtDialogs::note(const std::string& text, const std::string& title)
+{
+    QMessageBox* box = ShownNote(owner_, text, title);
     std::erase_if(notes_, [](const QPointer<QMessageBox>& shown) { return shown.isNull(); });
     notes_.emplace_back(box);
 }
@@ -144,6 +154,27 @@ void TQtDialogs::closeNotes()
     for (const QPointer<QMessageBox>& shown : std::exchange(notes_, {}))
         if (shown)
             shown->close();
+}
+
+void TQtDialogs::showLastingNote(const std::string& topic, const std::string& text, const std::string& title)
+{
+    QPointer<QMessageBox>& shown = lastingNotes_[topic];
+    if (!shown) {
+        shown = ShownNote(owner_, text, title);
+        return;
+    }
+    shown->setWindowTitle(QString::fromStdString(title));
+    shown->setText(QString::fromStdString(text));
+}
+
+void TQtDialogs::closeLastingNote(const std::string& topic)
+{
+    const auto found = lastingNotes_.find(topic);
+    if (found == lastingNotes_.end())
+        return;
+    if (found->second)
+        found->second->close();
+    lastingNotes_.erase(found);
 }
 
 int TQtDialogs::ask(const std::string& text, const std::string& title, const std::vector<std::string>& buttons,

@@ -23,6 +23,8 @@ public:
     void inform(const std::string& text, const std::string& title) override;
     void note(const std::string& text, const std::string& title) override;
     void closeNotes() override;
+    void showLastingNote(const std::string& topic, const std::string& text, const std::string& title) override;
+    void closeLastingNote(const std::string& topic) override;
     int ask(const std::string& text, const std::string& title, const std::vector<std::string>& buttons,
             std::size_t defaultButton = 0) override;
     bool editArtworkSettings(TArtworkSettings& settings) override;
@@ -42,6 +44,7 @@ private:
     std::map<const TFileDialog*, std::string> givenBack_;
     // The notes shown, of which those the user closed are gone.
     std::vector<QPointer<QMessageBox>> notes_;
+    std::map<std::string, QPointer<QMessageBox>> lastingNotes_;
 };
 
 // "Bitmap Images|*.bmp" as Qt writes a filter: "Bitmap Images (*.bmp)".

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -105,6 +106,12 @@ public:
     void inform(const std::string& text, const std::string& title) override { informed.push_back({text, title}); }
     void note(const std::string& text, const std::string& title) override { noted.push_back({text, title}); }
     void closeNotes() override { notesClosed = noted.size(); }
+    void showLastingNote(const std::string& topic, const std::string& text, const std::string& title) override
+    {
+        lastingNotes[topic] = {text, title};
+        ++lastingNotesShown;
+    }
+    void closeLastingNote(const std::string& topic) override { lastingNotes.erase(topic); }
     int ask(const std::string& text, const std::string& title, const std::vector<std::string>& buttons,
             std::size_t defaultButton = 0) override
     {
@@ -188,6 +195,8 @@ public:
     std::vector<Message> informed;
     std::vector<Message> noted;  // the notes shown beside the window, not modal
     std::size_t notesClosed = 0;  // how many of them are closed, all shown before the last close
+    std::map<std::string, Message> lastingNotes;  // the lasting notes beside the window now, by topic
+    int lastingNotesShown = 0;  // how many times one was shown or its text replaced
     std::deque<TColor> colors;  // answers to colour dialogs; none left cancels
     std::deque<TRgba> rgbaColours;  // answers to colour dialogs with alpha; none left cancels
     std::vector<std::string> colorTitles;

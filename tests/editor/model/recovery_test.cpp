@@ -126,8 +126,9 @@ std::size_t WriteNothing(const void*, std::size_t, std::size_t, std::FILE*)
     return 0;
 }
 
-// A recovery folder that cannot be written keeps nothing: the window says so once, with the folder
-// and the reason, tries again with each change, and says so again only after a keep has worked.
+// A recovery folder that cannot be written keeps nothing: the window says so in one note, with the
+// folder and the reason, and tries again with each change. The note closes once a keep works or
+// nothing unsaved is left, and comes again with the next failure.
 TEST_F(Recovery, AFolderThatCannotBeWrittenIsSaidOnceAndTriedAgain)
 {
     WriteBytes(dir / "blocked", {1});  // a file where the folder's parent should be
@@ -137,40 +138,67 @@ TEST_F(Recovery, AFolderThatCannotBeWrittenIsSaidOnceAndTriedAgain)
     const std::string prefix = "Unsaved changes cannot be kept for recovery after a crash in " +
         QDir::toNativeSeparators(Q(folder)).toStdString() + ": ";
     const std::string suffix = " Save the skin to keep them.";
+    const std::string cannotBeMade =
+        prefix + "Cannot create file \"" + DisplayName(file) + "\". " + ShownReason(kNotAFolder) + suffix;
+    const std::string full = prefix + "Stream write error." + suffix;
+    int change = 0;
+    const auto changed = [&] { importArt(change % kSlotCount, {std::uint8_t(40 * (change % 6)), 10, 10, 255}); };
+    const auto saved = [&] {
+        dialogs.choose((dir / ("saved" + std::to_string(change) + ".png")).string());
+        ASSERT_TRUE(commands.SaveSourceAs());
+    };
     struct Step {
         const char* name;
-        std::function<void()> before;
+        std::function<void()> act;
         bool kept;
-        std::string note;  // the note this step adds, if any
+        std::string note;  // the note beside the window after it, if any
+        int shown;  // how many times a note was shown so far
     };
     const Step steps[] = {
-        {"the folder cannot be made", [] {}, false,
-         prefix + "Cannot create file \"" + QDir::toNativeSeparators(recovery.FileName()).toStdString() + "\". " +
-             ShownReason(kNotAFolder) + suffix},
-        {"nor the next time, which says nothing more", [] {}, false, ""},
-        {"the folder can be made", [&] { std::filesystem::remove(dir / "blocked"); }, true, ""},
-        {"the disk is full", [] { SetFileWriteFunction(WriteNothing); }, false,
-         prefix + "Stream write error." + suffix},
-        {"still full", [] {}, false, ""},
+        {"the folder cannot be made", changed, false, cannotBeMade, 1},
+        {"nor the next time, which shows nothing more", changed, false, cannotBeMade, 1},
+        {"the folder can be made",
+         [&] {
+             std::filesystem::remove(dir / "blocked");
+             changed();
+         },
+         true, "", 1},
+        {"the disk is full",
+         [&] {
+             SetFileWriteFunction(WriteNothing);
+             changed();
+         },
+         false, full, 2},
+        {"still full", changed, false, full, 2},
+        {"saved elsewhere, nothing is left to keep",
+         [&] {
+             SetFileWriteFunction(nullptr);
+             saved();
+             SetFileWriteFunction(WriteNothing);
+         },
+         false, "", 2},
+        {"changed again, the disk still full", changed, false, full, 3},
     };
-    std::vector<std::string> notes;
     std::vector<TRgbaPicture> lastKept;
-    for (std::size_t index = 0; index < std::size(steps); ++index) {
-        const Step& step = steps[index];
+    for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
-        step.before();
-        importArt(int(index), {std::uint8_t(40 * index), 10, 10, 255});
+        ++change;
+        step.act();
         recovery.KeepNow();
         QCoreApplication::processEvents();  // the writer's report
-        if (!step.note.empty())
-            notes.push_back(step.note);
-        ASSERT_EQ(dialogs.noted.size(), notes.size());
-        if (!notes.empty()) {
-            EXPECT_EQ(dialogs.noted.back().text, notes.back());
-            EXPECT_EQ(dialogs.noted.back().title, kApplicationTitle);
+        EXPECT_TRUE(dialogs.noted.empty()) << "the note is a lasting one";
+        EXPECT_EQ(dialogs.lastingNotesShown, step.shown);
+        if (step.note.empty()) {
+            EXPECT_TRUE(dialogs.lastingNotes.empty());
+        } else {
+            ASSERT_EQ(dialogs.lastingNotes.size(), 1u);
+            EXPECT_EQ(dialogs.lastingNotes.begin()->second.text, step.note);
+            EXPECT_EQ(dialogs.lastingNotes.begin()->second.title, kApplicationTitle);
         }
         if (step.kept)
             lastKept = commands.Skin().Sources();
+        if (!commands.Document().UnsavedChanges())
+            lastKept.clear();  // and its file removed
         if (lastKept.empty()) {
             EXPECT_FALSE(std::filesystem::exists(file));
         } else {

@@ -95,6 +95,36 @@ TEST(QtDialogs, ANoteIsNotModal)
     box->close();
 }
 
+// A lasting note is one box under its topic, whose text the next one replaces, until it is
+// closed by its topic; closing the skin's notes leaves it.
+TEST(QtDialogs, ALastingNoteIsOneBoxUntilItsTopicClosesIt)
+{
+    TQtDialogs dialogs;
+    QWidget window;
+    window.show();
+    dialogs.SetOwner(&window);
+    dialogs.showLastingNote("topic", "first", "Title");
+    dialogs.showLastingNote("topic", "second", "Title");
+    dialogs.closeNotes();
+    QCoreApplication::processEvents();
+    const auto boxes = [&] {
+        QList<QMessageBox*> visible;
+        for (QMessageBox* box : window.findChildren<QMessageBox*>())
+            if (box->isVisible())
+                visible << box;
+        return visible;
+    };
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_EQ(boxes().front()->text(), "second");
+    EXPECT_FALSE(boxes().front()->isModal());
+    dialogs.closeLastingNote("topic");
+    EXPECT_TRUE(boxes().isEmpty());
+    dialogs.showLastingNote("topic", "third", "Title");
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_EQ(boxes().front()->text(), "third");
+    dialogs.closeLastingNote("topic");
+}
+
 // The error box keeps the error's text as its message and names the file beneath it.
 TEST(QtDialogs, TheErrorBoxShowsTheInformativeTextBeneath)
 {
