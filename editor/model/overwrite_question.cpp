@@ -15,13 +15,13 @@ bool MayOverwrite(TDialogs& dialogs, const std::string& fileName, const TKnownFi
     // The same file by another spelling (a link, "./") is the skin's own too.
     if (!ownFile.name.empty() && std::filesystem::equivalent(path, PathFromUtf8(ownFile.name), error)) {
         // Two editors on one skin, or a paint program on its source: the other's work is not
-        // written over unasked.
+        // written over unasked, nor by a Return out of habit after the save dialog's.
         if (!ownFile.ChangedSince())
             return true;
         return dialogs.ask(name +
                                " has been changed by another program since it was opened or saved here. Do you "
                                "want to replace it?",
-                           title, {"Yes", "No"}) == 0;
+                           title, {"Yes", "No"}, 1) == 0;
     }
     return dialogs.ask(name + " already exists. Do you want to replace it?", title, {"Yes", "No"}) == 0;
 }

@@ -10,4 +10,5 @@
 // is saving again; otherwise only when the user answers "NAME already exists. Do you want to
 // replace it?", or for the own file that another program has written since, "NAME has been changed
 // by another program since it was opened or saved here. Do you want to replace it?", with Yes.
+// Return answers the first question Yes, the second No.
 bool MayOverwrite(TDialogs& dialogs, const std::string& fileName, const TKnownFile& ownFile, const std::string& title);

@@ -461,6 +461,7 @@ TEST_F(Commands, ReplacingAnotherFileAsksFirst)
         EXPECT_EQ(dialogs.questions[0].text, names[index] + ".bmp already exists. Do you want to replace it?");
         EXPECT_EQ(dialogs.questions[0].title, c.title);
         EXPECT_EQ(dialogs.questions[0].buttons, (std::vector<std::string> {"Yes", "No"}));
+        EXPECT_EQ(dialogs.questions[0].buttons[dialogs.questions[0].defaultButton], "Yes");
     }
     EXPECT_EQ(read("other.bmp").Width(), 64) << "Yes replaced it with the skin";
     EXPECT_EQ(read("strip.bmp").Width(), 64) << "No kept the skin's file";

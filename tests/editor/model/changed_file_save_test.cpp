@@ -175,6 +175,8 @@ TEST_F(ChangedFileSave, AsksBeforeWritingOverWhatAnotherProgramWrote)
                               "want to replace it?");
                 EXPECT_EQ(dialogs.questions[0].title, road.questionTitle);
                 EXPECT_EQ(dialogs.questions[0].buttons, (std::vector<std::string> {"Yes", "No"}));
+                EXPECT_EQ(dialogs.questions[0].buttons[dialogs.questions[0].defaultButton], "No")
+                    << "Return out of habit keeps the other program's work";
             } else {
                 EXPECT_TRUE(dialogs.questions.empty()) << dialogs.questions.front().text;
             }
