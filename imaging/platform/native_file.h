@@ -80,6 +80,11 @@ struct TFileIdentity {
 // The file's identity now; nothing when no file has the name.
 std::optional<TFileIdentity> ReadFileIdentity(const std::filesystem::path& fileName);
 
+// A device or a pipe, which a save writes to as it is: replacing it would put a plain file in its
+// place. On Windows that is also a name the system itself takes for a device (NUL, CON, COM1,
+// with or without a suffix, in any folder).
+bool IsDeviceOrPipe(const std::filesystem::path& fileName);
+
 // Lets a read that waits for a writer to open the named pipe `fileName` go on to its end, once
 // nobody waits for it any more; nothing where the name is no such pipe.
 void WakeReaderOfPipe(const std::filesystem::path& fileName);

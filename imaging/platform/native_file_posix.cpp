@@ -202,6 +202,12 @@ std::optional<TFileIdentity> ReadFileIdentity(const std::filesystem::path& fileN
                           std::uint64_t(status.st_dev), std::uint64_t(status.st_ino)};
 }
 
+bool IsDeviceOrPipe(const std::filesystem::path& fileName)
+{
+    struct stat status { };
+    return ::stat(fileName.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
+}
+
 void WakeReaderOfPipe(const std::filesystem::path& fileName)
 {
     struct stat status { };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include <fcntl.h>
 #include <io.h>
@@ -202,6 +204,30 @@ std::optional<TFileIdentity> ReadFileIdentity(const std::filesystem::path& fileN
         0, 0};
 }
 
+bool IsDeviceOrPipe(const std::filesystem::path& fileName)
+{
+    // The system itself turns a reserved name into its device as it opens it (C:\skins\nul.bmp
+    // into \\.\nul), so it is asked rather than its rule copied. A name in the device space is a
+    // device when nothing follows the device's own name, or a pipe (\\.\pipe\...); a file reached
+    // through a volume (\\.\C:\...) is not.
+    const DWORD size = GetFullPathNameW(fileName.c_str(), 0, nullptr, nullptr);
+    if (size == 0)
+        return false;
+    std::wstring full(size, L'\0');
+    const DWORD length = GetFullPathNameW(fileName.c_str(), size, full.data(), nullptr);
+    if (length == 0 || length >= size)
+        return false;
+    const std::wstring_view name(full.data(), length);
+    if (name.size() <= 4 || (name.substr(0, 4) != L"\\\\.\\" && name.substr(0, 4) != L"\\\\?\\"))
+        return false;
+    const std::wstring_view device = name.substr(4);
+    constexpr std::wstring_view kPipes = L"pipe\\";
+    return device.find(L'\\') == std::wstring_view::npos ||
+        (device.size() > kPipes.size() &&
+         CompareStringOrdinal(device.data(), int(kPipes.size()), kPipes.data(), int(kPipes.size()), TRUE) ==
+             CSTR_EQUAL);
+}
+
 void WakeReaderOfPipe(const std::filesystem::path&)
 {
     // A pipe's name on Windows opens at once or fails (it is busy or gone); no open waits for it.
@@ -264,9 +290,11 @@ bool FlushToDisk(std::FILE* file)
     if (std::fflush(file) != 0)
         return false;
     const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
-    if (FlushFileBuffers(handle))
+    // Only a file on a disk has bytes to put there: a device refuses the call (NUL as access
+    // denied), and a pipe's writer would wait in it for the reader.
+    if (GetFileType(handle) != FILE_TYPE_DISK || FlushFileBuffers(handle))
         return true;
-    // Devices and pipes have nothing to flush and say so.
+    // Some file systems have nothing to flush and say so.
     const DWORD reason = GetLastError();
     return reason == ERROR_INVALID_FUNCTION || reason == ERROR_INVALID_HANDLE;
 }

@@ -61,16 +61,6 @@ void WriteAndClose(std::FILE* file, const TFileContents& contents, const std::fu
         throw WriteError(errno);
 }
 
-// A device or a pipe is written to, as truncating it would; replacing it would put a plain file
-// in its place.
-bool IsSpecialFile(const std::filesystem::path& target)
-{
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(target, error);
-    return !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
-        !std::filesystem::is_directory(status);
-}
-
 // A device or a pipe takes the bytes as they come.
 void WriteToDevice(const std::filesystem::path& target, const std::filesystem::path& fileName,
                    const TFileContents& bytes, TPipeWithoutReader pipe)
@@ -127,7 +117,8 @@ void WriteFileSafely(const std::filesystem::path& fileName, std::uint64_t size, 
                      TPipeWithoutReader pipe)
 {
     const std::filesystem::path target = FollowLinks(fileName);
-    if (IsSpecialFile(target)) {
+    // A device or a pipe is written to, as truncating it would; it is never replaced.
+    if (IsDeviceOrPipe(target)) {
         WriteToDevice(target, fileName, bytes, pipe);
         return;
     }

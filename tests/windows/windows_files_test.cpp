@@ -120,6 +120,35 @@ TEST(WindowsFiles, FailedSavesGiveTheSystemsReasonAndKeepTheFile)
     }
 }
 
+TEST(WindowsFiles, TheSystemsDeviceNamesAreDevices)
+{
+    TempDir dir;
+    WriteBytes(dir / "skin.bmp", {1});
+    struct Case {
+        std::filesystem::path name;
+        bool device;
+    };
+    for (const Case& c :
+         {Case {L"NUL", true}, Case {L"nul", true}, Case {L"NUL.bmp", true}, Case {L"C:\\con.bmp", true},
+          Case {dir.path() / L"Aux.png", true}, Case {L"prn", true}, Case {L"COM1", true}, Case {L"lpt9.bmp", true},
+          Case {L"\\\\.\\NUL", true}, Case {L"\\\\.\\pipe\\skins", true}, Case {L"null.bmp", false},
+          Case {L"console.bmp", false}, Case {L"COM10", false}, Case {dir.path() / L"nul" / L"a.bmp", false},
+          Case {L"\\\\?\\" + (dir.path() / L"nul").wstring(), false},
+          Case {L"\\\\.\\" + (dir.path() / L"skin.bmp").wstring(), false}, Case {dir.path() / L"skin.bmp", false},
+          Case {dir.path(), false}})
+        EXPECT_EQ(IsDeviceOrPipe(c.name), c.device) << DisplayName(c.name);
+}
+
+TEST(WindowsFiles, ASaveToADeviceNameIsWrittenToTheDevice)
+{
+    TempDir dir;
+    for (const std::filesystem::path& name :
+         {std::filesystem::path(L"NUL"), std::filesystem::path(L"nul"), dir.path() / L"NUL.bmp", dir.path() / L"Nul"}) {
+        EXPECT_NO_THROW(Filled(RGB(0, 255, 0), 32, 32).SaveToFile(name)) << DisplayName(name);
+        EXPECT_EQ(EntryCount(dir.path()), 0u) << DisplayName(name) << ": a file was made";
+    }
+}
+
 TEST(WindowsFiles, ReasonsAreTheSystemsOwnText)
 {
     for (const int code : {ERROR_FILE_NOT_FOUND, ERROR_ACCESS_DENIED, ERROR_SHARING_VIOLATION}) {
