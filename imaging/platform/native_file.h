@@ -119,8 +119,9 @@ bool ProcessIsRunning(int id);
 std::filesystem::path UserStateFolder();
 
 // An exclusive advisory lock on a file of its own (made if missing), for as long as the object
-// lives: another process that asks for the same file's lock waits for it. A lock that cannot be
-// had (the file cannot be made) is not held, and Held() says so.
+// lives: another process that asks for the same file's lock waits for it. The file goes as the
+// lock does, so that none are left behind. A lock that cannot be had (the file cannot be made) is
+// not held, and Held() says so.
 class TFileLock {
 public:
     explicit TFileLock(const std::filesystem::path& lockFile);

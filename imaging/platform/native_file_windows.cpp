@@ -82,6 +82,12 @@ std::FILE* AsStream(HANDLE handle, bool writing, TSystemError& error)
     return file;
 }
 
+bool IsFolder(const std::filesystem::path& name)
+{
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 HANDLE Create(const std::filesystem::path& fileName, DWORD access, DWORD share, DWORD disposition)
 {
     return CreateFileW(fileName.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -262,20 +268,19 @@ std::vector<std::string> RegularFileNames(const std::filesystem::path& folder)
 }
 
 // Folder by folder from the top, so that the reason is the system's own for the one that failed.
+// A folder that another made meanwhile is there as wanted.
 bool CreateFolders(const std::filesystem::path& folder, TSystemError& error)
 {
     std::filesystem::path partial;
     for (const std::filesystem::path& part : folder) {
         partial /= part;
-        if (!partial.has_relative_path())
+        if (!partial.has_relative_path() || IsFolder(partial))
             continue;
-        const DWORD attributes = GetFileAttributesW(partial.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        if (CreateDirectoryW(partial.c_str(), nullptr))
             continue;
-        if (!CreateDirectoryW(partial.c_str(), nullptr)) {
-            error.code = int(GetLastError());
+        error.code = int(GetLastError());
+        if (error.code != ERROR_ALREADY_EXISTS || !IsFolder(partial))
             return false;
-        }
     }
     return true;
 }
@@ -348,24 +353,32 @@ std::filesystem::path UserStateFolder()
     return local && *local ? std::filesystem::path(local) : std::filesystem::path();
 }
 
-// The lock files stay: one removed while another process waits on it could be taken twice.
+// The lock is the file itself, open with no sharing: whoever has it open holds the lock, and the
+// system removes the file as its holder closes it, or ends without closing it. One who asks
+// meanwhile is refused the file, and asks again after a pause; the name is never taken twice,
+// since it names one file, which opens once. A file being removed refuses access for a moment.
 TFileLock::TFileLock(const std::filesystem::path& lockFile) : file_(lockFile)
 {
-    const HANDLE file = CreateFileW(lockFile.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return;
-    OVERLAPPED whole {};
-    if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole)) {
-        CloseHandle(file);
-        return;
+    constexpr DWORD kLongestPause = 50;
+    constexpr int kDeniedTries = 40;
+    int denied = 0;
+    for (DWORD pause = 1;; pause = std::min(pause * 2, kLongestPause)) {
+        const HANDLE file = CreateFileW(lockFile.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            handle_ = reinterpret_cast<std::intptr_t>(file);
+            return;
+        }
+        const DWORD reason = GetLastError();
+        if (reason != ERROR_SHARING_VIOLATION && (reason != ERROR_ACCESS_DENIED || ++denied > kDeniedTries))
+            return;
+        Sleep(pause);
     }
-    handle_ = reinterpret_cast<std::intptr_t>(file);
 }
 
 TFileLock::~TFileLock()
 {
-    // Closing the file lets the lock go.
+    // Closing the file lets the lock go and removes the file.
     if (handle_ != kNone)
         CloseHandle(reinterpret_cast<HANDLE>(handle_));
 }

@@ -54,10 +54,16 @@ std::string Hash(const std::string& text)
     return digits;
 }
 
+// The target's name is cut between two characters, so that what is left is still UTF-8, which
+// makes a name on every system.
 std::filesystem::path StateName(const std::filesystem::path& target, const char* suffix)
 {
-    const std::string name = DisplayName(target.filename()).substr(0, kNameInCopy);
-    return SaveStateFolder() / (Hash(Identity(target)) + "-" + name + suffix);
+    std::string name = DisplayName(target.filename());
+    std::size_t cut = std::min(name.size(), kNameInCopy);
+    while (cut > 0 && cut < name.size() && (std::uint8_t(name[cut]) & 0xC0) == 0x80)
+        --cut;
+    name.resize(cut);
+    return SaveStateFolder() / PathFromUtf8(Hash(Identity(target)) + "-" + name + suffix);
 }
 
 // Copies what `read` holds from its start into `write`; false on a failed read or write.
@@ -80,7 +86,7 @@ void WriteStateFile(const std::filesystem::path& file, std::FILE* from, const st
     TSystemError error;
     if (!CreateFolders(file.parent_path(), error))
         throw EFCreateError(DisplayName(shownAs), error.Message());
-    const std::filesystem::path temporary = TemporaryName(file, unsigned(std::hash<std::string>()(file.string())));
+    const std::filesystem::path temporary = TemporaryName(file, unsigned(std::hash<std::string>()(DisplayName(file))));
     TFile written(OpenToWrite(temporary, error));
     if (!written.get())
         throw EFCreateError(DisplayName(shownAs), error.Message());

@@ -8,15 +8,40 @@
 
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
+#include <atomic>
+#include <cstdlib>
+#include <thread>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
 // The user's state folder in a folder of the test's own.
 class SaveGuard : public ::testing::Test {
 protected:
+#ifdef _WIN32
+    static constexpr const wchar_t* kStateVariable = L"LOCALAPPDATA";
+    void SetUp() override
+    {
+        if (const wchar_t* was = _wgetenv(kStateVariable))
+            saved = was;
+        SetState((dir / "state").wstring());
+    }
+    void TearDown() override
+    {
+        SetState(saved);
+    }
+    static void SetState(const std::wstring& folder)
+    {
+        _wputenv_s(kStateVariable, folder.c_str());
+    }
+    std::wstring saved;
+#else
     void SetUp() override
     {
         saved = std::getenv("XDG_STATE_HOME") ? std::getenv("XDG_STATE_HOME") : "";
@@ -39,14 +64,62 @@ protected:
         waitpid(child, &status, 0);
         return int(child);
     }
+    std::string saved;
+#endif
 
     TempDir dir;
-    std::string saved;
     const std::vector<std::uint8_t> old = {1, 2, 3, 4, 5, 6, 7, 8};
 };
 
 }  // namespace
 
+TEST_F(SaveGuard, ALockIsNamedAfterItsTargetAndGoesWithTheSave)
+{
+    struct Case {
+        std::string name;
+        std::string inLock;  // UTF-8, cut between characters where the name is long
+    };
+    std::string accents;
+    for (int n = 0; n < 40; ++n)
+        accents += "\xC3\xA9";
+    for (const Case& c : {Case {"skin.bmp", "skin.bmp"}, Case {"skin \xC3\xA9.bmp", "skin \xC3\xA9.bmp"},
+                          Case {"\xE6\x97\xA5\xE6\x9C\xAC.bmp", "\xE6\x97\xA5\xE6\x9C\xAC.bmp"},
+                          Case {"a" + accents, "a" + accents.substr(0, 62)}}) {
+        const std::filesystem::path target = dir.path() / PathFromUtf8(c.name);
+        {
+            const TSaveLock lock(target);
+            const std::vector<std::string> held = RegularFileNames(SaveStateFolder());
+            ASSERT_EQ(held.size(), 1u) << c.name;
+            EXPECT_EQ(held[0].substr(held[0].find('-') + 1), c.inLock + ".lock");
+        }
+        EXPECT_TRUE(RegularFileNames(SaveStateFolder()).empty()) << c.name << ": the lock stayed";
+        WriteFileSafely(target, old);
+        EXPECT_EQ(ReadBytes(target), old);
+        EXPECT_TRUE(RegularFileNames(SaveStateFolder()).empty()) << c.name << ": the save left its lock";
+    }
+}
+
+TEST_F(SaveGuard, SavesOfOneFileTakeTurns)
+{
+    const auto target = dir / "skin.bmp";
+    std::atomic<int> inside {0}, together {0};
+    std::vector<std::thread> savers;
+    for (int saver = 0; saver < 3; ++saver)
+        savers.emplace_back([&] {
+            for (int save = 0; save < 30; ++save) {
+                const TSaveLock lock(target);
+                together += inside++ != 0;
+                std::this_thread::yield();
+                --inside;
+            }
+        });
+    for (std::thread& saver : savers)
+        saver.join();
+    EXPECT_EQ(together, 0) << "two held the lock at once";
+    EXPECT_TRUE(RegularFileNames(SaveStateFolder()).empty());
+}
+
+#ifndef _WIN32
 TEST_F(SaveGuard, AFileLeftTornIsGivenBackItsOldBytesAtTheNextStart)
 {
     const auto target = dir / "skin.bmp";
