@@ -1,6 +1,7 @@
 #include "model/recovery.h"
 
 #include "app_info.h"
+#include "errors.h"
 #include "platform/byte_source.h"
 #include "platform/native_file.h"
 #include "platform/safe_file.h"
@@ -43,6 +44,13 @@ TRecoveredSkin SkinOf(const TRecoveryJob& job)
 std::filesystem::path PathOf(const QString& file)
 {
     return PathFromUtf8(FileNameFromQt(file));
+}
+
+// The folder for the lock; a folder that cannot be made is said by the writer.
+void MakeFolder(const QString& folder)
+{
+    TSystemError ignored;
+    MakeFolders(PathOf(folder), ignored);
 }
 
 // A lock as the recovery files have them: held while its editor runs, taken over when that
@@ -108,6 +116,11 @@ void TRecoveryWriter::Run()
         std::string failure;
         try {
             if (keeping) {
+                // Made here too, so that a folder that cannot be made is said with the system's
+                // reason for it, not the file's "No such file or directory" after it.
+                TSystemError error;
+                if (!MakeFolders(file_.parent_path(), error))
+                    throw EFCreateError(DisplayName(file_), error.Message());
                 WriteFileSafely(file_, EncodeRecovery(SkinOf(*job)));
             } else {
                 std::error_code ignored;
@@ -149,7 +162,7 @@ TRecovery::TRecovery(TSkinCommands& commands, TDialogs& dialogs, const QString& 
     : commands_(commands), dialogs_(dialogs), folder_(folder),
       file_(folder + "/" + QUuid::createUuid().toString(QUuid::WithoutBraces) + kSuffix), lock_(file_ + kLockSuffix)
 {
-    QDir().mkpath(folder_);
+    MakeFolder(folder_);
     Prepare(lock_);
     lock_.tryLock(0);
     writer_ = std::make_unique<TRecoveryWriter>(PathOf(file_), [this](const std::string& failure) {
@@ -180,7 +193,7 @@ void TRecovery::Keep()
     // A folder that could not be made or locked at start (a disk full then, or read-only) is
     // tried again with each change.
     if (!lock_.isLocked()) {
-        QDir().mkpath(folder_);
+        MakeFolder(folder_);
         lock_.tryLock(0);
     }
     writer_->Keep(

@@ -13,6 +13,7 @@
 namespace {
 
 TFileWriteFunction fileWrite = std::fwrite;
+TFolderCreateFunction folderCreate = CreateFolders;
 
 const char* const kNoPipeReaderText = "No program is reading the pipe";
 
@@ -104,6 +105,16 @@ void WriteInPlace(const std::filesystem::path& target, const std::filesystem::pa
 void SetFileWriteFunction(TFileWriteFunction write)
 {
     fileWrite = write ? write : std::fwrite;
+}
+
+bool MakeFolders(const std::filesystem::path& folder, TSystemError& error)
+{
+    return folderCreate(folder, error);
+}
+
+void SetFolderCreateFunction(TFolderCreateFunction create)
+{
+    folderCreate = create ? create : CreateFolders;
 }
 
 void WriteFileSafely(const std::filesystem::path& fileName, std::span<const std::uint8_t> bytes,

@@ -7,6 +7,8 @@
 #include <functional>
 #include <span>
 
+struct TSystemError;
+
 // Writes `bytes` to a new file beside `fileName` and moves it over `fileName` only once every byte
 // is on disk, so that a failed save never destroys the file it would have replaced. Raises
 // "Cannot create file …" or "Stream write error" and leaves no new file behind.
@@ -37,3 +39,10 @@ void WriteFileSafely(const std::filesystem::path& fileName, std::uint64_t size, 
 // fails part-way, as a full disk would; nullptr restores fwrite.
 using TFileWriteFunction = std::size_t (*)(const void* data, std::size_t size, std::size_t count, std::FILE* file);
 void SetFileWriteFunction(TFileWriteFunction write);
+
+// Makes the folder a file is to be saved in, and those above it, as CreateFolders does; true when
+// it exists after, else the system's reason in `error`. Tests put a call in its place that fails as
+// a read-only disk would; nullptr restores CreateFolders.
+bool MakeFolders(const std::filesystem::path& folder, TSystemError& error);
+using TFolderCreateFunction = bool (*)(const std::filesystem::path& folder, TSystemError& error);
+void SetFolderCreateFunction(TFolderCreateFunction create);

@@ -13,6 +13,8 @@ enum : int {
     kNoSuchFolder = ERROR_PATH_NOT_FOUND,
     kNotAFolder = ERROR_PATH_NOT_FOUND,
     kIsAFolder = ERROR_ACCESS_DENIED,
+    kDenied = ERROR_ACCESS_DENIED,
+    kReadOnlyDisk = ERROR_WRITE_PROTECT,
 };
 #else
 #include <cerrno>
@@ -21,6 +23,8 @@ enum : int {
     kNoSuchFolder = ENOENT,
     kNotAFolder = ENOTDIR,
     kIsAFolder = EISDIR,
+    kDenied = EACCES,
+    kReadOnlyDisk = EROFS,
 };
 #endif
 

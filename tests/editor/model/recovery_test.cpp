@@ -210,6 +210,40 @@ TEST_F(Recovery, AFolderThatCannotBeWrittenIsSaidOnceAndTriedAgain)
     recovery.Finish();
 }
 
+int folderRefusal = 0;
+
+bool RefuseFolder(const std::filesystem::path&, TSystemError& error)
+{
+    error.code = folderRefusal;
+    return false;
+}
+
+// A recovery folder that cannot be made is said with the system's reason for it, not with the
+// "No such file or directory" of the file that would have gone in it.
+TEST_F(Recovery, AFolderThatCannotBeMadeIsSaidWithItsOwnReason)
+{
+    SetFolderCreateFunction(RefuseFolder);
+    int change = 0;
+    for (const int reason : {int(kReadOnlyDisk), int(kDenied)}) {
+        SCOPED_TRACE(Reason(reason));
+        folderRefusal = reason;
+        const std::filesystem::path folder = dir / "data" / std::to_string(reason) / "recovery";
+        TRecovery recovery(commands, dialogs, Q(folder));
+        importArt(change++, {200, 10, 10, 255});
+        recovery.KeepNow();
+        QCoreApplication::processEvents();  // the writer's report
+        EXPECT_FALSE(std::filesystem::exists(folder));
+        ASSERT_EQ(dialogs.lastingNotes.size(), 1u);
+        EXPECT_EQ(dialogs.lastingNotes.begin()->second.text,
+                  "Unsaved changes cannot be kept for recovery after a crash in " +
+                      QDir::toNativeSeparators(Q(folder)).toStdString() + ": Cannot create file \"" +
+                      DisplayName(PathFromUtf8(recovery.FileName().toStdString())) + "\". " + ShownReason(reason) +
+                      " Save the skin to keep them.");
+        recovery.Finish();
+    }
+    SetFolderCreateFunction(nullptr);
+}
+
 TEST_F(Recovery, AFileLeftByAnEditorThatIsGoneIsOfferedAndRestored)
 {
     const QString folder = Q(dir / "recovery");
