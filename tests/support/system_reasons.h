@@ -15,6 +15,7 @@ enum : int {
     kIsAFolder = ERROR_ACCESS_DENIED,
     kDenied = ERROR_ACCESS_DENIED,
     kReadOnlyDisk = ERROR_WRITE_PROTECT,
+    kFileInTheFoldersWay = ERROR_ALREADY_EXISTS,  // a folder made where a file of its name stands
 };
 #else
 #include <cerrno>
@@ -25,6 +26,7 @@ enum : int {
     kIsAFolder = EISDIR,
     kDenied = EACCES,
     kReadOnlyDisk = EROFS,
+    kFileInTheFoldersWay = ENOTDIR,
 };
 #endif
 

@@ -138,8 +138,9 @@ TEST_F(Recovery, AFolderThatCannotBeWrittenIsSaidOnceAndTriedAgain)
     const std::string prefix = "Unsaved changes cannot be kept for recovery after a crash in " +
         QDir::toNativeSeparators(Q(folder)).toStdString() + ": ";
     const std::string suffix = " Save the skin to keep them.";
-    const std::string cannotBeMade =
-        prefix + "Cannot create file \"" + DisplayName(file) + "\". " + ShownReason(kNotAFolder) + suffix;
+    const std::string cannotBeMade = prefix + "Cannot create file \"" +
+        QDir::toNativeSeparators(recovery.FileName()).toStdString() + "\". " + ShownReason(kFileInTheFoldersWay) +
+        suffix;
     const std::string full = prefix + "Stream write error." + suffix;
     int change = 0;
     const auto changed = [&] { importArt(change % kSlotCount, {std::uint8_t(40 * (change % 6)), 10, 10, 255}); };
@@ -237,7 +238,7 @@ TEST_F(Recovery, AFolderThatCannotBeMadeIsSaidWithItsOwnReason)
         EXPECT_EQ(dialogs.lastingNotes.begin()->second.text,
                   "Unsaved changes cannot be kept for recovery after a crash in " +
                       QDir::toNativeSeparators(Q(folder)).toStdString() + ": Cannot create file \"" +
-                      DisplayName(PathFromUtf8(recovery.FileName().toStdString())) + "\". " + ShownReason(reason) +
+                      QDir::toNativeSeparators(recovery.FileName()).toStdString() + "\". " + ShownReason(reason) +
                       " Save the skin to keep them.");
         recovery.Finish();
     }
